@@ -1,0 +1,23 @@
+// The game's executable: window or headless, and the frame loop driver.
+#include <CLI/CLI.hpp>
+
+#include "engine/core/core.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Parts Race: build a vehicle, race it to the finish"};
+    bool headless = false;
+    int frames = 0;
+    cli.add_flag("--headless", headless, "Run without a window on the virtual clock");
+    cli.add_option("--frames", frames, "Stop after this many frames (0: until quit)");
+    CLI11_PARSE(cli, argc, argv);
+
+    Engine::World world;
+    int ran = 0;
+    while (!world.quitRequested() && (frames == 0 || ran < frames)) {
+        world.Step(1.0f / 60.0f);
+        ++ran;
+        if (frames == 0 && ran >= 600) break;
+    }
+    std::printf("ran %d frames, %.2f s of game time\n", ran, world.time().time);
+    return 0;
+}

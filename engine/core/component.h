@@ -1,0 +1,61 @@
+#pragma once
+// Base of every behaviour attached to a node.
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace Engine {
+
+class Node;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Node* node() const { return node_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Enabled and its node active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Lifecycle hooks, called by the frame loop.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // Routines owned by this component; they stop when its node is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+private:
+    friend class Node;
+    friend class World;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool started_ = false;
+    bool destroyCalled_ = false;
+    int updateIndex_ = -1;  // slot in the world's behaviour list
+};
+
+}  // namespace Engine

@@ -1,0 +1,81 @@
+#include "engine/core/input.h"
+
+#include "engine/core/world.h"
+
+namespace Engine {
+
+KeyCode KeyFromChar(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
+    if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
+    if (c >= '0' && c <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
+    return KeyCode::None;
+}
+
+void InputState::QueuePointerDown(const Vector2& p) { queue_.push_back({Kind::PointerDown, p, {}, 0}); }
+void InputState::QueuePointerMove(const Vector2& p) { queue_.push_back({Kind::PointerMove, p, {}, 0}); }
+void InputState::QueuePointerUp(const Vector2& p) { queue_.push_back({Kind::PointerUp, p, {}, 0}); }
+void InputState::QueueKeyDown(KeyCode k) { queue_.push_back({Kind::KeyDown, {}, k, 0}); }
+void InputState::QueueKeyUp(KeyCode k) { queue_.push_back({Kind::KeyUp, {}, k, 0}); }
+void InputState::QueueTouchCount(int n) { queue_.push_back({Kind::TouchCount, {}, {}, n}); }
+
+void InputState::BeginFrame() {
+    pointerDown_ = pointerUp_ = false;
+    for (auto& k : keys_) k.down = k.up = false;
+    bool pointerChanged = false;
+    std::array<bool, static_cast<size_t>(KeyCode::Count)> keyChanged{};
+    while (!queue_.empty()) {
+        const Event e = queue_.front();
+        switch (e.kind) {
+            case Kind::PointerDown:
+            case Kind::PointerUp: {
+                if (pointerChanged) return;  // the second transition waits for the next frame
+                const bool press = e.kind == Kind::PointerDown;
+                pointerPosition_ = e.position;
+                if (press != pointerHeld_) {
+                    pointerChanged = true;
+                    pointerHeld_ = press;
+                    (press ? pointerDown_ : pointerUp_) = true;
+                    if (!touchCountSet_) touchCount_ = press ? 1 : 0;
+                }
+                break;
+            }
+            case Kind::PointerMove: pointerPosition_ = e.position; break;
+            case Kind::KeyDown:
+            case Kind::KeyUp: {
+                const size_t i = Index(e.key);
+                if (keyChanged[i]) return;
+                const bool press = e.kind == Kind::KeyDown;
+                if (press != keys_[i].held) {
+                    keyChanged[i] = true;
+                    keys_[i].held = press;
+                    (press ? keys_[i].down : keys_[i].up) = true;
+                }
+                break;
+            }
+            case Kind::TouchCount:
+                touchCountSet_ = true;
+                touchCount_ = e.count;
+                break;
+        }
+        queue_.pop_front();
+    }
+}
+
+bool InputState::anyKeyDown() const {
+    for (const auto& k : keys_)
+        if (k.down) return true;
+    return pointerDown_;
+}
+
+bool Input::GetMouseButtonDown(int b) { return World::Current().input().GetMouseButtonDown(b); }
+bool Input::GetMouseButton(int b) { return World::Current().input().GetMouseButton(b); }
+bool Input::GetMouseButtonUp(int b) { return World::Current().input().GetMouseButtonUp(b); }
+Vector2 Input::mousePosition() { return World::Current().input().mousePosition(); }
+int Input::touchCount() { return World::Current().input().touchCount(); }
+bool Input::GetKeyDown(KeyCode k) { return World::Current().input().GetKeyDown(k); }
+bool Input::GetKey(KeyCode k) { return World::Current().input().GetKey(k); }
+bool Input::GetKeyUp(KeyCode k) { return World::Current().input().GetKeyUp(k); }
+bool Input::anyKeyDown() { return World::Current().input().anyKeyDown(); }
+
+}  // namespace Engine

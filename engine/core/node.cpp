@@ -1,0 +1,294 @@
+#include "engine/core/node.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+
+namespace Engine {
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+    // Children first, then components, so no component outlives a child that refers to it.
+    children_.clear();
+    components_.clear();
+}
+
+Node* Node::root() {
+    Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n;
+}
+
+Node* Node::GetChild(size_t index) const {
+    if (index >= children_.size()) {
+        Log::Error("Transform child out of bounds: {} has {} children, asked for {}", name_,
+                   children_.size(), index);
+        return nullptr;
+    }
+    return children_[index].get();
+}
+
+int Node::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+    auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    if (!list) return;
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == this; });
+    if (it == list->end()) return;
+    auto self = std::move(*it);
+    list->erase(it);
+    const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, list->size());
+    list->insert(list->begin() + static_cast<long>(at), std::move(self));
+}
+
+bool Node::IsChildOf(const Node* other) const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == other) return true;
+    return false;
+}
+
+std::unique_ptr<Node> Node::DetachFromOwner() {
+    if (parent_) {
+        auto& list = parent_->children_;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
+        auto self = std::move(*it);
+        list.erase(it);
+        parent_ = nullptr;
+        return self;
+    }
+    if (scene_) return scene_->TakeRoot(this);
+    return nullptr;
+}
+
+void Node::SetParent(Node* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("Cannot make {} a child of its own descendant {}", name_, newParent->name_);
+        return;
+    }
+    Scene* targetScene = newParent ? newParent->scene_ : scene_;
+    if (!newParent && !targetScene) return;  // a detached root stays detached
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    std::unique_ptr<Node> self = DetachFromOwner();
+    if (!self) return;  // not owned by anything we know
+    if (newParent) {
+        parent_ = newParent;
+        newParent->children_.push_back(std::move(self));
+    } else {
+        targetScene->roots_.push_back(std::move(self));
+    }
+    SetSceneRecursive(targetScene);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3(1);
+        SetLocalScale(worldScale / glm::max(parentScale, Vector3(1e-6f)));
+    }
+    worldDirty_ = false;
+    MarkTransformDirty();
+    RefreshActiveInHierarchy();
+}
+
+Node* Node::AddChild(std::unique_ptr<Node> child, bool worldPositionStays) {
+    Node* raw = child.get();
+    const Vector3 worldPos = raw->position();
+    const Quaternion worldRot = raw->rotation();
+    raw->parent_ = this;
+    children_.push_back(std::move(child));
+    raw->SetSceneRecursive(scene_);
+    if (worldPositionStays) {
+        raw->SetPosition(worldPos);
+        raw->SetRotation(worldRot);
+    }
+    raw->worldDirty_ = false;
+    raw->MarkTransformDirty();
+    raw->RefreshActiveInHierarchy();
+    return raw;
+}
+
+void Node::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->SetSceneRecursive(scene);
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* current = this;
+    while (!path.empty() && current) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Node* next = nullptr;
+        for (auto& c : current->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Node*>(current == this ? nullptr : current);
+}
+
+void Node::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    RefreshActiveInHierarchy();
+}
+
+void Node::RefreshActiveInHierarchy() {
+    const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->loaded_);
+    const bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) {
+        ActivateComponents();
+    } else {
+        DeactivateComponents();
+    }
+    // Children see the change after their parent, as an engine walks the tree.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy();
+}
+
+void Node::ActivateComponents() {
+    World& world = World::Current();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyCalled_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+            if (!activeInHierarchy_) return;  // Awake deactivated us
+        }
+        if (c->enabled_ && !c->enableCalled_) {
+            c->enableCalled_ = true;
+            world.RegisterBehaviour(c);
+            c->OnEnable();
+            if (!c->started_) world.QueueStart(c);
+            if (!activeInHierarchy_) return;
+        }
+    }
+}
+
+void Node::DeactivateComponents() {
+    World& world = World::Current();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        world.StopRoutinesOf(c);
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            world.UnregisterBehaviour(c);
+            c->OnDisable();
+        }
+    }
+}
+
+Component* Node::AttachComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->node_ = this;
+    components_.push_back(std::move(component));
+    if (activeInHierarchy_) {
+        World& world = World::Current();
+        c->awoken_ = true;
+        c->Awake();
+        if (c->enabled_ && activeInHierarchy_ && !c->destroyCalled_) {
+            c->enableCalled_ = true;
+            world.RegisterBehaviour(c);
+            c->OnEnable();
+            if (!c->started_) world.QueueStart(c);
+        }
+    }
+    return c;
+}
+
+void Node::MarkTransformDirty() {
+    // A dirty node's descendants are dirty already: a child is cleaned only through its parent.
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (auto& c : children_) c->MarkTransformDirty();
+}
+
+void Node::SetLocalPosition(const Vector3& v) {
+    localPosition_ = v;
+    MarkTransformDirty();
+}
+void Node::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    MarkTransformDirty();
+}
+void Node::SetLocalScale(const Vector3& v) {
+    localScale_ = v;
+    MarkTransformDirty();
+}
+
+const Matrix4x4& Node::localToWorldMatrix() const {
+    if (worldDirty_) {
+        Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(Matrix4x4(1.0f), localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldDirty_ = false;
+    }
+    return worldMatrix_;
+}
+
+Vector3 Node::position() const { return Vector3(localToWorldMatrix()[3]); }
+
+Quaternion Node::rotation() const {
+    Quaternion q = localRotation_;
+    for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    return q;
+}
+
+Vector3 Node::lossyScale() const {
+    Vector3 s = localScale_;
+    for (const Node* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void Node::SetPosition(const Vector3& v) {
+    SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(v, 1.0f)) : v);
+}
+
+void Node::SetRotation(const Quaternion& q) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Node::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Node::TransformPoint(const Vector3& p) const {
+    return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
+}
+
+Vector3 Node::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
+}
+
+void Node::Translate(const Vector3& delta, Space space) {
+    SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Node::Rotate(const Vector3& eulerDegrees, Space space) {
+    const Quaternion r = QuaternionFromEuler(eulerDegrees);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * r);
+    } else {
+        SetRotation(r * rotation());
+    }
+}
+
+void Node::LookAt(const Vector3& target, const Vector3& worldUp) {
+    SetRotation(QuaternionLookRotation(target - position(), worldUp));
+}
+
+}  // namespace Engine

@@ -1,0 +1,184 @@
+#pragma once
+// A scene object: transform, name, tag, layer, active flag, children and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace Engine {
+
+class Scene;
+
+enum class Space { Self, World };
+
+class Node final : public Object {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+
+    // A node outside any scene: inactive in the hierarchy until attached.
+    static std::unique_ptr<Node> NewDetached(std::string name = "Node") {
+        return std::make_unique<Node>(std::move(name));
+    }
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // Activity.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+
+    // Hierarchy.
+    Node* parent() const { return parent_; }
+    Scene* scene() const { return scene_; }
+    Node* root();
+    size_t childCount() const { return children_.size(); }
+    Node* GetChild(size_t index) const;
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    bool IsChildOf(const Node* other) const;
+    // Moves this node under a new parent (or to the root of its scene when null).
+    void SetParent(Node* newParent, bool worldPositionStays = true);
+    // Takes ownership of a detached node and makes it the last child.
+    Node* AddChild(std::unique_ptr<Node> child, bool worldPositionStays = false);
+    // Descendant by a slash-separated path of names; inactive nodes included.
+    Node* Find(std::string_view path) const;
+
+    // Local transform.
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
+    void SetLocalPosition(const Vector3& v);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& v);
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(QuaternionFromEuler(degrees)); }
+
+    // World transform.
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return EulerFromQuaternion(rotation()); }
+    Vector3 lossyScale() const;
+    void SetPosition(const Vector3& v);
+    void SetRotation(const Quaternion& q);
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(QuaternionFromEuler(degrees)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vector3 forward() const { return rotation() * kForward; }
+    Vector3 right() const { return rotation() * kRight; }
+    Vector3 up() const { return rotation() * kUp; }
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+    void Translate(const Vector3& delta, Space space = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    void LookAt(const Vector3& target, const Vector3& worldUp = kUp);
+
+    // Components.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    // Adds a component built elsewhere (templates build them through the reflection table).
+    Component* AttachComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyCalled_) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyCalled_) out.push_back(t);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+private:
+    friend class Scene;
+    friend class World;
+    friend class Component;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        GetComponents(out);
+        for (auto& child : children_) child->CollectInChildren(out, includeInactive);
+    }
+    std::unique_ptr<Node> DetachFromOwner();
+    void SetSceneRecursive(Scene* scene);
+    void RefreshActiveInHierarchy();
+    void MarkTransformDirty();
+    void ActivateComponents();
+    void DeactivateComponents();
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    Node* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
+    mutable Matrix4x4 worldMatrix_{1.0f};
+    mutable bool worldDirty_ = true;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return node_ ? node_->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return node_ ? node_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return node_ ? node_->GetComponentInParent<T>() : nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,439 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World(std::unique_ptr<Clock> clock)
+    : clock_(std::move(clock)),
+      activeScene_(std::make_unique<Scene>("Untitled")),
+      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    previous_ = g_current;
+    g_current = this;
+    startNow_ = lastNow_ = clock_->Now();
+    activeScene_->SetLoaded(true);
+    persistentScene_->SetLoaded(true);
+    behaviours_.reserve(256);
+    routines_.reserve(256);
+}
+
+World::~World() {
+    World* outer = g_current;
+    g_current = this;
+    TearDownScene(*activeScene_);
+    TearDownScene(*persistentScene_);
+    activeScene_.reset();
+    persistentScene_.reset();
+    for (RoutineState* s : routines_) {
+        if (s->top) s->top.destroy();
+        s->top = {};
+    }
+    routines_.clear();
+    g_current = outer == this ? previous_ : outer;
+}
+
+World& World::Current() {
+    if (!g_current) {
+        std::fprintf(stderr, "No engine world exists\n");
+        std::abort();
+    }
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+// ---- frames ---------------------------------------------------------------------------------
+
+template <class F>
+void World::ForEachBehaviour(F&& f) {
+    // Components enabled during the pass are appended; they wait for their Start.
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_) f(c);
+    }
+    CompactBehaviours();
+}
+
+void World::RunFrame() {
+    World* outer = g_current;
+    g_current = this;
+
+    const double now = clock_->Now();
+    const float unscaled = static_cast<float>(std::max(0.0, now - lastNow_));
+    lastNow_ = now;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = unscaled;
+    time_.deltaTime = std::min(unscaled, time_.maximumDeltaTime) * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += unscaled;
+    time_.realtimeSinceStartup = now - startNow_;
+
+    input_.BeginFrame();
+    RunPendingStarts();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyUpdate();
+
+    fixedAccumulator_ += time_.deltaTime;
+    const double step = time_.fixedDeltaTime;
+    while (step > 0 && fixedAccumulator_ >= step - 1e-9) {
+        fixedAccumulator_ -= step;
+        time_.inFixedTimeStep = true;
+        time_.fixedTime += step;
+        const float dt = time_.fixedDeltaTime;
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFixedStep(dt);
+        ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedStep(dt);
+        time_.inFixedTimeStep = false;
+    }
+
+    RunPendingStarts();
+    ForEachBehaviour([](Component* c) { c->Update(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
+    RunRoutines(false);
+    ForEachBehaviour([](Component* c) { c->LateUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    RunRoutines(true);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+    ProcessDestroyQueue();
+
+    g_current = outer ? outer : this;
+}
+
+void World::Step(float dt) {
+    if (VirtualClock* vc = virtualClock()) vc->Advance(dt);
+    RunFrame();
+}
+
+void World::StepFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void World::StepSeconds(double seconds, float dt) {
+    const int frames = static_cast<int>(seconds / dt + 0.5);
+    StepFrames(std::max(frames, 1), dt);
+}
+
+void World::RegisterBehaviour(Component* c) {
+    if (c->updateIndex_ >= 0) return;
+    c->updateIndex_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(c);
+}
+
+void World::UnregisterBehaviour(Component* c) {
+    if (c->updateIndex_ < 0) return;
+    behaviours_[static_cast<size_t>(c->updateIndex_)] = nullptr;
+    c->updateIndex_ = -1;
+    behavioursDirty_ = true;
+}
+
+void World::CompactBehaviours() {
+    if (!behavioursDirty_) return;
+    size_t out = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (Component* c = behaviours_[i]) {
+            c->updateIndex_ = static_cast<int>(out);
+            behaviours_[out++] = c;
+        }
+    }
+    behaviours_.resize(out);
+    behavioursDirty_ = false;
+}
+
+void World::QueueStart(Component* c) { pendingStart_.push_back(c->handle()); }
+
+void World::RunPendingStarts() {
+    // Starts may add components, which queue further Starts; those run in this call too.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        auto* c = static_cast<Component*>(HandleTable::Resolve(pendingStart_[i]));
+        if (!c || c->started_ || !c->enableCalled_ || c->destroyCalled_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_.clear();
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+void World::SetActiveScene(std::unique_ptr<Scene> scene) {
+    TearDownScene(*activeScene_);
+    activeScene_ = std::move(scene);
+    activeScene_->SetLoaded(true);
+}
+
+void World::TearDownScene(Scene& scene) {
+    for (size_t i = 0; i < scene.roots_.size(); ++i) TearDown(scene.roots_[i].get());
+    scene.roots_.clear();
+    CompactBehaviours();
+}
+
+void World::DontDestroyOnLoad(Node* node) {
+    if (!node) return;
+    Node* root = node->root();
+    if (root->scene_ == persistentScene_.get() || !root->scene_) return;
+    auto owned = root->scene_->TakeRoot(root);
+    if (!owned) return;
+    persistentScene_->roots_.push_back(std::move(owned));
+    root->SetSceneRecursive(persistentScene_.get());
+}
+
+Node* World::CreateNode(std::string name, Node* parent) {
+    if (parent) return parent->AddChild(Node::NewDetached(std::move(name)));
+    return activeScene_->CreateNode(std::move(name));
+}
+
+Node* World::FindNode(std::string_view path) const {
+    const bool hasPath = path.find('/') != std::string_view::npos;
+    for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
+        if (hasPath) {
+            Node* n = s->Find(path);
+            if (n && n->activeInHierarchy()) return n;
+            continue;
+        }
+        // A bare name matches any active node, depth first.
+        std::vector<Node*> stack;
+        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (!n->activeInHierarchy()) continue;
+            if (n->name() == path) return n;
+            for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
+                stack.push_back(it->get());
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Node*> World::FindNodesWithTag(std::string_view tag) const {
+    std::vector<Node*> out;
+    std::vector<Node*> stack;
+    for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
+        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (!n->activeInHierarchy()) continue;
+            if (n->tag() == tag) out.push_back(n);
+            for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
+                stack.push_back(it->get());
+        }
+    }
+    return out;
+}
+
+Node* World::FindWithTag(std::string_view tag) const {
+    auto all = FindNodesWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+// ---- destruction ----------------------------------------------------------------------------
+
+void World::Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        timedDestroys_.push_back({object->handle(), time_.time + delay});
+        return;
+    }
+    if (object->pendingDestroy_) return;
+    object->pendingDestroy_ = true;
+    destroyQueue_.push_back(object->handle());
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (auto* n = dynamic_cast<Node*>(object)) {
+        DestroyNodeNow(n);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        DestroyComponentNow(c);
+    }
+}
+
+void World::ProcessDestroyQueue() {
+    if (!timedDestroys_.empty()) {
+        for (size_t i = 0; i < timedDestroys_.size();) {
+            if (timedDestroys_[i].due <= time_.time) {
+                if (Object* o = HandleTable::Resolve(timedDestroys_[i].handle)) Destroy(o);
+                timedDestroys_[i] = timedDestroys_.back();
+                timedDestroys_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Destroying may queue more (OnDestroy destroying others); those go in this frame too.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (Object* o = HandleTable::Resolve(destroyQueue_[i])) DestroyImmediate(o);
+    }
+    destroyQueue_.clear();
+    CompactBehaviours();
+}
+
+void World::TearDownComponent(Component* c) {
+    if (c->destroyCalled_) return;
+    c->destroyCalled_ = true;
+    StopRoutinesOf(c);
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        UnregisterBehaviour(c);
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+}
+
+void World::TearDown(Node* node) {
+    node->pendingDestroy_ = true;
+    for (size_t i = 0; i < node->components_.size(); ++i) TearDownComponent(node->components_[i].get());
+    for (size_t i = 0; i < node->children_.size(); ++i) TearDown(node->children_[i].get());
+    node->activeInHierarchy_ = false;
+}
+
+void World::DestroyNodeNow(Node* node) {
+    const Handle h = node->handle();
+    TearDown(node);
+    // Callbacks may already have freed it.
+    node = static_cast<Node*>(HandleTable::Resolve(h));
+    if (!node) return;
+    std::unique_ptr<Node> owned = node->DetachFromOwner();
+    owned.reset();
+}
+
+void World::DestroyComponentNow(Component* c) {
+    const Handle h = c->handle();
+    TearDownComponent(c);
+    c = static_cast<Component*>(HandleTable::Resolve(h));
+    if (!c || !c->node_) return;
+    auto& list = c->node_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+// ---- systems --------------------------------------------------------------------------------
+
+void World::AddSystem(System* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end())
+        systems_.push_back(system);
+}
+
+void World::RemoveSystem(System* system) { std::erase(systems_, system); }
+
+// ---- routines -------------------------------------------------------------------------------
+
+RoutineHandle World::StartRoutine(Routine routine, Component* owner) {
+    if (routine.done()) return {};
+    RoutineState* s;
+    if (!freeRoutines_.empty()) {
+        s = freeRoutines_.back();
+        freeRoutines_.pop_back();
+    } else {
+        routinePool_.push_back(std::make_unique<RoutineState>());
+        s = routinePool_.back().get();
+    }
+    *s = RoutineState{};
+    s->id = nextRoutineId_++;
+    if (nextRoutineId_ == 0) nextRoutineId_ = 1;
+    s->owner = owner;
+    s->top = routine.release();
+    s->top.promise().state = s;
+    s->leaf = s->top;
+    routines_.push_back(s);
+    const RoutineHandle handle{s->id};
+    // Runs at once up to its first wait, as an engine's coroutines do.
+    s->leaf.resume();
+    return handle;
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+    if (!handle) return;
+    for (RoutineState* s : routines_)
+        if (s->id == handle.id) s->stopped = true;
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+    if (!owner) return;
+    for (RoutineState* s : routines_)
+        if (s->owner == owner) s->stopped = true;
+}
+
+bool World::IsRunning(RoutineHandle handle) const {
+    for (const RoutineState* s : routines_)
+        if (s->id == handle.id) return !s->stopped && !s->finished;
+    return false;
+}
+
+size_t World::activeRoutineCount() const {
+    size_t n = 0;
+    for (const RoutineState* s : routines_) n += (!s->stopped && !s->finished);
+    return n;
+}
+
+void World::RunRoutines(bool endOfFrame) {
+    inRoutinePass_ = true;
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState* s = routines_[i];
+        if (s->stopped || s->finished) continue;
+        bool ready = false;
+        switch (s->wait) {
+            case WaitKind::EndOfFrame: ready = endOfFrame; break;
+            case WaitKind::NextFrame: ready = !endOfFrame && time_.frameCount > s->afterFrame; break;
+            case WaitKind::ScaledTime:
+                ready = !endOfFrame && time_.frameCount > s->afterFrame && time_.time >= s->until;
+                break;
+            case WaitKind::RealTime:
+                ready = !endOfFrame && time_.frameCount > s->afterFrame &&
+                        time_.realtimeSinceStartup >= s->until;
+                break;
+            case WaitKind::Predicate:
+                ready = !endOfFrame && time_.frameCount > s->afterFrame && s->predicate &&
+                        s->predicate();
+                break;
+            case WaitKind::None: ready = false; break;
+        }
+        if (!ready || s->stopped) continue;
+        s->wait = WaitKind::None;
+        s->predicate = nullptr;
+        s->leaf.resume();
+    }
+    inRoutinePass_ = false;
+    CompactRoutines();
+}
+
+void World::CompactRoutines() {
+    size_t out = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState* s = routines_[i];
+        if (s->stopped || s->finished) {
+            if (s->top) s->top.destroy();
+            s->top = {};
+            s->leaf = {};
+            s->predicate = nullptr;
+            freeRoutines_.push_back(s);
+        } else {
+            routines_[out++] = s;
+        }
+    }
+    routines_.resize(out);
+}
+
+// ---- application ----------------------------------------------------------------------------
+
+void World::SetApplicationPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    ForEachBehaviour([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void World::SendToBackground() {
+    Log::Info("Application sent to background");
+    if (sendToBackgroundHandler) sendToBackgroundHandler();
+}
+
+}  // namespace Engine

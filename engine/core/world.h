@@ -1,0 +1,163 @@
+#pragma once
+// The world: scenes, the frame loop, deferred destruction, systems and routines.
+//
+// Frame order: input -> pending Starts -> early systems (UI events) -> fixed steps
+// (FixedUpdate, then physics) -> Update -> systems' update (tweens) -> routines ->
+// LateUpdate -> render -> end-of-frame routines -> deferred destruction.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/node.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace Engine {
+
+// An engine module that takes part in the frame loop.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void EarlyUpdate() {}
+    virtual void BeforeFixedStep(float /*dt*/) {}
+    virtual void AfterFixedStep(float /*dt*/) {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void Render() {}
+    virtual void EndOfFrame() {}
+};
+
+class World {
+public:
+    explicit World(std::unique_ptr<Clock> clock = std::make_unique<VirtualClock>());
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world components live in; there is one at a time.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Frames.
+    void RunFrame();
+    // Virtual clock only: advance by dt and run one frame.
+    void Step(float dt = 1.0f / 60.0f);
+    void StepFrames(int frames, float dt = 1.0f / 60.0f);
+    void StepSeconds(double seconds, float dt = 1.0f / 60.0f);
+    Clock& clock() { return *clock_; }
+    VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
+    TimeState& time() { return time_; }
+    InputState& input() { return input_; }
+
+    // Scenes.
+    Scene& activeScene() { return *activeScene_; }
+    Scene& dontDestroyOnLoadScene() { return *persistentScene_; }
+    // Makes a scene the active one; the old active scene is torn down and freed now.
+    void SetActiveScene(std::unique_ptr<Scene> scene);
+    void DontDestroyOnLoad(Node* node);
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    // Active node by name or path, searched from the roots of every loaded scene.
+    Node* FindNode(std::string_view nameOrPath) const;
+    Node* FindWithTag(std::string_view tag) const;
+    std::vector<Node*> FindNodesWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Scene* s : {activeScene_.get(), persistentScene_.get()})
+            for (auto& r : s->roots())
+                if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Scene* s : {activeScene_.get(), persistentScene_.get()})
+            for (auto& r : s->roots()) {
+                auto part = r->GetComponentsInChildren<T>(includeInactive);
+                out.insert(out.end(), part.begin(), part.end());
+            }
+        return out;
+    }
+
+    // Destruction: deferred to the end of the frame (or after a delay in game time).
+    void Destroy(Object* object, float delay = 0.0f);
+    void DestroyImmediate(Object* object);
+
+    // Systems take part in every frame until removed; the world does not own them.
+    void AddSystem(System* system);
+    void RemoveSystem(System* system);
+
+    // Routines.
+    RoutineHandle StartRoutine(Routine routine, Component* owner = nullptr);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component* owner);
+    bool IsRunning(RoutineHandle handle) const;
+    size_t activeRoutineCount() const;
+
+    // Application.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    std::function<void()> sendToBackgroundHandler;  // set by the backend
+    void SendToBackground();
+
+    // Bookkeeping for components (called by Node and Component).
+    void RegisterBehaviour(Component* c);
+    void UnregisterBehaviour(Component* c);
+    void QueueStart(Component* c);
+
+private:
+    void RunPendingStarts();
+    void RunRoutines(bool endOfFrame);
+    void CompactRoutines();
+    void CompactBehaviours();
+    void ProcessDestroyQueue();
+    void DestroyNodeNow(Node* node);
+    void DestroyComponentNow(Component* c);
+    void TearDown(Node* node);
+    void TearDownComponent(Component* c);
+    void TearDownScene(Scene& scene);
+    template <class F>
+    void ForEachBehaviour(F&& f);
+
+    std::unique_ptr<Clock> clock_;
+    double startNow_ = 0;
+    double lastNow_ = 0;
+    double fixedAccumulator_ = 0;
+    TimeState time_;
+    InputState input_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::vector<System*> systems_;
+    std::vector<Component*> behaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<Handle> pendingStart_;
+    std::vector<Handle> destroyQueue_;
+    struct TimedDestroy {
+        Handle handle;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<RoutineState*> routines_;
+    std::vector<std::unique_ptr<RoutineState>> routinePool_;
+    std::vector<RoutineState*> freeRoutines_;
+    uint32_t nextRoutineId_ = 1;
+    uint64_t routinePass_ = 0;
+    bool inRoutinePass_ = false;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    World* previous_ = nullptr;
+
+    friend struct RoutineAccess;
+};
+
+// Shorthands for the current world, as components call them.
+inline void Destroy(Object* object, float delay = 0.0f) { World::Current().Destroy(object, delay); }
+inline void DestroyImmediate(Object* object) { World::Current().DestroyImmediate(object); }
+inline void DontDestroyOnLoad(Node* node) { World::Current().DontDestroyOnLoad(node); }
+
+}  // namespace Engine

@@ -1,0 +1,68 @@
+#include "tests/support/test_world.h"
+
+#include <atomic>
+#include <random>
+
+#include <unistd.h>
+
+namespace Test {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("racer-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+             std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+std::filesystem::path NewDataDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    auto p = std::filesystem::temp_directory_path() /
+             ("racer-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+              std::to_string(rd()));
+    std::filesystem::create_directories(p);
+    return p;
+}
+}  // namespace
+
+TestWorld::TestWorld(float frameTime) : frameTime_(frameTime), dataDir_(NewDataDir()) {
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+}
+
+TestWorld::~TestWorld() {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+void TestWorld::Tap(const Engine::Vector2& at) {
+    world_.input().QueuePointerDown(at);
+    world_.input().QueuePointerUp(at);
+    Step(2);
+}
+
+void TestWorld::Drag(const Engine::Vector2& from, const Engine::Vector2& to, int frames) {
+    world_.input().QueuePointerDown(from);
+    Step();
+    for (int i = 1; i <= frames; ++i) {
+        world_.input().QueuePointerMove(from + (to - from) * (static_cast<float>(i) / frames));
+        Step();
+    }
+    world_.input().QueuePointerUp(to);
+    Step();
+}
+
+void TestWorld::PressKey(Engine::KeyCode key) {
+    world_.input().QueueKeyDown(key);
+    world_.input().QueueKeyUp(key);
+    Step(2);
+}
+
+}  // namespace Test
