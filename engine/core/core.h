@@ -8,5 +8,6 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

@@ -1,0 +1,33 @@
+#include "engine/render/texture.h"
+
+#include <stb_image.h>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : width_(width), height_(height), pixels_(std::move(rgba)) {
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    // Rows bottom-up, so texture coordinates start at the bottom left as the overlay expects.
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        Log::Error("Could not load image {}: {}", path, stbi_failure_reason());
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(w, h, std::move(rgba));
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const auto white = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    return white;
+}
+
+}  // namespace Engine

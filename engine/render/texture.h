@@ -1,0 +1,40 @@
+#pragma once
+// An RGBA8 image kept in memory; the window backend uploads it to the GPU when first drawn or
+// after it changed. Headless runs never upload.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Texture {
+public:
+    Texture(int width, int height, std::vector<uint8_t> rgba);
+    // Null (and an error in the log) when the file is missing or not a readable PNG.
+    static std::shared_ptr<Texture> LoadPng(const std::string& path);
+    // A 1x1 white texture for untextured draws.
+    static const std::shared_ptr<Texture>& White();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() {
+        ++version_;
+        return pixels_;
+    }
+    // Bumped on every change, so the backend knows when to upload again.
+    uint64_t version() const { return version_; }
+
+    // Backend bookkeeping.
+    uint32_t gpuId = 0;
+    uint64_t gpuVersion = 0;
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+}  // namespace Engine
