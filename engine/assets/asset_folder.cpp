@@ -1,0 +1,91 @@
+#include "engine/assets/asset_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+namespace {
+std::filesystem::path& Root() {
+    static std::filesystem::path root = [] {
+        if (const char* env = std::getenv("RACER_ASSETS"); env && *env) return std::filesystem::path(env);
+#ifdef RACER_ASSET_DIR
+        return std::filesystem::path(RACER_ASSET_DIR);
+#else
+        return std::filesystem::path("assets");
+#endif
+    }();
+    return root;
+}
+}  // namespace
+
+const std::filesystem::path& AssetFolder::root() { return Root(); }
+
+void AssetFolder::SetRoot(std::filesystem::path root) {
+    Root() = std::move(root);
+}
+
+bool AssetFolder::IsSafePath(std::string_view path) {
+    if (path.empty() || path.size() > 512 || path.front() == '/') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part)
+            if (c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::filesystem::path AssetFolder::JsonFile(std::string_view path) {
+    return Root() / (std::string(path) + ".json");
+}
+
+std::optional<Json> AssetFolder::ReadJson(std::string_view path) {
+    const std::string fileName = std::string(path) + ".json";
+    if (!IsSafePath(path)) {
+        Log::Error("Bad asset path \"{}\"", path);
+        return std::nullopt;
+    }
+    const std::filesystem::path file = JsonFile(path);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        Log::Error("Asset \"{}\" not found in {}", fileName, Root().string());
+        return std::nullopt;
+    }
+    if (size > kMaxFileBytes) {
+        Log::Error("Bad asset \"{}\": {} bytes is larger than the limit of {}", fileName, size,
+                   kMaxFileBytes);
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        Log::Error("Asset \"{}\" could not be read", fileName);
+        return std::nullopt;
+    }
+    return ParseJson(text.str(), fileName);
+}
+
+std::optional<Json> AssetFolder::ParseJson(std::string_view text, std::string_view fileName) {
+    if (text.size() > kMaxFileBytes) {
+        Log::Error("Bad asset \"{}\": {} bytes is larger than the limit of {}", fileName,
+                   text.size(), kMaxFileBytes);
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        Log::Error("Bad asset \"{}\": {}", fileName, e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace Engine

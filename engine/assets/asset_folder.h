@@ -1,0 +1,35 @@
+#pragma once
+// The read-only asset folder and reading JSON files from it.
+//
+// The folder is the build's RACER_ASSET_DIR unless the RACER_ASSETS environment variable or
+// AssetFolder::SetRoot says otherwise. Asset paths are relative and use '/': "Levels/Level3"
+// names <root>/Levels/Level3.json.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/read_context.h"
+
+namespace Engine {
+
+class AssetFolder {
+public:
+    static const std::filesystem::path& root();
+    static void SetRoot(std::filesystem::path root);
+
+    // Asset paths come from content; only plain relative paths inside the folder are accepted.
+    static bool IsSafePath(std::string_view path);
+    // <root>/<path>.json
+    static std::filesystem::path JsonFile(std::string_view path);
+
+    // Reads and parses <root>/<path>.json; on any fault logs an error naming the file and
+    // returns nothing.
+    static std::optional<Json> ReadJson(std::string_view path);
+    // Parses JSON text of a file (named in messages); the same checks as ReadJson.
+    static std::optional<Json> ParseJson(std::string_view text, std::string_view fileName);
+
+    static constexpr size_t kMaxFileBytes = 32u << 20;
+};
+
+}  // namespace Engine
