@@ -34,6 +34,7 @@ void HandleTable::Release(Handle handle) {
     if (s.generation != handle.generation) return;
     s.object = nullptr;
     ++s.generation;
+    ++releaseCount_;
     FreeList().push_back(handle.index);
 }
 

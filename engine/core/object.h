@@ -28,6 +28,9 @@ public:
         return s.generation == handle.generation ? s.object : nullptr;
     }
     static size_t LiveCount();
+    // Grows by one whenever an object dies: a holder of many handles that saw the same count
+    // before knows none of them went null since, without resolving each.
+    static uint64_t ReleaseCount() { return releaseCount_; }
 
 private:
     struct Slot {
@@ -36,6 +39,7 @@ private:
     };
     static std::vector<Slot>& Slots();
     static std::vector<uint32_t>& FreeList();
+    static inline uint64_t releaseCount_ = 0;
 };
 
 class Object {
