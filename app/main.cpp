@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/core.h"
+#include "engine/platform/platform.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Parts Race: build a vehicle, race it to the finish"};
@@ -9,7 +10,10 @@ int main(int argc, char** argv) {
     int frames = 0;
     cli.add_flag("--headless", headless, "Run without a window on the virtual clock");
     cli.add_option("--frames", frames, "Stop after this many frames (0: until quit)");
+    std::string dataDir;
+    cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: XDG data home)");
     CLI11_PARSE(cli, argc, argv);
+    if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);
 
     Engine::World world;
     int ran = 0;

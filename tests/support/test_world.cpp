@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "engine/platform/platform.h"
+
 namespace Test {
 
 TempDir::TempDir() {
@@ -33,11 +35,18 @@ std::filesystem::path NewDataDir() {
 }
 }  // namespace
 
-TestWorld::TestWorld(float frameTime) : frameTime_(frameTime), dataDir_(NewDataDir()) {
+TestWorld::TestWorld(float frameTime)
+    : frameTime_(frameTime),
+      dataDir_(NewDataDir()),
+      previousDataDir_(Engine::Application::persistentDataPath()) {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+    Engine::Application::SetPersistentDataPath(dataDir_);
 }
 
 TestWorld::~TestWorld() {
+    // Writes still in flight land before the folder goes.
+    Engine::Platform::fileWriter().WaitIdle();
+    Engine::Application::SetPersistentDataPath(previousDataDir_);
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A world on the virtual clock with a captured log and a temporary data folder, plus
-// simulated taps, drags and keys. Tests step it frame by frame with an exact frame time.
+// A world on the virtual clock with a captured log and a temporary data folder (installed as
+// the application's persistent data folder while the world lives), plus simulated taps, drags
+// and keys. Tests step it frame by frame with an exact frame time.
 #include <filesystem>
 #include <string>
 
@@ -44,6 +45,7 @@ private:
     Engine::World world_;
     float frameTime_;
     std::filesystem::path dataDir_;
+    std::filesystem::path previousDataDir_;
 };
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.

@@ -1,0 +1,56 @@
+#pragma once
+// Durable writes handed off the main thread. The main thread submits a job and keeps its
+// ticket; once per frame it asks the ticket whether the write is done. No frame waits on disk.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/durable_file.h"
+
+namespace Engine {
+
+struct FileWriteJob {
+    std::filesystem::path target;
+    std::vector<uint8_t> data;
+    // When set and the target exists, the target is first durably copied here.
+    std::filesystem::path backup;
+};
+
+namespace detail {
+struct WriteState {
+    std::atomic<bool> done{false};
+    FileWriteResult result;  // written before `done` is set, read only after
+};
+}  // namespace detail
+
+// The main thread's handle on one submitted write.
+class WriteTicket {
+public:
+    WriteTicket() = default;
+    explicit WriteTicket(std::shared_ptr<detail::WriteState> state) : state_(std::move(state)) {}
+
+    // Whether it stands for a submitted write at all.
+    bool valid() const { return state_ != nullptr; }
+    bool done() const { return state_ && state_->done.load(std::memory_order_acquire); }
+    // Only once done().
+    const FileWriteResult& result() const { return state_->result; }
+
+private:
+    std::shared_ptr<detail::WriteState> state_;
+};
+
+class FileWriter {
+public:
+    virtual ~FileWriter() = default;
+    // Jobs run one at a time in submission order, so the last write of a target wins.
+    virtual WriteTicket Submit(FileWriteJob job) = 0;
+    // Blocks until every submitted job is done: for shutdown and tests, never in a frame.
+    virtual void WaitIdle() = 0;
+};
+
+// Runs one job on the calling thread: the backup copy, then the durable write.
+FileWriteResult RunFileWriteJob(const FileWriteJob& job);
+
+}  // namespace Engine

@@ -1,0 +1,46 @@
+#include "engine/platform/platform_services.h"
+
+#include <memory>
+
+#include "engine/platform/application.h"
+#include "engine/platform/background_file_writer.h"
+#include "engine/platform/file_key_value_store.h"
+
+namespace Engine {
+
+namespace {
+
+struct Slots {
+    FileWriter* writer = nullptr;
+    KeyValueStore* store = nullptr;
+    std::unique_ptr<FileKeyValueStore> defaultStore;
+};
+
+Slots& slots() {
+    static Slots s;
+    return s;
+}
+
+}  // namespace
+
+FileWriter& Platform::fileWriter() {
+    if (FileWriter* w = slots().writer) return *w;
+    // Made on first use and joined at exit, after finishing what was submitted.
+    static BackgroundFileWriter defaultWriter;
+    return defaultWriter;
+}
+
+KeyValueStore& Platform::keyValueStore() {
+    Slots& s = slots();
+    if (s.store) return *s.store;
+    if (!s.defaultStore)
+        s.defaultStore = std::make_unique<FileKeyValueStore>(Application::persistentDataPath() /
+                                                             FileKeyValueStore::FILE_NAME);
+    return *s.defaultStore;
+}
+
+void Platform::SetFileWriter(FileWriter* writer) { slots().writer = writer; }
+void Platform::SetKeyValueStore(KeyValueStore* store) { slots().store = store; }
+void Platform::ForgetDefaultKeyValueStore() { slots().defaultStore.reset(); }
+
+}  // namespace Engine

@@ -1,0 +1,24 @@
+#pragma once
+// The platform services reached by the game. Each slot answers the service installed by the
+// app or a test, else the process's default one.
+#include "engine/platform/file_writer.h"
+#include "engine/platform/key_value_store.h"
+
+namespace Engine {
+
+class Platform {
+public:
+    // Default: one background writer thread for the whole process.
+    static FileWriter& fileWriter();
+    // Default: the file store in the current persistent data folder.
+    static KeyValueStore& keyValueStore();
+
+    // Installed services are not owned; nullptr goes back to the default.
+    static void SetFileWriter(FileWriter* writer);
+    static void SetKeyValueStore(KeyValueStore* store);
+
+    // Drops the default store so the next use reads the one of the current data folder.
+    static void ForgetDefaultKeyValueStore();
+};
+
+}  // namespace Engine

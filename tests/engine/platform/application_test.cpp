@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/platform/platform.h"
+#include "tests/support/test_world.h"
+
+namespace fs = std::filesystem;
+using Engine::Application;
+
+namespace {
+
+// Sets an environment variable for one scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class PauseProbe : public Engine::Component {
+public:
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+    std::vector<bool> heard;
+};
+
+}  // namespace
+
+TEST(Application, DataFolderFollowsXdgThenHome) {
+    {
+        EnvVar xdg("XDG_DATA_HOME", "/xdg/data");
+        EXPECT_EQ(Application::DefaultPersistentDataPath(), fs::path("/xdg/data/racer"));
+    }
+    EnvVar xdg("XDG_DATA_HOME", "");
+    EnvVar home("HOME", "/home/player");
+    EXPECT_EQ(Application::DefaultPersistentDataPath(), fs::path("/home/player/.local/share/racer"));
+}
+
+TEST(Application, TheTestWorldInstallsItsDataFolder) {
+    ::Test::TestWorld tw;
+    EXPECT_EQ(Application::persistentDataPath(), tw.dataDir());
+    EXPECT_EQ(Application::platform(), "Linux");
+}
+
+TEST(Application, PauseReachesComponentsAndListenersOncePerChange) {
+    ::Test::TestWorld tw;
+    auto* probe = tw.world().CreateNode("probe")->AddComponent<PauseProbe>();
+    tw.Step();
+    std::vector<bool> listened;
+    const size_t id = Application::AddPauseListener([&](bool p) { listened.push_back(p); });
+    Application::SetPaused(true);
+    Application::SetPaused(true);
+    EXPECT_TRUE(Application::isPaused());
+    Application::SetPaused(false);
+    Application::RemovePauseListener(id);
+    Application::SetPaused(true);
+    EXPECT_EQ(listened, (std::vector<bool>{true, false}));
+    EXPECT_EQ(probe->heard, (std::vector<bool>{true, false, true}));
+}
+
+TEST(Application, QuitAndBackgroundGoToTheWorld) {
+    ::Test::TestWorld tw;
+    int sent = 0;
+    tw.world().sendToBackgroundHandler = [&] { ++sent; };
+    Application::SendToBackground();
+    EXPECT_EQ(sent, 1);
+    EXPECT_FALSE(tw.world().quitRequested());
+    Application::Quit();
+    EXPECT_TRUE(tw.world().quitRequested());
+}

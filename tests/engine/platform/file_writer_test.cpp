@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/platform/platform.h"
+#include "tests/support/manual_file_writer.h"
+#include "tests/support/test_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(BackgroundFileWriter, WritesInSubmissionOrderSoTheLastWriteWins) {
+    ::Test::TempDir dir;
+    Engine::BackgroundFileWriter writer;
+    std::vector<Engine::WriteTicket> tickets;
+    for (int i = 0; i < 50; ++i)
+        tickets.push_back(writer.Submit({dir.path() / "a", Bytes("v" + std::to_string(i)), {}}));
+    tickets.push_back(writer.Submit({dir.path() / "b", Bytes("b"), {}}));
+    writer.WaitIdle();
+    for (const auto& t : tickets) {
+        ASSERT_TRUE(t.done());
+        EXPECT_TRUE(t.result().ok) << t.result().error;
+    }
+    EXPECT_EQ(ReadAll(dir.path() / "a"), "v49");
+    EXPECT_EQ(ReadAll(dir.path() / "b"), "b");
+}
+
+TEST(BackgroundFileWriter, FinishesSubmittedJobsWhenDestroyed) {
+    ::Test::TempDir dir;
+    Engine::WriteTicket ticket;
+    {
+        Engine::BackgroundFileWriter writer;
+        ticket = writer.Submit({dir.path() / "a", Bytes("kept"), {}});
+    }
+    EXPECT_TRUE(ticket.done());
+    EXPECT_EQ(ReadAll(dir.path() / "a"), "kept");
+}
+
+TEST(BackgroundFileWriter, ReportsAFailureOnTheTicket) {
+    ::Test::TempDir dir;
+    Engine::BackgroundFileWriter writer;
+    auto ticket = writer.Submit({dir.path() / "no" / "folder", Bytes("x"), {}});
+    writer.WaitIdle();
+    ASSERT_TRUE(ticket.done());
+    EXPECT_FALSE(ticket.result().ok);
+    EXPECT_FALSE(ticket.result().error.empty());
+}
+
+TEST(FileWriteJob, BacksUpThePreviousContentsOnlyWhenThereAreSome) {
+    ::Test::TempDir dir;
+    const fs::path target = dir.path() / "s.bin";
+    const fs::path backup = dir.path() / "s.bin1";
+    Engine::FileWriteResult first = Engine::RunFileWriteJob({target, Bytes("one"), backup});
+    EXPECT_TRUE(first.ok);
+    EXPECT_TRUE(first.backupError.empty());
+    EXPECT_FALSE(fs::exists(backup));
+
+    EXPECT_TRUE(Engine::RunFileWriteJob({target, Bytes("two"), backup}).ok);
+    EXPECT_EQ(ReadAll(target), "two");
+    EXPECT_EQ(ReadAll(backup), "one");
+}
+
+TEST(FileWriteJob, AFailedBackupIsReportedAndTheWriteGoesAhead) {
+    ::Test::TempDir dir;
+    const fs::path target = dir.path() / "s.bin";
+    const fs::path backup = dir.path() / "s.bin1";
+    std::ofstream(target) << "old";
+    fs::create_directories(backup / "in-the-way");
+    Engine::FileWriteResult r = Engine::RunFileWriteJob({target, Bytes("new"), backup});
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(r.backupError.empty());
+    EXPECT_EQ(ReadAll(target), "new");
+}
+
+TEST(ManualFileWriter, HoldsWritesUntilTheTestLetsThemLand) {
+    ::Test::TempDir dir;
+    ::Test::ManualFileWriter writer;
+    EXPECT_EQ(&Engine::Platform::fileWriter(), &writer);
+    auto a = Engine::Platform::fileWriter().Submit({dir.path() / "a", Bytes("a"), {}});
+    auto b = Engine::Platform::fileWriter().Submit({dir.path() / "b", Bytes("b"), {}});
+    EXPECT_FALSE(a.done());
+    EXPECT_FALSE(fs::exists(dir.path() / "a"));
+    EXPECT_TRUE(writer.CompleteNext());
+    EXPECT_TRUE(a.done());
+    EXPECT_FALSE(b.done());
+    EXPECT_TRUE(writer.FailNext("disk on fire"));
+    EXPECT_EQ(b.result().error, "disk on fire");
+    EXPECT_FALSE(fs::exists(dir.path() / "b"));
+    EXPECT_FALSE(writer.CompleteNext());
+}
