@@ -1,0 +1,193 @@
+#include "engine/ui/event_system.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_tree.h"
+
+namespace Engine {
+
+namespace {
+
+EventSystem* g_current = nullptr;
+
+bool Receives(const Component& c) {
+    return c.isActiveAndEnabled() && !c.IsPendingDestroy();
+}
+
+template <class H>
+bool HasHandler(const Node& n) {
+    for (auto& c : n.components())
+        if (dynamic_cast<H*>(c.get()) && Receives(*c)) return true;
+    return false;
+}
+
+// The nearest node, from n upwards, with a component that takes the event.
+template <class H>
+Node* GetEventHandler(Node* n) {
+    for (; n; n = n->parent())
+        if (HasHandler<H>(*n)) return n;
+    return nullptr;
+}
+
+// Every taking component of the node gets the event; a handler may destroy or deactivate
+// anything, including the node, so each is looked up again before its call.
+template <class H, class F>
+void Execute(Node* n, F&& call) {
+    if (!n) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : n->components())
+        if (dynamic_cast<H*>(c.get()) && Receives(*c)) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || !Receives(*c)) continue;
+        try {
+            call(*dynamic_cast<H*>(c));
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("UI event handler failed: ") + e.what());
+        } catch (...) {
+            Log::Exception("UI event handler failed");
+        }
+    }
+}
+
+template <class H, class F>
+Node* ExecuteHierarchy(Node* n, F&& call) {
+    Node* target = GetEventHandler<H>(n);
+    Execute<H>(target, std::forward<F>(call));
+    return target;
+}
+
+bool Hits(const UiGraphicEntry& e, const Vector2& p) {
+    const Graphic& g = *e.graphic;
+    if (!g.raycastTarget || !e.blocksRaycasts) return false;
+    if (e.clipped && !e.clip.Contains(p)) return false;
+    const RectTransform* rt = g.rectTransform();
+    if (!rt) return false;
+    const Node* n = g.node();
+    const Vector3 scale = n->lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
+    const Vector3 local = n->InverseTransformPoint({p.x, p.y, 0});
+    const Rect r = rt->rect();
+    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y &&
+           local.y <= r.y + r.height;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(World& world) : world_(world), previous_(g_current) {
+    world_.AddSystem(this);
+    g_current = this;
+}
+
+EventSystem::~EventSystem() {
+    world_.RemoveSystem(this);
+    if (g_current == this) g_current = previous_;
+}
+
+EventSystem* EventSystem::current() {
+    return g_current;
+}
+
+void EventSystem::RaycastAll(const Vector2& p, std::vector<Graphic*>& out) {
+    out.clear();
+    static std::vector<UiGraphicEntry> entries;  // reused: the UI runs on the main thread
+    UiTree::Collect(entries);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (Hits(*it, p)) out.push_back(it->graphic);
+    entries.clear();
+}
+
+Graphic* EventSystem::RaycastTop(const Vector2& p) {
+    static std::vector<Graphic*> hits;
+    RaycastAll(p, hits);
+    Graphic* top = hits.empty() ? nullptr : hits.front();
+    hits.clear();
+    return top;
+}
+
+void EventSystem::EarlyUpdate() {
+    const InputState& in = world_.input();
+    const Vector2 pos = in.mousePosition();
+    Graphic* top = RaycastTop(pos);
+    Node* hit = top ? top->node() : nullptr;
+    hover_ = hit;
+    pointer_.position = pos;
+    pointer_.delta = pressed_ ? pos - lastPosition_ : Vector2(0);
+    pointer_.pointerCurrentRaycast = hit;
+
+    if (in.GetMouseButtonDown(0)) {
+        Press(hit);
+    } else if (pressed_) {
+        Move();
+        if (in.GetMouseButtonUp(0)) Release();
+    }
+    lastPosition_ = pos;
+}
+
+void EventSystem::Press(Node* hit) {
+    pointer_ = {};
+    pointer_.position = pointer_.pressPosition = world_.input().mousePosition();
+    pointer_.pointerCurrentRaycast = pointer_.pointerPressRaycast = hit;
+    pointer_.eligibleForClick = true;
+    pressed_ = true;
+
+    // Pressing anywhere but the selected control drops the selection.
+    if (GetEventHandler<Selectable>(hit) != selected_.Get()) selected_ = nullptr;
+
+    Node* press = ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
+    // A node that only handles clicks still takes the press, so it can get its click.
+    if (!press) press = GetEventHandler<IPointerClickHandler>(pointer_.pointerPressRaycast.Get());
+    pointer_.pointerPress = press;
+    pointer_.pointerDrag = GetEventHandler<IDragHandler>(pointer_.pointerPressRaycast.Get());
+}
+
+void EventSystem::Move() {
+    Node* drag = pointer_.pointerDrag.Get();
+    if (!drag) return;
+    if (!pointer_.dragging) {
+        const Vector2 moved = pointer_.position - pointer_.pressPosition;
+        const float threshold = static_cast<float>(pixelDragThreshold);
+        if (glm::dot(moved, moved) < threshold * threshold) return;
+        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
+        pointer_.dragging = true;
+        // A drag taken by another node cancels the press: no click comes of it.
+        Node* press = pointer_.pointerPress.Get();
+        if (press != drag) {
+            Execute<IPointerUpHandler>(press,
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+            pointer_.eligibleForClick = false;
+            pointer_.pointerPress = nullptr;
+        }
+    }
+    drag = pointer_.pointerDrag.Get();
+    if (drag && pointer_.delta != Vector2(0))
+        Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(pointer_); });
+}
+
+void EventSystem::Release() {
+    Node* press = pointer_.pointerPress.Get();
+    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+    // Handlers may have destroyed anything meanwhile: look both up again.
+    press = pointer_.pointerPress.Get();
+    Node* over = pointer_.pointerCurrentRaycast.Get();
+    if (press && pointer_.eligibleForClick && GetEventHandler<IPointerClickHandler>(over) == press)
+        Execute<IPointerClickHandler>(press,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(pointer_); });
+    if (pointer_.dragging)
+        Execute<IEndDragHandler>(pointer_.pointerDrag.Get(),
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
+    pointer_.pointerPress = nullptr;
+    pointer_.pointerDrag = nullptr;
+    pointer_.dragging = false;
+    pointer_.eligibleForClick = false;
+    pressed_ = false;
+}
+
+}  // namespace Engine

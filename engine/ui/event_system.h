@@ -1,0 +1,57 @@
+#pragma once
+// Turns the pointer into UI events each frame, after input and before the fixed steps: finds
+// the top-most raycast target under the pointer and delivers press, release, click and drag
+// events to the handlers above it. A click goes to the node that took the press only when the
+// release lands on that same node and no drag took the pointer over meanwhile.
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/event_handlers.h"
+
+namespace Engine {
+
+class Graphic;
+class Node;
+
+class EventSystem final : public System {
+  public:
+    // Joins the world's frame loop and becomes current; leaves both when destroyed.
+    explicit EventSystem(World& world);
+    ~EventSystem() override;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    static EventSystem* current();
+
+    // Pixels the pointer must travel from the press before a drag begins.
+    int pixelDragThreshold = 10;
+
+    // Whether the pointer is over a UI raycast target, as of this frame's UI pass.
+    bool IsPointerOverGameObject() const { return static_cast<bool>(hover_); }
+    Node* currentSelectedGameObject() const { return selected_.Get(); }
+    void SetSelectedGameObject(Node* node) { selected_ = node; }
+
+    // Raycast targets under a screen point, top-most first. Targets in groups that do not
+    // block raycasts, and parts clipped away by a mask, are not hit.
+    static void RaycastAll(const Vector2& screenPoint, std::vector<Graphic*>& out);
+    static Graphic* RaycastTop(const Vector2& screenPoint);
+
+    void EarlyUpdate() override;
+
+  private:
+    void Press(Node* hit);
+    void Move();
+    void Release();
+
+    World& world_;
+    EventSystem* previous_;
+    Ref<Node> hover_;
+    Ref<Node> selected_;
+    PointerEventData pointer_;
+    bool pressed_ = false;
+    Vector2 lastPosition_{0, 0};
+};
+
+}  // namespace Engine

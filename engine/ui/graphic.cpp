@@ -1,0 +1,51 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/node.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Engine {
+
+void UiDraw::Quad(const Texture* texture, const Vector2 local[4], const Vector2 uv[4],
+                  const Color& color) {
+    const Matrix4x4& m = node_.localToWorldMatrix();
+    Vector2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = Vector2(m * Vector4(local[i], 0.0f, 1.0f));
+    list_.AddQuad(texture, p, uv, color, clip_);
+}
+
+void UiDraw::Quad(const Texture* texture, const Rect& r, const Rect& u, const Color& color) {
+    const Vector2 p[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vector2 uv[4] = {
+        {u.x, u.y}, {u.x + u.width, u.y}, {u.x + u.width, u.y + u.height}, {u.x, u.y + u.height}};
+    Quad(texture, p, uv, color);
+}
+
+void UiDraw::Triangle(const Texture* texture, const Vector2 local[3], const Vector2 uv[3],
+                      const Color& color) {
+    // A quad whose last two corners coincide: its second triangle has no area.
+    const Vector2 p[4] = {local[0], local[1], local[2], local[2]};
+    const Vector2 u[4] = {uv[0], uv[1], uv[2], uv[2]};
+    Quad(texture, p, u, color);
+}
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+void Graphic::Draw(OverlayDrawList& list, const Canvas& canvas, float groupAlpha,
+                   const Rect* clip) {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return;
+    Color tinted = color * tintColor;
+    tinted.a *= groupAlpha;
+    if (tinted.a <= 0.0f) return;
+    UiDraw draw(list, *node(), canvas, clip);
+    OnPopulate(draw, rt->rect(), tinted);
+}
+
+void Graphic::Awake() {
+    if (!GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
+}
+
+}  // namespace Engine

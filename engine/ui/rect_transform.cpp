@@ -1,0 +1,188 @@
+#include "engine/ui/rect_transform.h"
+
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/ui/canvas.h"
+
+namespace Engine {
+
+namespace {
+Canvas* RootCanvasOn(const Node* n) {
+    auto* c = n ? n->GetComponent<Canvas>() : nullptr;
+    return c && c->isRootCanvas() ? c : nullptr;
+}
+}  // namespace
+
+RectTransform* RectTransform::parentRect() const {
+    Node* p = node() ? node()->parent() : nullptr;
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size = sizeDelta_;
+    if (const Canvas* canvas = RootCanvasOn(node())) {
+        size = canvas->size();
+    } else if (const RectTransform* parent = parentRect()) {
+        const Rect p = parent->rect();
+        size += Vector2(p.width, p.height) * (anchorMax_ - anchorMin_);
+    }
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    const RectTransform* parent = parentRect();
+    if (!parent) return {0, 0};
+    const Rect p = parent->rect();
+    const Vector2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    return Vector2(p.x, p.y) + Vector2(p.width, p.height) * anchor;
+}
+
+const Vector2& RectTransform::anchoredPosition() const {
+    // A tween or script may have moved the node itself since the last layout.
+    if (synced_ && node() && !RootCanvasOn(node())) {
+        const Vector3& lp = node()->localPosition();
+        if (lp.x != written_.x || lp.y != written_.y)
+            anchoredPosition_ = Vector2(lp.x, lp.y) - AnchorReference();
+    }
+    return anchoredPosition_;
+}
+
+void RectTransform::SyncSelf() {
+    Node* n = node();
+    if (!n) return;
+    if (Canvas* canvas = RootCanvasOn(n)) {
+        canvas->ApplyScreenTransform();
+        return;
+    }
+    anchoredPosition();  // take over an outside move
+    const Vector2 target = AnchorReference() + anchoredPosition_;
+    const Vector3& lp = n->localPosition();
+    if (lp.x != target.x || lp.y != target.y) n->SetLocalPosition({target.x, target.y, lp.z});
+    written_ = target;
+    synced_ = true;
+}
+
+void RectTransform::SyncChain() {
+    std::vector<RectTransform*> chain;
+    for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+}
+
+void RectTransform::SyncSubtree() {
+    SyncSelf();
+    std::vector<Node*> stack;
+    for (auto& c : node()->children()) stack.push_back(c.get());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (auto* rt = n->GetComponent<RectTransform>()) rt->SyncSelf();
+        for (auto& c : n->children()) stack.push_back(c.get());
+    }
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta_ * pivot_;
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + sizeDelta_ * (Vector2(1) - pivot_);
+}
+
+void RectTransform::SetAnchorMin(const Vector2& v) {
+    anchoredPosition();
+    anchorMin_ = v;
+    SyncSubtree();
+}
+void RectTransform::SetAnchorMax(const Vector2& v) {
+    anchoredPosition();
+    anchorMax_ = v;
+    SyncSubtree();
+}
+void RectTransform::SetPivot(const Vector2& v) {
+    anchoredPosition();
+    pivot_ = v;
+    SyncSubtree();
+}
+void RectTransform::SetAnchoredPosition(const Vector2& v) {
+    anchoredPosition_ = v;
+    if (node()) {
+        written_ = Vector2(node()->localPosition());  // the new value wins over outside moves
+        SyncSelf();
+    }
+}
+void RectTransform::SetSizeDelta(const Vector2& v) {
+    anchoredPosition();
+    sizeDelta_ = v;
+    SyncSubtree();
+}
+
+void RectTransform::SetOffsetMin(const Vector2& v) {
+    const Vector2 offset = v - offsetMin();
+    sizeDelta_ -= offset;
+    SetAnchoredPosition(anchoredPosition_ + offset * (Vector2(1) - pivot_));
+    SyncSubtree();
+}
+
+void RectTransform::SetOffsetMax(const Vector2& v) {
+    const Vector2 offset = v - offsetMax();
+    sizeDelta_ += offset;
+    SetAnchoredPosition(anchoredPosition_ + offset * pivot_);
+    SyncSubtree();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = static_cast<int>(axis);
+    const RectTransform* parent = parentRect();
+    const Rect p = parent ? parent->rect() : Rect{};
+    const float parentSize = i == 0 ? p.width : p.height;
+    Vector2 delta = sizeDelta_;
+    delta[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    SetSizeDelta(delta);
+}
+
+void RectTransform::Set(const Vector2& aMin, const Vector2& aMax, const Vector2& pivot,
+                        const Vector2& position, const Vector2& size) {
+    anchorMin_ = aMin;
+    anchorMax_ = aMax;
+    pivot_ = pivot;
+    sizeDelta_ = size;
+    SetAnchoredPosition(position);
+    SyncSubtree();
+}
+
+void RectTransform::Stretch(const Vector2& oMin, const Vector2& oMax) {
+    const Vector2 size = oMax - oMin;
+    const Vector2 position = oMin + size * pivot_;
+    Set({0, 0}, {1, 1}, pivot_, position, size);
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() {
+    SyncChain();
+    const Rect r = rect();
+    Node* n = node();
+    return {n->TransformPoint({r.x, r.y, 0}), n->TransformPoint({r.x, r.y + r.height, 0}),
+            n->TransformPoint({r.x + r.width, r.y + r.height, 0}),
+            n->TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+Rect RectTransform::ScreenRect() {
+    const auto c = GetWorldCorners();
+    Vector2 lo(c[0]), hi(c[0]);
+    for (const auto& p : c) {
+        lo = glm::min(lo, Vector2(p));
+        hi = glm::max(hi, Vector2(p));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool RectTransform::ContainsScreenPoint(const Vector2& point) {
+    SyncChain();
+    const Vector3 scale = node()->lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
+    const Vector3 local = node()->InverseTransformPoint({point.x, point.y, 0});
+    const Rect r = rect();
+    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y &&
+           local.y <= r.y + r.height;
+}
+
+}  // namespace Engine

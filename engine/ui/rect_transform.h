@@ -1,0 +1,75 @@
+#pragma once
+// The rectangle of a UI node: anchors in the parent's rectangle, a pivot, the pivot's offset
+// from its anchor point and the size beyond the anchors' span. It drives the node's local
+// position, so node transforms (and tweens of them) see UI nodes where they are drawn.
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/screen.h"
+
+namespace Engine {
+
+class RectTransform : public Component {
+  public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    const Vector2& anchorMin() const { return anchorMin_; }
+    const Vector2& anchorMax() const { return anchorMax_; }
+    const Vector2& pivot() const { return pivot_; }
+    const Vector2& anchoredPosition() const;
+    const Vector2& sizeDelta() const { return sizeDelta_; }
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+
+    void SetAnchorMin(const Vector2& v);
+    void SetAnchorMax(const Vector2& v);
+    void SetPivot(const Vector2& v);
+    void SetAnchoredPosition(const Vector2& v);
+    void SetSizeDelta(const Vector2& v);
+    // Move one edge pair of the rectangle relative to its anchors, keeping the other edges.
+    void SetOffsetMin(const Vector2& v);
+    void SetOffsetMax(const Vector2& v);
+    // Size along one axis, whatever the anchors' span.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors, pivot, position and size in one go (templates and tests).
+    void Set(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot,
+             const Vector2& anchoredPosition, const Vector2& sizeDelta);
+    // Anchors over the whole parent with the given offsetMin / offsetMax (zero: fill it).
+    void Stretch(const Vector2& offsetMin = {0, 0}, const Vector2& offsetMax = {0, 0});
+
+    // The rectangle in the node's own space, relative to the pivot.
+    Rect rect() const;
+    // Corners in world space (screen pixels under an overlay canvas): bottom left, top left,
+    // top right, bottom right.
+    std::array<Vector3, 4> GetWorldCorners();
+    // Axis-aligned screen rectangle around the world corners.
+    Rect ScreenRect();
+    // Whether a screen point lies inside the (possibly rotated or scaled) rectangle.
+    bool ContainsScreenPoint(const Vector2& point);
+
+    RectTransform* parentRect() const;
+
+    // Writes the node's local position from the rectangle; a local position changed from
+    // outside since the last write is taken over as the new anchored position first.
+    void SyncSelf();
+    // SyncSelf on every rectangle from the top of the UI tree down to this one.
+    void SyncChain();
+    // SyncSelf on this rectangle and every rectangle below it.
+    void SyncSubtree();
+
+    void Awake() override { SyncSelf(); }
+
+  private:
+    Vector2 AnchorReference() const;
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    mutable Vector2 anchoredPosition_{0, 0};
+    Vector2 sizeDelta_{100, 100};
+    Vector2 written_{0, 0};
+    bool synced_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#include "engine/ui/selectable.h"
+
+#include "engine/core/node.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+
+namespace Engine {
+
+void Selectable::SetInteractable(bool value) {
+    interactable_ = value;
+    if (!value) pointerDown_ = false;
+    ApplyTransition();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroupState::For(node()).interactable;
+}
+
+void Selectable::OnPointerDown(PointerEventData&) {
+    if (!IsInteractable()) return;
+    if (auto* es = EventSystem::current()) es->SetSelectedGameObject(node());
+    pointerDown_ = true;
+    ApplyTransition();
+}
+
+void Selectable::OnPointerUp(PointerEventData&) {
+    pointerDown_ = false;
+    ApplyTransition();
+}
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnDisable() {
+    pointerDown_ = false;
+    if (Graphic* g = targetGraphic.Get()) g->tintColor = Color::White();
+}
+
+void Selectable::ApplyTransition() {
+    Graphic* g = targetGraphic.Get();
+    if (!g || transition != Transition::ColorTint) return;
+    Color tint = colors.normalColor;
+    if (!IsInteractable())
+        tint = colors.disabledColor;
+    else if (pointerDown_)
+        tint = colors.pressedColor;
+    else if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject() == node())
+        tint = colors.selectedColor;
+    g->tintColor = tint * colors.colorMultiplier;
+}
+
+}  // namespace Engine

@@ -1,0 +1,17 @@
+#pragma once
+// The UI module's public face: canvases, rectangles, graphics, controls and the event system.
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_handlers.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_overlay.h"
