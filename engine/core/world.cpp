@@ -37,6 +37,9 @@ World::~World() {
         s->top = {};
     }
     routines_.clear();
+    // Owned systems go last: components may still reach them while the scenes are torn down.
+    systems_.clear();
+    ownedSystems_.clear();
     g_current = outer == this ? previous_ : outer;
 }
 

@@ -89,6 +89,17 @@ public:
     // Systems take part in every frame until removed; the world does not own them.
     void AddSystem(System* system);
     void RemoveSystem(System* system);
+    // A system the world owns, made on first use, so modules work in any world without setup.
+    template <class T>
+    T& GetOrCreateSystem() {
+        for (auto& s : ownedSystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        auto owned = std::make_unique<T>();
+        T& system = *owned;
+        ownedSystems_.push_back(std::move(owned));
+        AddSystem(&system);
+        return system;
+    }
 
     // Routines.
     RoutineHandle StartRoutine(Routine routine, Component* owner = nullptr);
@@ -133,6 +144,7 @@ private:
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::vector<System*> systems_;
+    std::vector<std::unique_ptr<System>> ownedSystems_;
     std::vector<Component*> behaviours_;
     bool behavioursDirty_ = false;
     std::vector<Handle> pendingStart_;
