@@ -1,0 +1,615 @@
+#include "engine/tween/tween_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+
+namespace Engine {
+
+namespace {
+
+TweenManager* g_cached = nullptr;
+const World* g_cachedWorld = nullptr;
+
+// An object that was destroyed, or is about to be at the end of this frame. No handle at all
+// means "nothing to outlive".
+bool Gone(Handle h) {
+    if (h.index == 0) return false;
+    const Object* o = HandleTable::Resolve(h);
+    return !o || o->IsPendingDestroy();
+}
+bool Gone(const TweenSlot& t) { return Gone(t.target) || Gone(t.node); }
+
+Quaternion ToQuaternion(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
+Vector4 ToVector4(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+
+bool IsRotation(TweenProperty p) { return p == TweenProperty::LocalRotation || p == TweenProperty::Rotation; }
+
+// Share of one loop's way, after yo-yo turns.
+float Fraction(const PlayableSlot& p, int loop, float position) {
+    float f = p.duration > 0 ? std::clamp(position / p.duration, 0.0f, 1.0f) : 1.0f;
+    if (p.loopType == LoopType::Yoyo && (loop & 1)) f = 1.0f - f;
+    return f;
+}
+
+// Spends dt on the delay first; false while some delay is left. dt becomes what remains.
+bool ConsumeDelay(PlayableSlot& p, float& dt) {
+    if (p.delayElapsed >= p.delay) return true;
+    p.delayElapsed += dt;
+    if (p.delayElapsed < p.delay) return false;
+    dt = p.delayElapsed - p.delay;
+    p.delayElapsed = p.delay;
+    return true;
+}
+
+// Runs a callback held in a slot without letting the callback free it under its own feet:
+// it is swapped out for the call (no allocation) and back if its owner still holds the place.
+template <class Home>
+void Invoke(std::function<void()>& fn, Home&& home) {
+    if (!fn) return;
+    std::function<void()> running;
+    running.swap(fn);
+    running();
+    if (std::function<void()>* back = home()) back->swap(running);
+}
+
+Vector3 ReadVector(const Node& n, TweenProperty p) {
+    switch (p) {
+        case TweenProperty::Position: return n.position();
+        case TweenProperty::LocalPosition: return n.localPosition();
+        case TweenProperty::LocalScale: return n.localScale();
+        default: return Vector3(0);
+    }
+}
+
+void WriteVector(Node& n, TweenProperty p, const Vector3& v) {
+    switch (p) {
+        case TweenProperty::Position: n.SetPosition(v); break;
+        case TweenProperty::LocalPosition: n.SetLocalPosition(v); break;
+        case TweenProperty::LocalScale: n.SetLocalScale(v); break;
+        default: break;
+    }
+}
+
+void CaptureStart(TweenSlot& t) {
+    Node* n = static_cast<Node*>(HandleTable::Resolve(t.node));
+    switch (t.property) {
+        case TweenProperty::Custom:
+            if (!t.fixedStart && t.get) t.start = t.get();
+            break;
+        case TweenProperty::LocalEuler:
+            t.startRotation = n->localRotation();
+            t.start = Vector4(EulerFromQuaternion(t.startRotation), 0);
+            break;
+        case TweenProperty::LocalRotation: t.start = ToVector4(n->localRotation()); break;
+        case TweenProperty::Rotation: t.start = ToVector4(n->rotation()); break;
+        default: {
+            const Vector3 v = ReadVector(*n, t.property);
+            t.start = t.axis >= 0 ? Vector4(v[t.axis], 0, 0, 0) : Vector4(v, 0);
+        }
+    }
+    if (IsRotation(t.property)) return;
+    if (t.relative) {
+        t.change = t.end;
+        t.end = t.start + t.change;
+    } else if (t.property == TweenProperty::LocalEuler) {
+        // The short way round on every axis.
+        t.change = Vector4(Mathf::DeltaAngle(t.start.x, t.end.x), Mathf::DeltaAngle(t.start.y, t.end.y),
+                           Mathf::DeltaAngle(t.start.z, t.end.z), 0);
+    } else {
+        t.change = t.end - t.start;
+    }
+}
+
+// Writes the value at this share of the way.
+void Apply(TweenSlot& t, float fraction) {
+    const float e = t.useCurve ? t.curve.Evaluate(fraction) : EaseValue(t.ease, fraction);
+    if (t.property == TweenProperty::Custom) {
+        if (t.set) t.set(t.start + t.change * e);
+        return;
+    }
+    Node& n = *static_cast<Node*>(HandleTable::Resolve(t.node));
+    switch (t.property) {
+        case TweenProperty::LocalEuler:
+            if (t.relative)
+                n.SetLocalRotation(t.startRotation * QuaternionFromEuler(Vector3(t.change) * e));
+            else
+                n.SetLocalRotation(QuaternionFromEuler(Vector3(t.start + t.change * e)));
+            return;
+        case TweenProperty::LocalRotation:
+            n.SetLocalRotation(glm::slerp(ToQuaternion(t.start), ToQuaternion(t.end), e));
+            return;
+        case TweenProperty::Rotation:
+            n.SetRotation(glm::slerp(ToQuaternion(t.start), ToQuaternion(t.end), e));
+            return;
+        default: {
+            Vector3 v;
+            if (t.axis >= 0) {
+                v = ReadVector(n, t.property);
+                v[t.axis] = t.start.x + t.change.x * e;
+            } else {
+                v = Vector3(t.start + t.change * e);
+            }
+            WriteVector(n, t.property, v);
+        }
+    }
+}
+
+void Start(TweenSlot& t) {
+    if (t.started) return;
+    t.started = true;
+    CaptureStart(t);
+}
+
+float NestedLength(const TweenSlot& t) { return t.delay + t.duration * static_cast<float>(std::max(t.loops, 1)); }
+
+}  // namespace
+
+TweenManager::TweenManager()
+    : tweens_("tweens", DEFAULT_TWEEN_CAPACITY), sequences_("sequences", DEFAULT_SEQUENCE_CAPACITY) {
+    tweenOrder_.reserve(DEFAULT_TWEEN_CAPACITY);
+    sequenceOrder_.reserve(DEFAULT_SEQUENCE_CAPACITY);
+}
+
+TweenManager::~TweenManager() {
+    if (g_cached == this) {
+        g_cached = nullptr;
+        g_cachedWorld = nullptr;
+    }
+}
+
+TweenManager& TweenManager::Current() {
+    World& w = World::Current();
+    if (!g_cached || g_cachedWorld != &w) {
+        g_cached = &w.GetOrCreateSystem<TweenManager>();
+        g_cachedWorld = &w;
+    }
+    return *g_cached;
+}
+
+void TweenManager::SetCapacity(size_t tweens, size_t sequences) {
+    tweens_.Reserve(tweens);
+    sequences_.Reserve(sequences);
+    tweenOrder_.reserve(tweens);
+    sequenceOrder_.reserve(sequences);
+}
+
+PlayableSlot* TweenManager::Get(TweenId id, bool sequence) {
+    if (sequence) return sequences_.Get(id);
+    return tweens_.Get(id);
+}
+
+// ---- creation -------------------------------------------------------------------------------
+
+TweenId TweenManager::CreateNodeTween(Node* node, TweenProperty property, int axis, const Vector4& end,
+                                      float duration) {
+    const TweenId id = tweens_.Acquire();
+    TweenSlot& t = *tweens_.Get(id);
+    t.property = property;
+    t.axis = static_cast<int8_t>(axis);
+    t.node = node->handle();
+    t.target = node->handle();
+    t.end = end;
+    t.duration = std::max(0.0f, duration);
+    tweenOrder_.push_back(id);
+    return id;
+}
+
+TweenId TweenManager::CreateCustomTween(const Vector4& end, float duration, std::function<Vector4()> get,
+                                        std::function<void(const Vector4&)> set) {
+    const TweenId id = tweens_.Acquire();
+    TweenSlot& t = *tweens_.Get(id);
+    t.end = end;
+    t.duration = std::max(0.0f, duration);
+    t.get = std::move(get);
+    t.set = std::move(set);
+    tweenOrder_.push_back(id);
+    return id;
+}
+
+TweenId TweenManager::CreateValueTween(const Vector4& from, const Vector4& to, float duration,
+                                       std::function<void(const Vector4&)> set) {
+    const TweenId id = CreateCustomTween(to, duration, nullptr, std::move(set));
+    TweenSlot& t = *tweens_.Get(id);
+    t.fixedStart = true;
+    t.start = from;
+    return id;
+}
+
+TweenId TweenManager::CreateSequence() {
+    const TweenId id = sequences_.Acquire();
+    sequenceOrder_.push_back(id);
+    return id;
+}
+
+// ---- sequences: building --------------------------------------------------------------------
+
+SequenceSlot* TweenManager::Editable(TweenId sequence) {
+    SequenceSlot* s = sequences_.Get(sequence);
+    if (s && s->started) {
+        Log::Warning("A sequence cannot change once it has started");
+        return nullptr;
+    }
+    return s;
+}
+
+void TweenManager::InsertChild(SequenceSlot& s, SequenceSlot::Child child) {
+    auto at = std::upper_bound(s.children.begin(), s.children.end(), child.at,
+                               [](float t, const SequenceSlot::Child& c) { return t < c.at; });
+    s.duration = std::max(s.duration, child.at + child.length);
+    s.lastAddedAt = child.at;
+    s.children.insert(at, std::move(child));
+}
+
+void TweenManager::AddTween(TweenId sequence, TweenId tween, Placement placement, float at) {
+    SequenceSlot* s = Editable(sequence);
+    TweenSlot* t = tweens_.Get(tween);
+    if (!s || !t) return;
+    if (t->started || t->sequence != 0) {
+        Log::Warning("Only a tween that has not started and is in no sequence can join a sequence");
+        return;
+    }
+    if (t->endless()) {
+        Log::Warning("An endless tween plays one loop inside a sequence");
+        t->loops = 1;
+    }
+    const float length = NestedLength(*t);
+    switch (placement) {
+        case Placement::Append: at = s->duration; break;
+        case Placement::Join: at = s->lastAddedAt; break;
+        case Placement::Insert: at = std::max(0.0f, at); break;
+        case Placement::Prepend:
+            for (auto& c : s->children) c.at += length;
+            s->duration += length;
+            at = 0;
+            break;
+    }
+    t->sequence = sequence.index + 1;
+    t->playing = false;
+    if (s->target.index == 0) s->target = t->target;
+    InsertChild(*s, {tween, at, length, nullptr});
+}
+
+void TweenManager::AddCallback(TweenId sequence, float at, std::function<void()> callback) {
+    SequenceSlot* s = Editable(sequence);
+    if (!s) return;
+    InsertChild(*s, {TweenId{}, std::max(0.0f, at), 0.0f, std::move(callback)});
+}
+
+void TweenManager::AddInterval(TweenId sequence, float seconds, bool prepend) {
+    SequenceSlot* s = Editable(sequence);
+    if (!s) return;
+    seconds = std::max(0.0f, seconds);
+    if (prepend) {
+        for (auto& c : s->children) c.at += seconds;
+        s->lastAddedAt = 0;
+    } else {
+        s->lastAddedAt = s->duration;
+    }
+    s->duration += seconds;
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+void TweenManager::Update() {
+    const TimeState& time = World::Current().time();
+    Advance(time.deltaTime, time.unscaledDeltaTime);
+}
+
+void TweenManager::Advance(float scaledDeltaTime, float unscaledDeltaTime) {
+    // Tweens started by callbacks during this pass wait for the next frame.
+    const size_t tweenCount = tweenOrder_.size();
+    for (size_t i = 0; i < tweenCount; ++i) {
+        const TweenId id = tweenOrder_[i];
+        TweenSlot* t = tweens_.Get(id);
+        if (!t || t->sequence != 0) continue;
+        try {
+            AdvanceTween(id, t->realTime ? unscaledDeltaTime : scaledDeltaTime);
+        } catch (const std::exception& e) {
+            Log::Exception(fmt::format("Tween callback failed: {}", e.what()));
+            ReleaseTween(id);
+        }
+    }
+    const size_t sequenceCount = sequenceOrder_.size();
+    for (size_t i = 0; i < sequenceCount; ++i) {
+        const TweenId id = sequenceOrder_[i];
+        SequenceSlot* s = sequences_.Get(id);
+        if (!s) continue;
+        try {
+            AdvanceSequence(id, s->realTime ? unscaledDeltaTime : scaledDeltaTime);
+        } catch (const std::exception& e) {
+            Log::Exception(fmt::format("Sequence callback failed: {}", e.what()));
+            ReleaseSequence(id);
+        }
+    }
+    Compact(tweenOrder_, false);
+    Compact(sequenceOrder_, true);
+}
+
+void TweenManager::Compact(std::vector<TweenId>& order, bool sequences) {
+    std::erase_if(order, [&](TweenId id) {
+        if (sequences) return sequences_.Get(id) == nullptr;
+        const TweenSlot* t = tweens_.Get(id);
+        return !t || t->sequence != 0;
+    });
+}
+
+void TweenManager::AdvanceTween(TweenId id, float dt) {
+    TweenSlot* t = tweens_.Get(id);
+    if (Gone(*t)) {
+        ReleaseTween(id);
+        return;
+    }
+    if (!t->playing || !ConsumeDelay(*t, dt)) return;
+    Start(*t);
+    bool finished = false;
+    if (t->duration <= 0) {
+        finished = true;
+        t->loop = std::max(t->loops, 1) - 1;
+    } else {
+        t->position += dt;
+        while (t->position >= t->duration) {
+            if (!t->endless() && t->loop + 1 >= t->loops) {
+                t->position = t->duration;
+                finished = true;
+                break;
+            }
+            t->position -= t->duration;
+            ++t->loop;
+        }
+    }
+    Apply(*t, Fraction(*t, t->loop, t->position));
+    Invoke(t->onUpdate, [&]() -> std::function<void()>* {
+        TweenSlot* again = tweens_.Get(id);
+        return again ? &again->onUpdate : nullptr;
+    });
+    if (finished) {
+        if (TweenSlot* again = tweens_.Get(id)) Finish(*again, id, false);
+    }
+}
+
+void TweenManager::AdvanceSequence(TweenId id, float dt) {
+    SequenceSlot* s = sequences_.Get(id);
+    if (Gone(s->target)) {
+        ReleaseSequence(id);
+        return;
+    }
+    if (!s->playing || !ConsumeDelay(*s, dt)) return;
+    s->started = true;
+    s->position += dt;
+    const float length = s->duration;
+    bool finished = false;
+    for (;;) {
+        const bool passEnds = s->position >= length;
+        const float p = std::min(s->position, length);
+        if (!RenderPass(id, s->backward ? length - p : p)) return;
+        s = sequences_.Get(id);
+        if (!passEnds) break;
+        if (length <= 0 || (!s->endless() && s->loop + 1 >= s->loops)) {
+            s->position = length;
+            finished = true;
+            break;
+        }
+        s->position -= length;
+        ++s->loop;
+        if (s->loopType == LoopType::Yoyo) {
+            s->backward = !s->backward;
+        } else {
+            Rewind(*s);
+            s->renderedAt = -1;
+        }
+    }
+    Invoke(s->onUpdate, [&]() -> std::function<void()>* {
+        SequenceSlot* again = sequences_.Get(id);
+        return again ? &again->onUpdate : nullptr;
+    });
+    if (finished) {
+        if (SequenceSlot* again = sequences_.Get(id)) Finish(*again, id, true);
+    }
+}
+
+// Plays the sequence's children from the last rendered local time to `to`, forwards or (in a
+// yo-yo's return pass) backwards. False when a callback killed the sequence.
+bool TweenManager::RenderPass(TweenId id, float to) {
+    SequenceSlot* s = sequences_.Get(id);
+    const float from = s->renderedAt;
+    const bool forward = to >= from;
+    const size_t n = s->children.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = forward ? k : n - 1 - k;
+        SequenceSlot::Child& c = s->children[i];
+        const float begin = c.at, end = c.at + c.length;
+        if (c.tween.generation == 0) {
+            const bool crossed = forward ? (from < begin && begin <= to) : (to <= begin && begin < from);
+            if (!crossed) continue;
+            Invoke(c.callback, [&]() -> std::function<void()>* {
+                SequenceSlot* again = sequences_.Get(id);
+                return again ? &again->children[i].callback : nullptr;
+            });
+            if (!(s = sequences_.Get(id))) return false;
+            continue;
+        }
+        TweenSlot* t = tweens_.Get(c.tween);
+        if (!t || Gone(*t)) continue;  // a child whose target died is skipped quietly
+        bool completes = false;
+        if (forward) {
+            if (to < begin || from >= end) continue;
+            RenderNested(*t, to - begin);
+            completes = to >= end;
+        } else {
+            if (from <= begin || to >= end) continue;
+            RenderNested(*t, std::max(to - begin, 0.0f));
+        }
+        const TweenId child = c.tween;
+        auto home = [&](bool complete) {
+            return [&, complete]() -> std::function<void()>* {
+                TweenSlot* again = tweens_.Get(child);
+                if (!again) return nullptr;
+                return complete ? &again->onComplete : &again->onUpdate;
+            };
+        };
+        Invoke(t->onUpdate, home(false));
+        if (completes) {
+            if (TweenSlot* again = tweens_.Get(child)) Invoke(again->onComplete, home(true));
+        }
+        if (!(s = sequences_.Get(id))) return false;
+    }
+    s->renderedAt = to;
+    return true;
+}
+
+void TweenManager::RenderNested(TweenSlot& t, float local) {
+    if (local < t.delay) {
+        if (t.started) Apply(t, 0.0f);  // rewinding through its delay shows its start
+        return;
+    }
+    Start(t);
+    const int loops = std::max(t.loops, 1);
+    if (t.duration <= 0) {
+        Apply(t, Fraction(t, loops - 1, 0));
+        return;
+    }
+    const float played = local - t.delay;
+    const int loop = std::min(static_cast<int>(played / t.duration), loops - 1);
+    Apply(t, Fraction(t, loop, played - static_cast<float>(loop) * t.duration));
+}
+
+// Puts every child that has played back to its start, last first, for the next loop.
+void TweenManager::Rewind(SequenceSlot& s) {
+    for (size_t k = s.children.size(); k > 0; --k) {
+        const SequenceSlot::Child& c = s.children[k - 1];
+        TweenSlot* t = tweens_.Get(c.tween);
+        if (t && t->started && !Gone(*t)) Apply(*t, 0.0f);
+    }
+}
+
+// ---- ending ---------------------------------------------------------------------------------
+
+void TweenManager::Finish(PlayableSlot& slot, TweenId id, bool sequence) {
+    std::function<void()> done;
+    done.swap(slot.onComplete);
+    if (sequence)
+        ReleaseSequence(id);
+    else
+        ReleaseTween(id);
+    if (done) done();
+}
+
+void TweenManager::ReleaseTween(TweenId id) {
+    if (tweens_.Get(id)) tweens_.Release(id.index);
+}
+
+void TweenManager::ReleaseSequence(TweenId id) {
+    SequenceSlot* s = sequences_.Get(id);
+    if (!s) return;
+    for (const auto& c : s->children) {
+        TweenSlot* t = tweens_.Get(c.tween);
+        if (t && t->sequence == id.index + 1) tweens_.Release(c.tween.index);
+    }
+    sequences_.Release(id.index);
+}
+
+void TweenManager::CompleteTween(TweenId id) {
+    TweenSlot* t = tweens_.Get(id);
+    if (Gone(*t)) {
+        ReleaseTween(id);
+        return;
+    }
+    Start(*t);
+    const int lastLoop = t->endless() ? t->loop : std::max(t->loops, 1) - 1;
+    Apply(*t, Fraction(*t, lastLoop, t->duration));
+    Finish(*t, id, false);
+}
+
+// Jumps to the end of the last pass; callbacks placed in the sequence are not run.
+void TweenManager::CompleteSequence(TweenId id) {
+    SequenceSlot* s = sequences_.Get(id);
+    if (Gone(s->target)) {
+        ReleaseSequence(id);
+        return;
+    }
+    s->started = true;
+    const bool endsBackward = s->loopType == LoopType::Yoyo &&
+                              (s->endless() ? s->backward : (std::max(s->loops, 1) % 2 == 0));
+    if (endsBackward) {
+        for (const auto& c : s->children)
+            if (TweenSlot* t = tweens_.Get(c.tween); t && !Gone(*t)) Start(*t);
+        Rewind(*s);
+    } else {
+        for (const auto& c : s->children)
+            if (TweenSlot* t = tweens_.Get(c.tween); t && !Gone(*t)) RenderNested(*t, c.length);
+    }
+    Finish(*s, id, true);
+}
+
+void TweenManager::Kill(TweenId id, bool sequence, bool complete) {
+    if (!Get(id, sequence)) return;
+    if (complete) {
+        if (sequence)
+            CompleteSequence(id);
+        else
+            CompleteTween(id);
+    } else if (sequence) {
+        ReleaseSequence(id);
+    } else {
+        ReleaseTween(id);
+    }
+}
+
+void TweenManager::Restart(TweenId id, bool sequence) {
+    if (sequence) {
+        SequenceSlot* s = sequences_.Get(id);
+        if (!s) return;
+        Rewind(*s);
+        s->delayElapsed = s->position = 0;
+        s->loop = 0;
+        s->backward = false;
+        s->renderedAt = -1;
+        s->playing = true;
+        return;
+    }
+    TweenSlot* t = tweens_.Get(id);
+    if (!t || t->sequence != 0) return;
+    if (t->started && !Gone(*t)) Apply(*t, 0.0f);
+    t->delayElapsed = t->position = 0;
+    t->loop = 0;
+    t->playing = true;
+}
+
+int TweenManager::KillTarget(const Object* target, bool complete) {
+    if (!target) return 0;
+    const Handle h = target->handle();
+    int count = 0;
+    // Completion callbacks may start new tweens on the same target; those stay.
+    const size_t tweenCount = tweenOrder_.size();
+    for (size_t i = 0; i < tweenCount; ++i) {
+        const TweenSlot* t = tweens_.Get(tweenOrder_[i]);
+        if (!t || t->sequence != 0 || t->target != h) continue;
+        Kill(tweenOrder_[i], false, complete);
+        ++count;
+    }
+    const size_t sequenceCount = sequenceOrder_.size();
+    for (size_t i = 0; i < sequenceCount; ++i) {
+        const SequenceSlot* s = sequences_.Get(sequenceOrder_[i]);
+        if (!s || s->target != h) continue;
+        Kill(sequenceOrder_[i], true, complete);
+        ++count;
+    }
+    return count;
+}
+
+int TweenManager::CountTarget(const Object* target) {
+    if (!target) return 0;
+    const Handle h = target->handle();
+    int count = 0;
+    for (TweenId id : tweenOrder_)
+        if (const TweenSlot* t = tweens_.Get(id); t && t->sequence == 0 && t->target == h) ++count;
+    for (TweenId id : sequenceOrder_)
+        if (const SequenceSlot* s = sequences_.Get(id); s && s->target == h) ++count;
+    return count;
+}
+
+}  // namespace Engine
