@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -26,6 +27,7 @@ const std::filesystem::path& AssetFolder::root() { return Root(); }
 
 void AssetFolder::SetRoot(std::filesystem::path root) {
     Root() = std::move(root);
+    Resources::UnloadAll();
 }
 
 bool AssetFolder::IsSafePath(std::string_view path) {

@@ -16,6 +16,7 @@ namespace Engine {
 class AssetFolder {
 public:
     static const std::filesystem::path& root();
+    // Also forgets every cached template, since they came from the old folder.
     static void SetRoot(std::filesystem::path root);
 
     // Asset paths come from content; only plain relative paths inside the folder are accepted.

@@ -1,7 +1,9 @@
 #pragma once
 // The assets module's public face: reflection of components and data structs, the asset
-// folder, and loading designer data.
+// folder, designer data, templates (Resources::Load, Instantiate) and scenes.
 #include "engine/assets/asset_folder.h"
 #include "engine/assets/read_context.h"
 #include "engine/assets/reflection.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/assets/template_loader.h"

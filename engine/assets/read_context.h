@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -21,6 +22,7 @@ using Json = nlohmann::json;
 // How one kind of node reference field (Ref<Node>, Ref<T>, or an element of a vector of them)
 // is checked against a target and assigned.
 struct NodeRefKind {
+    const std::type_info* type;                           // T of Ref<T>
     bool wantsComponent;                                  // Ref<T> of a component, not Ref<Node>
     bool (*accepts)(const Component* candidate);          // is this component a T?
     void (*assign)(void* field, int index, Object* target);

@@ -157,7 +157,7 @@ void AssignRef(void* field, int index, Object* target) {
     ref = dynamic_cast<T*>(target);
 }
 template <class T>
-const NodeRefKind kNodeRefKind{!std::is_same_v<T, Node>, &AcceptsComponent<T>, &AssignRef<T>};
+const NodeRefKind kNodeRefKind{&typeid(T), !std::is_same_v<T, Node>, &AcceptsComponent<T>, &AssignRef<T>};
 }  // namespace Detail
 
 template <class T>

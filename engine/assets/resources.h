@@ -5,11 +5,21 @@
 
 #include "engine/assets/asset_folder.h"
 #include "engine/assets/reflection.h"
+#include "engine/assets/template.h"
 
 namespace Engine {
 
 class Resources {
 public:
+    static constexpr int kMaxTemplateNesting = 16;
+
+    // The template at "Levels/Level3" (<assets>/Levels/Level3.json), read once and cached.
+    // Null, with an error logged, when it is missing or faulty; a fault is not cached.
+    static TemplateRef Load(std::string_view path);
+    // Forgets every cached template; clones already made are unaffected.
+    static void UnloadAll();
+    static size_t cachedCount();
+
     // Reads a designer data asset, "Config/AppConfig" -> <assets>/Config/AppConfig.json, into a
     // registered struct. Fields the file leaves out keep their values; an unknown field or a
     // wrong type logs an error naming file and field and leaves `out` untouched.
@@ -19,6 +29,7 @@ public:
         if (!json) return false;
         T value = out;
         ReadContext ctx(std::string(path) + ".json");
+        ctx.loadTemplate = [](std::string_view p, ReadContext&) { return Load(p); };
         if (!ReadStruct(*json, value, ctx)) return false;
         out = std::move(value);
         return true;

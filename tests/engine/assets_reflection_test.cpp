@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/assets/assets.h"
-#include "tests/support/test_world.h"
+#include "tests/support/asset_dir.h"
 
 using namespace Engine;
 
@@ -247,17 +245,8 @@ TEST(AssetsReflection, SelfNestingStructsStopAtTheDepthLimit) {
 
 class AssetsDataFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = AssetFolder::root();
-        AssetFolder::SetRoot(dir_.path());
-        std::filesystem::create_directories(dir_.path() / "Config");
-    }
-    void TearDown() override { AssetFolder::SetRoot(previous_); }
-    void Write(const std::string& path, const std::string& text) {
-        std::ofstream(dir_.path() / path) << text;
-    }
-    ::Test::TempDir dir_;
-    std::filesystem::path previous_;
+    void Write(const std::string& path, const std::string& text) { dir_.Write(path, text); }
+    ::Test::AssetDir dir_;
     LogCapture log_;
 };
 
