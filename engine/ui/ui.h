@@ -13,5 +13,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_overlay.h"

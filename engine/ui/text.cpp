@@ -1,0 +1,65 @@
+#include "engine/ui/text.h"
+
+#include <cmath>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Engine {
+
+Font* Text::ActiveFont() {
+    if (!font) font = Font::Default();
+    return font.get();
+}
+
+const TextLayout& Text::LayoutFor(const Rect& rect, bool wrap, bool truncate) {
+    Font* f = ActiveFont();
+    Key key{text, f, fontSize, alignment, wrap, truncate, lineSpacing, rect};
+    if (hasLayout_ && key == key_) return layout_;
+    key_ = std::move(key);
+    hasLayout_ = true;
+    layout_ = f ? TextLayout::Build(
+                      *f, text, rect,
+                      {static_cast<float>(fontSize), alignment, wrap, truncate, lineSpacing})
+                : TextLayout{};
+    return layout_;
+}
+
+const TextLayout& Text::layout() {
+    const RectTransform* rt = rectTransform();
+    return LayoutFor(rt ? rt->rect() : Rect{}, horizontalOverflow == HorizontalWrapMode::Wrap,
+                     verticalOverflow == VerticalWrapMode::Truncate);
+}
+
+float Text::preferredWidth() {
+    return LayoutFor({}, false, false).width;
+}
+
+float Text::preferredHeight() {
+    const RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect{};
+    r.height = 0;
+    return LayoutFor(r, horizontalOverflow == HorizontalWrapMode::Wrap, false).height;
+}
+
+void Text::OnPopulate(UiDraw& draw, const Rect& rect, const Color& tinted) {
+    Font* f = ActiveFont();
+    if (!f || text.empty() || fontSize <= 0) return;
+    const TextLayout& l = LayoutFor(rect, horizontalOverflow == HorizontalWrapMode::Wrap,
+                                    verticalOverflow == VerticalWrapMode::Truncate);
+    // Rasterise at the size the glyphs cover on screen, so they stay sharp at any scale.
+    const float scale = draw.canvas().scaleFactor();
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)), 1,
+                   Font::kMaxPixelSize);
+    const float toLocal = static_cast<float>(fontSize) / static_cast<float>(pixelSize);
+    for (const auto& g : l.glyphs) {
+        const Font::Glyph& glyph = f->GetGlyph(g.codepoint, pixelSize);
+        if (glyph.page < 0) continue;
+        const Rect box{g.pen.x + glyph.box.x * toLocal, g.pen.y + glyph.box.y * toLocal,
+                       glyph.box.width * toLocal, glyph.box.height * toLocal};
+        draw.Quad(f->page(glyph.page), box, glyph.uv, tinted);
+    }
+}
+
+}  // namespace Engine
