@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
@@ -49,6 +48,12 @@ std::filesystem::path AssetFolder::JsonFile(std::string_view path) {
 }
 
 std::optional<Json> AssetFolder::ReadJson(std::string_view path) {
+    auto text = ReadText(path);
+    if (!text) return std::nullopt;
+    return ParseJson(*text, std::string(path) + ".json");
+}
+
+std::optional<std::string> AssetFolder::ReadText(std::string_view path) {
     const std::string fileName = std::string(path) + ".json";
     if (!IsSafePath(path)) {
         Log::Error("Bad asset path \"{}\"", path);
@@ -67,13 +72,19 @@ std::optional<Json> AssetFolder::ReadJson(std::string_view path) {
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
+    if (!in.is_open()) {
         Log::Error("Asset \"{}\" could not be read", fileName);
         return std::nullopt;
     }
-    return ParseJson(text.str(), fileName);
+    // One byte more than measured tells a file that grew meanwhile; never read past the limit.
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (static_cast<size_t>(in.gcount()) > size) {
+        Log::Error("Asset \"{}\" changed while it was read", fileName);
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    return text;
 }
 
 std::optional<Json> AssetFolder::ParseJson(std::string_view text, std::string_view fileName) {

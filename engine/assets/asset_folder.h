@@ -27,6 +27,8 @@ public:
     // Reads and parses <root>/<path>.json; on any fault logs an error naming the file and
     // returns nothing.
     static std::optional<Json> ReadJson(std::string_view path);
+    // The text of <root>/<path>.json, with the same checks (a scene load parses it later).
+    static std::optional<std::string> ReadText(std::string_view path);
     // Parses JSON text of a file (named in messages); the same checks as ReadJson.
     static std::optional<Json> ParseJson(std::string_view text, std::string_view fileName);
 

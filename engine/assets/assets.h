@@ -5,5 +5,6 @@
 #include "engine/assets/read_context.h"
 #include "engine/assets/reflection.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/assets/template.h"
 #include "engine/assets/template_loader.h"
