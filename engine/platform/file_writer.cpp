@@ -7,7 +7,8 @@ namespace Engine {
 FileWriteResult RunFileWriteJob(const FileWriteJob& job) {
     std::string backupError;
     std::error_code ec;
-    if (!job.backup.empty() && std::filesystem::exists(job.target, ec))
+    // An empty file is the trace of a cut-off write, never contents worth keeping.
+    if (!job.backup.empty() && std::filesystem::file_size(job.target, ec) > 0 && !ec)
         backupError = CopyFileDurably(job.target, job.backup);
     FileWriteResult result = WriteFileDurably(job.target, job.data);
     result.backupError = std::move(backupError);

@@ -14,7 +14,7 @@ namespace Engine {
 struct FileWriteJob {
     std::filesystem::path target;
     std::vector<uint8_t> data;
-    // When set and the target exists, the target is first durably copied here.
+    // When set and the target holds something, the target is first durably copied here.
     std::filesystem::path backup;
 };
 
