@@ -6,7 +6,9 @@
 namespace Engine {
 
 namespace {
-bool EarlierKey(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool EarlierKey(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 }  // namespace
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {

@@ -13,7 +13,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
 
@@ -27,7 +27,7 @@ public:
     // tangent on either side of a segment holds the earlier key's value (a step).
     float Evaluate(float time) const;
 
-private:
+  private:
     std::vector<Keyframe> keys_;
 };
 

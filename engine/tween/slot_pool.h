@@ -18,7 +18,7 @@ struct TweenId {
 
 template <class Slot>
 class SlotPool {
-public:
+  public:
     SlotPool(std::string_view what, size_t capacity) : what_(what) { Reserve(capacity); }
 
     // Grows to at least this many slots; never shrinks.
@@ -71,7 +71,7 @@ public:
     size_t capacity() const { return capacity_; }
     size_t live() const { return live_; }
 
-private:
+  private:
     struct Chunk {
         std::unique_ptr<Slot[]> slots;
         size_t first;

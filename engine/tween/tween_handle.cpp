@@ -6,9 +6,15 @@
 
 namespace Engine {
 
+namespace {
+TweenManager* Manager(TweenId id) {
+    return id.generation != 0 ? TweenManager::CurrentOrNull() : nullptr;
+}
+}  // namespace
+
 PlayableSlot* PlayableHandle::slot() const {
-    if (id_.generation == 0) return nullptr;
-    return TweenManager::Current().Get(id_, sequence_);
+    TweenManager* m = Manager(id_);
+    return m ? m->Get(id_, sequence_) : nullptr;
 }
 
 bool PlayableHandle::IsPlaying() const {
@@ -17,7 +23,7 @@ bool PlayableHandle::IsPlaying() const {
 }
 
 void PlayableHandle::Kill(bool complete) {
-    if (id_.generation != 0) TweenManager::Current().Kill(id_, sequence_, complete);
+    if (TweenManager* m = Manager(id_)) m->Kill(id_, sequence_, complete);
 }
 
 void PlayableHandle::Pause() {
@@ -29,7 +35,7 @@ void PlayableHandle::Play() {
 }
 
 void PlayableHandle::Restart() {
-    if (id_.generation != 0) TweenManager::Current().Restart(id_, sequence_);
+    if (TweenManager* m = Manager(id_)) m->Restart(id_, sequence_);
 }
 
 float PlayableHandle::Duration(bool includeLoops) const {
@@ -46,8 +52,8 @@ int PlayableHandle::CompletedLoops() const {
 }
 
 TweenSlot* Tween::tween() const {
-    if (id_.generation == 0) return nullptr;
-    return TweenManager::Current().GetTween(id_);
+    TweenManager* m = Manager(id_);
+    return m ? m->GetTween(id_) : nullptr;
 }
 
 Tween& Tween::SetEase(Ease ease) {
@@ -72,43 +78,47 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Sequence& Sequence::Append(const Tween& tween) {
-    TweenManager::Current().AddTween(id_, tween.id(), TweenManager::Placement::Append);
+    if (TweenManager* m = Manager(id_))
+        m->AddTween(id_, tween.id(), TweenManager::Placement::Append);
     return *this;
 }
 
 Sequence& Sequence::Join(const Tween& tween) {
-    TweenManager::Current().AddTween(id_, tween.id(), TweenManager::Placement::Join);
+    if (TweenManager* m = Manager(id_)) m->AddTween(id_, tween.id(), TweenManager::Placement::Join);
     return *this;
 }
 
 Sequence& Sequence::Insert(float at, const Tween& tween) {
-    TweenManager::Current().AddTween(id_, tween.id(), TweenManager::Placement::Insert, at);
+    if (TweenManager* m = Manager(id_))
+        m->AddTween(id_, tween.id(), TweenManager::Placement::Insert, at);
     return *this;
 }
 
 Sequence& Sequence::Prepend(const Tween& tween) {
-    TweenManager::Current().AddTween(id_, tween.id(), TweenManager::Placement::Prepend);
+    if (TweenManager* m = Manager(id_))
+        m->AddTween(id_, tween.id(), TweenManager::Placement::Prepend);
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-    TweenManager::Current().AddInterval(id_, seconds, false);
+    if (TweenManager* m = Manager(id_)) m->AddInterval(id_, seconds, false);
     return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-    TweenManager::Current().AddInterval(id_, seconds, true);
+    if (TweenManager* m = Manager(id_)) m->AddInterval(id_, seconds, true);
     return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    TweenManager& m = TweenManager::Current();
-    if (SequenceSlot* s = m.GetSequence(id_)) m.AddCallback(id_, s->duration, std::move(callback));
+    if (TweenManager* m = Manager(id_))
+        if (SequenceSlot* s = m->GetSequence(id_))
+            m->AddCallback(id_, s->duration, std::move(callback));
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> callback) {
-    TweenManager::Current().AddCallback(id_, at, std::move(callback));
+    if (TweenManager* m = Manager(id_)) m->AddCallback(id_, at, std::move(callback));
     return *this;
 }
 

@@ -12,7 +12,7 @@
 namespace Engine {
 
 class PlayableHandle {
-public:
+  public:
     // Alive: playing or paused, neither finished nor killed.
     bool IsActive() const { return slot() != nullptr; }
     bool IsPlaying() const;
@@ -28,7 +28,7 @@ public:
     int CompletedLoops() const;
     TweenId id() const { return id_; }
 
-protected:
+  protected:
     PlayableHandle() = default;
     PlayableHandle(TweenId id, bool sequence) : id_(id), sequence_(sequence) {}
     PlayableSlot* slot() const;
@@ -39,7 +39,7 @@ protected:
 
 template <class Self>
 class Playable : public PlayableHandle {
-public:
+  public:
     Self& SetDelay(float seconds) {
         if (auto* s = slot()) s->delay = std::max(0.0f, seconds);
         return self();
@@ -72,13 +72,13 @@ public:
         return self();
     }
 
-protected:
+  protected:
     using PlayableHandle::PlayableHandle;
     Self& self() { return static_cast<Self&>(*this); }
 };
 
 class Tween : public Playable<Tween> {
-public:
+  public:
     Tween() = default;
     explicit Tween(TweenId id) : Playable(id, false) {}
 
@@ -88,12 +88,12 @@ public:
     // The end value is an offset from wherever the tween starts.
     Tween& SetRelative(bool relative = true);
 
-private:
+  private:
     TweenSlot* tween() const;
 };
 
 class Sequence : public Playable<Sequence> {
-public:
+  public:
     Sequence() = default;
     explicit Sequence(TweenId id) : Playable(id, true) {}
 

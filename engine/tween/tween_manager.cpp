@@ -21,12 +21,20 @@ bool Gone(Handle h) {
     const Object* o = HandleTable::Resolve(h);
     return !o || o->IsPendingDestroy();
 }
-bool Gone(const TweenSlot& t) { return Gone(t.target) || Gone(t.node); }
+bool Gone(const TweenSlot& t) {
+    return Gone(t.target) || (t.node != t.target && Gone(t.node));
+}
 
-Quaternion ToQuaternion(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
-Vector4 ToVector4(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion ToQuaternion(const Vector4& v) {
+    return Quaternion(v.w, v.x, v.y, v.z);
+}
+Vector4 ToVector4(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
-bool IsRotation(TweenProperty p) { return p == TweenProperty::LocalRotation || p == TweenProperty::Rotation; }
+bool IsRotation(TweenProperty p) {
+    return p == TweenProperty::LocalRotation || p == TweenProperty::Rotation;
+}
 
 // Share of one loop's way, after yo-yo turns.
 float Fraction(const PlayableSlot& p, int loop, float position) {
@@ -58,19 +66,30 @@ void Invoke(std::function<void()>& fn, Home&& home) {
 
 Vector3 ReadVector(const Node& n, TweenProperty p) {
     switch (p) {
-        case TweenProperty::Position: return n.position();
-        case TweenProperty::LocalPosition: return n.localPosition();
-        case TweenProperty::LocalScale: return n.localScale();
-        default: return Vector3(0);
+        case TweenProperty::Position:
+            return n.position();
+        case TweenProperty::LocalPosition:
+            return n.localPosition();
+        case TweenProperty::LocalScale:
+            return n.localScale();
+        default:
+            return Vector3(0);
     }
 }
 
 void WriteVector(Node& n, TweenProperty p, const Vector3& v) {
     switch (p) {
-        case TweenProperty::Position: n.SetPosition(v); break;
-        case TweenProperty::LocalPosition: n.SetLocalPosition(v); break;
-        case TweenProperty::LocalScale: n.SetLocalScale(v); break;
-        default: break;
+        case TweenProperty::Position:
+            n.SetPosition(v);
+            break;
+        case TweenProperty::LocalPosition:
+            n.SetLocalPosition(v);
+            break;
+        case TweenProperty::LocalScale:
+            n.SetLocalScale(v);
+            break;
+        default:
+            break;
     }
 }
 
@@ -84,8 +103,12 @@ void CaptureStart(TweenSlot& t) {
             t.startRotation = n->localRotation();
             t.start = Vector4(EulerFromQuaternion(t.startRotation), 0);
             break;
-        case TweenProperty::LocalRotation: t.start = ToVector4(n->localRotation()); break;
-        case TweenProperty::Rotation: t.start = ToVector4(n->rotation()); break;
+        case TweenProperty::LocalRotation:
+            t.start = ToVector4(n->localRotation());
+            break;
+        case TweenProperty::Rotation:
+            t.start = ToVector4(n->rotation());
+            break;
         default: {
             const Vector3 v = ReadVector(*n, t.property);
             t.start = t.axis >= 0 ? Vector4(v[t.axis], 0, 0, 0) : Vector4(v, 0);
@@ -97,8 +120,9 @@ void CaptureStart(TweenSlot& t) {
         t.end = t.start + t.change;
     } else if (t.property == TweenProperty::LocalEuler) {
         // The short way round on every axis.
-        t.change = Vector4(Mathf::DeltaAngle(t.start.x, t.end.x), Mathf::DeltaAngle(t.start.y, t.end.y),
-                           Mathf::DeltaAngle(t.start.z, t.end.z), 0);
+        t.change =
+            Vector4(Mathf::DeltaAngle(t.start.x, t.end.x), Mathf::DeltaAngle(t.start.y, t.end.y),
+                    Mathf::DeltaAngle(t.start.z, t.end.z), 0);
     } else {
         t.change = t.end - t.start;
     }
@@ -144,12 +168,15 @@ void Start(TweenSlot& t) {
     CaptureStart(t);
 }
 
-float NestedLength(const TweenSlot& t) { return t.delay + t.duration * static_cast<float>(std::max(t.loops, 1)); }
+float NestedLength(const TweenSlot& t) {
+    return t.delay + t.duration * static_cast<float>(std::max(t.loops, 1));
+}
 
 }  // namespace
 
 TweenManager::TweenManager()
-    : tweens_("tweens", DEFAULT_TWEEN_CAPACITY), sequences_("sequences", DEFAULT_SEQUENCE_CAPACITY) {
+    : tweens_("tweens", DEFAULT_TWEEN_CAPACITY),
+      sequences_("sequences", DEFAULT_SEQUENCE_CAPACITY) {
     tweenOrder_.reserve(DEFAULT_TWEEN_CAPACITY);
     sequenceOrder_.reserve(DEFAULT_SEQUENCE_CAPACITY);
 }
@@ -177,6 +204,10 @@ void TweenManager::SetCapacity(size_t tweens, size_t sequences) {
     sequenceOrder_.reserve(sequences);
 }
 
+TweenManager* TweenManager::CurrentOrNull() {
+    return World::CurrentOrNull() ? &Current() : nullptr;
+}
+
 PlayableSlot* TweenManager::Get(TweenId id, bool sequence) {
     if (sequence) return sequences_.Get(id);
     return tweens_.Get(id);
@@ -184,8 +215,8 @@ PlayableSlot* TweenManager::Get(TweenId id, bool sequence) {
 
 // ---- creation -------------------------------------------------------------------------------
 
-TweenId TweenManager::CreateNodeTween(Node* node, TweenProperty property, int axis, const Vector4& end,
-                                      float duration) {
+TweenId TweenManager::CreateNodeTween(Node* node, TweenProperty property, int axis,
+                                      const Vector4& end, float duration) {
     const TweenId id = tweens_.Acquire();
     TweenSlot& t = *tweens_.Get(id);
     t.property = property;
@@ -198,7 +229,8 @@ TweenId TweenManager::CreateNodeTween(Node* node, TweenProperty property, int ax
     return id;
 }
 
-TweenId TweenManager::CreateCustomTween(const Vector4& end, float duration, std::function<Vector4()> get,
+TweenId TweenManager::CreateCustomTween(const Vector4& end, float duration,
+                                        std::function<Vector4()> get,
                                         std::function<void(const Vector4&)> set) {
     const TweenId id = tweens_.Acquire();
     TweenSlot& t = *tweens_.Get(id);
@@ -258,9 +290,15 @@ void TweenManager::AddTween(TweenId sequence, TweenId tween, Placement placement
     }
     const float length = NestedLength(*t);
     switch (placement) {
-        case Placement::Append: at = s->duration; break;
-        case Placement::Join: at = s->lastAddedAt; break;
-        case Placement::Insert: at = std::max(0.0f, at); break;
+        case Placement::Append:
+            at = s->duration;
+            break;
+        case Placement::Join:
+            at = s->lastAddedAt;
+            break;
+        case Placement::Insert:
+            at = std::max(0.0f, at);
+            break;
         case Placement::Prepend:
             for (auto& c : s->children) c.at += length;
             s->duration += length;
@@ -268,6 +306,7 @@ void TweenManager::AddTween(TweenId sequence, TweenId tween, Placement placement
             break;
     }
     t->sequence = sequence.index + 1;
+    orderDirty_ = true;  // it leaves the top-level list
     t->playing = false;
     if (s->target.index == 0) s->target = t->target;
     InsertChild(*s, {tween, at, length, nullptr});
@@ -325,8 +364,10 @@ void TweenManager::Advance(float scaledDeltaTime, float unscaledDeltaTime) {
             ReleaseSequence(id);
         }
     }
+    if (!orderDirty_) return;
     Compact(tweenOrder_, false);
     Compact(sequenceOrder_, true);
+    orderDirty_ = false;
 }
 
 void TweenManager::Compact(std::vector<TweenId>& order, bool sequences) {
@@ -423,7 +464,8 @@ bool TweenManager::RenderPass(TweenId id, float to) {
         SequenceSlot::Child& c = s->children[i];
         const float begin = c.at, end = c.at + c.length;
         if (c.tween.generation == 0) {
-            const bool crossed = forward ? (from < begin && begin <= to) : (to <= begin && begin < from);
+            const bool crossed =
+                forward ? (from < begin && begin <= to) : (to <= begin && begin < from);
             if (!crossed) continue;
             Invoke(c.callback, [&]() -> std::function<void()>* {
                 SequenceSlot* again = sequences_.Get(id);
@@ -499,7 +541,9 @@ void TweenManager::Finish(PlayableSlot& slot, TweenId id, bool sequence) {
 }
 
 void TweenManager::ReleaseTween(TweenId id) {
-    if (tweens_.Get(id)) tweens_.Release(id.index);
+    if (!tweens_.Get(id)) return;
+    tweens_.Release(id.index);
+    orderDirty_ = true;
 }
 
 void TweenManager::ReleaseSequence(TweenId id) {
@@ -510,6 +554,7 @@ void TweenManager::ReleaseSequence(TweenId id) {
         if (t && t->sequence == id.index + 1) tweens_.Release(c.tween.index);
     }
     sequences_.Release(id.index);
+    orderDirty_ = true;
 }
 
 void TweenManager::CompleteTween(TweenId id) {

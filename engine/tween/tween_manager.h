@@ -14,7 +14,7 @@ namespace Engine {
 class Node;
 
 class TweenManager final : public System {
-public:
+  public:
     static constexpr size_t DEFAULT_TWEEN_CAPACITY = 400;
     static constexpr size_t DEFAULT_SEQUENCE_CAPACITY = 150;
 
@@ -23,6 +23,8 @@ public:
 
     // The current world's manager, made on first use.
     static TweenManager& Current();
+    // The same, or null when no world exists (handles outliving their world do nothing).
+    static TweenManager* CurrentOrNull();
 
     void Update() override;
     void Advance(float scaledDeltaTime, float unscaledDeltaTime);
@@ -34,7 +36,8 @@ public:
     size_t liveSequenceCount() const { return sequences_.live(); }
 
     // Building blocks of the handles and the Tweens functions.
-    TweenId CreateNodeTween(Node* node, TweenProperty property, int axis, const Vector4& end, float duration);
+    TweenId CreateNodeTween(Node* node, TweenProperty property, int axis, const Vector4& end,
+                            float duration);
     TweenId CreateCustomTween(const Vector4& end, float duration, std::function<Vector4()> get,
                               std::function<void(const Vector4&)> set);
     TweenId CreateValueTween(const Vector4& from, const Vector4& to, float duration,
@@ -56,7 +59,7 @@ public:
     int KillTarget(const Object* target, bool complete);
     int CountTarget(const Object* target);
 
-private:
+  private:
     void AdvanceTween(TweenId id, float dt);
     void AdvanceSequence(TweenId id, float dt);
     bool RenderPass(TweenId id, float to);
@@ -75,6 +78,7 @@ private:
     SlotPool<SequenceSlot> sequences_;
     std::vector<TweenId> tweenOrder_;     // top-level tweens in creation order
     std::vector<TweenId> sequenceOrder_;  // sequences in creation order
+    bool orderDirty_ = false;             // something left the lists above since the last sweep
 };
 
 }  // namespace Engine

@@ -31,8 +31,8 @@ struct PlayableSlot {
     Handle target;         // killed and completed with it; dropped once it is gone
 
     float delayElapsed = 0;
-    int loop = 0;         // loops completed
-    float position = 0;   // inside the current loop
+    int loop = 0;        // loops completed
+    float position = 0;  // inside the current loop
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
 
@@ -53,7 +53,15 @@ struct PlayableSlot {
 };
 
 // What a tween writes to: a node's transform, or a getter/setter pair.
-enum class TweenProperty : uint8_t { Custom, Position, LocalPosition, LocalScale, LocalEuler, LocalRotation, Rotation };
+enum class TweenProperty : uint8_t {
+    Custom,
+    Position,
+    LocalPosition,
+    LocalScale,
+    LocalEuler,
+    LocalRotation,
+    Rotation
+};
 
 struct TweenSlot : PlayableSlot {
     TweenProperty property = TweenProperty::Custom;

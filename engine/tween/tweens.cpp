@@ -26,19 +26,45 @@ Tween Axis(Node* node, TweenProperty property, int axis, float to, float duratio
 
 }  // namespace
 
-Tween Move(Node* n, const Vector3& to, float d) { return Vector(n, TweenProperty::Position, to, d); }
-Tween MoveX(Node* n, float to, float d) { return Axis(n, TweenProperty::Position, 0, to, d); }
-Tween MoveY(Node* n, float to, float d) { return Axis(n, TweenProperty::Position, 1, to, d); }
-Tween MoveZ(Node* n, float to, float d) { return Axis(n, TweenProperty::Position, 2, to, d); }
-Tween LocalMove(Node* n, const Vector3& to, float d) { return Vector(n, TweenProperty::LocalPosition, to, d); }
-Tween LocalMoveX(Node* n, float to, float d) { return Axis(n, TweenProperty::LocalPosition, 0, to, d); }
-Tween LocalMoveY(Node* n, float to, float d) { return Axis(n, TweenProperty::LocalPosition, 1, to, d); }
-Tween LocalMoveZ(Node* n, float to, float d) { return Axis(n, TweenProperty::LocalPosition, 2, to, d); }
-Tween Scale(Node* n, const Vector3& to, float d) { return Vector(n, TweenProperty::LocalScale, to, d); }
-Tween Scale(Node* n, float uniform, float d) { return Vector(n, TweenProperty::LocalScale, Vector3(uniform), d); }
-Tween ScaleX(Node* n, float to, float d) { return Axis(n, TweenProperty::LocalScale, 0, to, d); }
-Tween ScaleY(Node* n, float to, float d) { return Axis(n, TweenProperty::LocalScale, 1, to, d); }
-Tween ScaleZ(Node* n, float to, float d) { return Axis(n, TweenProperty::LocalScale, 2, to, d); }
+Tween Move(Node* n, const Vector3& to, float d) {
+    return Vector(n, TweenProperty::Position, to, d);
+}
+Tween MoveX(Node* n, float to, float d) {
+    return Axis(n, TweenProperty::Position, 0, to, d);
+}
+Tween MoveY(Node* n, float to, float d) {
+    return Axis(n, TweenProperty::Position, 1, to, d);
+}
+Tween MoveZ(Node* n, float to, float d) {
+    return Axis(n, TweenProperty::Position, 2, to, d);
+}
+Tween LocalMove(Node* n, const Vector3& to, float d) {
+    return Vector(n, TweenProperty::LocalPosition, to, d);
+}
+Tween LocalMoveX(Node* n, float to, float d) {
+    return Axis(n, TweenProperty::LocalPosition, 0, to, d);
+}
+Tween LocalMoveY(Node* n, float to, float d) {
+    return Axis(n, TweenProperty::LocalPosition, 1, to, d);
+}
+Tween LocalMoveZ(Node* n, float to, float d) {
+    return Axis(n, TweenProperty::LocalPosition, 2, to, d);
+}
+Tween Scale(Node* n, const Vector3& to, float d) {
+    return Vector(n, TweenProperty::LocalScale, to, d);
+}
+Tween Scale(Node* n, float uniform, float d) {
+    return Vector(n, TweenProperty::LocalScale, Vector3(uniform), d);
+}
+Tween ScaleX(Node* n, float to, float d) {
+    return Axis(n, TweenProperty::LocalScale, 0, to, d);
+}
+Tween ScaleY(Node* n, float to, float d) {
+    return Axis(n, TweenProperty::LocalScale, 1, to, d);
+}
+Tween ScaleZ(Node* n, float to, float d) {
+    return Axis(n, TweenProperty::LocalScale, 2, to, d);
+}
 
 Tween LocalRotate(Node* n, const Vector3& eulerDegrees, float d) {
     return Vector(n, TweenProperty::LocalEuler, eulerDegrees, d);
@@ -60,13 +86,21 @@ Tween Float(float from, float to, float duration, std::function<void(float)> onV
         }));
 }
 
-Sequence NewSequence() { return Sequence(TweenManager::Current().CreateSequence()); }
+Sequence NewSequence() {
+    return Sequence(TweenManager::Current().CreateSequence());
+}
 
-int Kill(const Object* target, bool complete) { return TweenManager::Current().KillTarget(target, complete); }
+int Kill(const Object* target, bool complete) {
+    return TweenManager::Current().KillTarget(target, complete);
+}
 
-bool IsTweening(const Object* target) { return TweenManager::Current().CountTarget(target) > 0; }
+bool IsTweening(const Object* target) {
+    return TweenManager::Current().CountTarget(target) > 0;
+}
 
-void SetCapacity(size_t tweens, size_t sequences) { TweenManager::Current().SetCapacity(tweens, sequences); }
+void SetCapacity(size_t tweens, size_t sequences) {
+    TweenManager::Current().SetCapacity(tweens, sequences);
+}
 
 namespace Detail {
 TweenId NewCustom(const Vector4& end, float duration, std::function<Vector4()> get,

@@ -53,7 +53,9 @@ Sequence NewSequence();
 // Top-level tweens and sequences aimed at the target (a sequence takes the target of its first
 // tween unless given one). Answers how many were stopped.
 int Kill(const Object* target, bool complete = false);
-inline int Complete(const Object* target) { return Kill(target, true); }
+inline int Complete(const Object* target) {
+    return Kill(target, true);
+}
 bool IsTweening(const Object* target);
 
 // Room reserved up front; the pools grow (with a warning) when it runs out.

@@ -15,30 +15,45 @@ double Penner(Ease e, double t) {
     const double pi = 3.14159265358979323846;
     const double s = 1.70158;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * pi / 2);
-        case Ease::OutSine: return std::sin(t * pi / 2);
-        case Ease::InOutSine: return -0.5 * (std::cos(pi * t) - 1);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2);
-        case Ease::InOutQuad: return t < 0.5 ? 2 * t * t : -0.5 * ((2 * t - 1) * (2 * t - 3) - 1);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return (t - 1) * (t - 1) * (t - 1) + 1;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * pi / 2);
+        case Ease::OutSine:
+            return std::sin(t * pi / 2);
+        case Ease::InOutSine:
+            return -0.5 * (std::cos(pi * t) - 1);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2);
+        case Ease::InOutQuad:
+            return t < 0.5 ? 2 * t * t : -0.5 * ((2 * t - 1) * (2 * t - 3) - 1);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return (t - 1) * (t - 1) * (t - 1) + 1;
         case Ease::InOutCubic: {
             const double u = 2 * t;
             return u < 1 ? 0.5 * u * u * u : 0.5 * ((u - 2) * (u - 2) * (u - 2) + 2);
         }
-        case Ease::InCirc: return -(std::sqrt(1 - t * t) - 1);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InCirc:
+            return -(std::sqrt(1 - t * t) - 1);
+        case Ease::OutCirc:
+            return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc: {
             const double u = 2 * t;
-            return u < 1 ? -0.5 * (std::sqrt(1 - u * u) - 1) : 0.5 * (std::sqrt(1 - (u - 2) * (u - 2)) + 1);
+            return u < 1 ? -0.5 * (std::sqrt(1 - u * u) - 1)
+                         : 0.5 * (std::sqrt(1 - (u - 2) * (u - 2)) + 1);
         }
-        case Ease::InBack: return t * t * ((s + 1) * t - s);
-        case Ease::OutBack: return (t - 1) * (t - 1) * ((s + 1) * (t - 1) + s) + 1;
+        case Ease::InBack:
+            return t * t * ((s + 1) * t - s);
+        case Ease::OutBack:
+            return (t - 1) * (t - 1) * ((s + 1) * (t - 1) + s) + 1;
         case Ease::InOutBack: {
             const double s2 = s * 1.525, u = 2 * t;
-            return u < 1 ? 0.5 * (u * u * ((s2 + 1) * u - s2)) : 0.5 * ((u - 2) * (u - 2) * ((s2 + 1) * (u - 2) + s2) + 2);
+            return u < 1 ? 0.5 * (u * u * ((s2 + 1) * u - s2))
+                         : 0.5 * ((u - 2) * (u - 2) * ((s2 + 1) * (u - 2) + s2) + 2);
         }
         case Ease::InElastic: {
             if (t == 0 || t == 1) return t;
@@ -63,14 +78,16 @@ double Penner(Ease e, double t) {
 }  // namespace
 
 TEST(TweenEase, MatchesPennerAtKnownPoints) {
-    const Ease all[] = {Ease::Linear,    Ease::InSine,    Ease::OutSine,     Ease::InOutSine, Ease::InQuad,
-                        Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,     Ease::OutCubic,  Ease::InOutCubic,
-                        Ease::InCirc,    Ease::OutCirc,   Ease::InOutCirc,   Ease::InBack,    Ease::OutBack,
-                        Ease::InOutBack, Ease::InElastic, Ease::OutElastic, Ease::InOutElastic};
+    const Ease all[] = {Ease::Linear,    Ease::InSine,     Ease::OutSine,     Ease::InOutSine,
+                        Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,   Ease::InCubic,
+                        Ease::OutCubic,  Ease::InOutCubic, Ease::InCirc,      Ease::OutCirc,
+                        Ease::InOutCirc, Ease::InBack,     Ease::OutBack,     Ease::InOutBack,
+                        Ease::InElastic, Ease::OutElastic, Ease::InOutElastic};
     const float points[] = {0.0f, 0.1f, 0.25f, 0.4f, 0.5f, 0.6f, 0.75f, 0.9f, 1.0f};
     for (Ease e : all)
         for (float t : points)
-            EXPECT_NEAR(EaseValue(e, t), Penner(e, t), 1e-4) << "ease " << static_cast<int>(e) << " at " << t;
+            EXPECT_NEAR(EaseValue(e, t), Penner(e, t), 1e-4)
+                << "ease " << static_cast<int>(e) << " at " << t;
 }
 
 TEST(TweenEase, HandPickedValues) {
@@ -79,11 +96,16 @@ TEST(TweenEase, HandPickedValues) {
         float t;
         float value;
     } cases[] = {
-        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InQuad, 0.5f, 0.25f},     {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InCubic, 0.5f, 0.125f},     {Ease::OutSine, 1.0f / 3, 0.5f}, {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutSine, 1.0f / 3, 0.5f},
+        {Ease::InBack, 0.5f, -0.0876975f},
         {Ease::OutElastic, 0.15f, 1.0f + 0.3535534f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.value, 1e-5) << static_cast<int>(c.ease);
+    for (const Case& c : cases)
+        EXPECT_NEAR(EaseValue(c.ease, c.t), c.value, 1e-5) << static_cast<int>(c.ease);
     EXPECT_EQ(kDefaultEase, Ease::OutQuad);
 }
 

@@ -1,10 +1,11 @@
+#include "engine/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/tween/tween.h"
 #include "tests/support/test_world.h"
 
 using namespace Engine;
@@ -15,7 +16,7 @@ namespace {
 constexpr float kFrame = 0.125f;
 
 class Gauge final : public Component {
-public:
+  public:
     float level() const { return level_; }
     void SetLevel(float v) {
         level_ = v;
@@ -23,7 +24,7 @@ public:
     }
     int writes = 0;
 
-private:
+  private:
     float level_ = 0;
 };
 
@@ -37,7 +38,8 @@ struct TweenTest : ::testing::Test {
 
 TEST_F(TweenTest, MovesWithTheDefaultEaseAndCompletesOnce) {
     int done = 0, updates = 0;
-    Tween t = Tweens::LocalMoveX(node, 8, 1).OnComplete([&] { ++done; }).OnUpdate([&] { ++updates; });
+    Tween t =
+        Tweens::LocalMoveX(node, 8, 1).OnComplete([&] { ++done; }).OnUpdate([&] { ++updates; });
     tw.Step(4);
     EXPECT_FLOAT_EQ(x(), 6.0f);  // out-quad at half time: 0.75 of the way
     EXPECT_TRUE(t.IsPlaying());
@@ -73,16 +75,18 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
         bool active;
         int completedLoops;
     } cases[] = {
-        {3, LoopType::Restart, 12, 0.5f, true, 1},  {3, LoopType::Restart, 24, 1.0f, false, 0},
-        {2, LoopType::Yoyo, 10, 0.75f, true, 1},    {2, LoopType::Yoyo, 16, 0.0f, false, 0},
-        {3, LoopType::Yoyo, 24, 1.0f, false, 0},    {-1, LoopType::Yoyo, 82, 0.25f, true, 10},
+        {3, LoopType::Restart, 12, 0.5f, true, 1},    {3, LoopType::Restart, 24, 1.0f, false, 0},
+        {2, LoopType::Yoyo, 10, 0.75f, true, 1},      {2, LoopType::Yoyo, 16, 0.0f, false, 0},
+        {3, LoopType::Yoyo, 24, 1.0f, false, 0},      {-1, LoopType::Yoyo, 82, 0.25f, true, 10},
         {-1, LoopType::Restart, 82, 0.25f, true, 10}, {-1, LoopType::Yoyo, 90, 0.75f, true, 11},
     };
     for (const Case& c : cases) {
         node->SetLocalPosition({0, 0, 0});
         int done = 0;
-        Tween t = Tweens::LocalMoveX(node, 1, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete(
-            [&] { ++done; });
+        Tween t = Tweens::LocalMoveX(node, 1, 1)
+                      .SetEase(Ease::Linear)
+                      .SetLoops(c.loops, c.type)
+                      .OnComplete([&] { ++done; });
         tw.Step(c.frames);
         SCOPED_TRACE(testing::Message() << c.loops << " loops, " << c.frames << " frames");
         EXPECT_FLOAT_EQ(x(), c.x);
@@ -146,8 +150,10 @@ TEST_F(TweenTest, CompleteJumpsToTheEndEvenDuringTheDelayOrWithLoops) {
 TEST_F(TweenTest, ADestroyedTargetDropsItsTweensQuietly) {
     auto* gauge = node->AddComponent<Gauge>();
     int calls = 0;
-    Tween onNode = Tweens::LocalMoveX(node, 8, 1).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
-    Tween onGauge = Tweens::To<&Gauge::level, &Gauge::SetLevel>(gauge, 1.0f, 1).OnComplete([&] { ++calls; });
+    Tween onNode =
+        Tweens::LocalMoveX(node, 8, 1).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
+    Tween onGauge =
+        Tweens::To<&Gauge::level, &Gauge::SetLevel>(gauge, 1.0f, 1).OnComplete([&] { ++calls; });
     tw.Step(2);
     EXPECT_EQ(calls, 2);
     EXPECT_GT(gauge->writes, 0);
@@ -164,7 +170,8 @@ TEST_F(TweenTest, GetterSetterTweensOfValuesColoursAndOwnedValues) {
     Vector2 offset{0, 0};
     Tweens::To([&] { return tint; }, [&](const Color& c) { tint = c; }, Color(0, 0, 0, 0), 1)
         .SetEase(Ease::Linear);
-    Tweens::To([&] { return offset; }, [&](const Vector2& v) { offset = v; }, Vector2(0.5f, 0.5f), 1)
+    Tweens::To([&] { return offset; }, [&](const Vector2& v) { offset = v; }, Vector2(0.5f, 0.5f),
+               1)
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo);
     std::vector<float> seen;
@@ -195,7 +202,8 @@ TEST_F(TweenTest, RelativeMovesAndRotations) {
     Tweens::LocalRotate(spinner, {0, 0, -360}, 1).SetRelative().SetEase(Ease::Linear).SetLoops(-1);
     Node* turner = tw.world().CreateNode("Turner");
     turner->SetLocalEulerAngles({0, 0, 170});
-    Tweens::LocalRotate(turner, {0, 0, -170}, 1).SetEase(Ease::Linear);  // the short way, through 180
+    Tweens::LocalRotate(turner, {0, 0, -170}, 1)
+        .SetEase(Ease::Linear);  // the short way, through 180
     tw.Step(4);
     EXPECT_FLOAT_EQ(x(), 3.5f);
     auto sameRotation = [](const Quaternion& a, const Quaternion& b) {
