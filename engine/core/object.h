@@ -37,7 +37,11 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    // Inline: every Ref::Get resolves through it.
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot> slots(1);
+        return slots;
+    }
     static std::vector<uint32_t>& FreeList();
     static inline uint64_t releaseCount_ = 0;
 };
