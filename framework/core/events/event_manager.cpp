@@ -3,13 +3,25 @@
 #include "engine/core/log.h"
 #include "framework/core/singleton/singleton.h"
 
-void EventManager::Awake() { Singleton::SetInstance(this, instance); }
-
-EventManager* EventManager::Bus() {
-    EventManager* bus = instance.Get();
-    if (!bus) Engine::Log::Error("EventManager has no instance; the event is dropped");
-    return bus;
+namespace {
+uint64_t NextSerial() {
+    static uint64_t next = 0;
+    return ++next;
 }
+}  // namespace
+
+EventManager::EventManager() : serial(NextSerial()) {}
+
+EventManager::~EventManager() {
+    if (live == this) live = nullptr;
+}
+
+void EventManager::Awake() {
+    Singleton::SetInstance(this, instance);
+    live = this;
+}
+
+void EventManager::LogNoBus() { Engine::Log::Error("EventManager has no instance; the event is dropped"); }
 
 size_t EventManager::NextTypeIndex() {
     static size_t next = 0;
