@@ -1,0 +1,68 @@
+#pragma once
+// Base of the box and sphere colliders: a shape around its node's origin (offset by `center`),
+// solid or a trigger, scaled with the node's lossy scale. Its Bullet object exists while the
+// collider is enabled and its node active; disabling or destroying either removes it.
+//
+// Without a Rigidbody on its node a collider is static until its node first moves; from then
+// on it is a kinematic shape that follows the node, so a shell or vehicle moved by its
+// transform enters triggers without needing a body.
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class btCollisionShape;
+class btRigidBody;
+
+namespace Engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+  public:
+    ~Collider() override;
+
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& center);
+    bool isTrigger() const { return isTrigger_; }
+    // Switching at run time keeps overlaps that still hold; they fire no second enter.
+    void SetIsTrigger(bool trigger);
+    // The body this collider gives its shape to, if any (see Rigidbody).
+    Rigidbody* attachedRigidbody() const { return rigidbody_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  protected:
+    // The Bullet shape for this collider's settings at the given (non-negative) scale,
+    // centred on the collider's centre.
+    virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) const = 0;
+    // For derived setters: the shape's settings changed.
+    void ShapeChanged();
+
+  private:
+    friend class PhysicsWorld;
+    friend struct ColliderFields;
+    friend class Rigidbody;
+
+    enum class Kind { Static, Kinematic, Dynamic };
+
+    Vector3 center_{0, 0, 0};
+    bool isTrigger_ = false;
+
+    // Bullet side, owned by the collider and managed by its physics world.
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btRigidBody> body_;
+    Rigidbody* rigidbody_ = nullptr;
+    Kind kind_ = Kind::Static;
+    bool moved_ = false;  // its node moved since the collider came in: no longer static
+    bool fresh_ = false;  // made since the last step: awake for one step to find its overlaps
+    int index_ = -1;      // slot in the world's collider list
+    Matrix4x4 syncedMatrix_{1.0f};
+    Vector3 syncedScale_{1, 1, 1};
+    Vector3 offset_{0, 0, 0};  // centre in node axes, scaled
+};
+
+}  // namespace Engine

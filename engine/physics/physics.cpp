@@ -1,0 +1,43 @@
+#include "engine/physics/physics.h"
+
+#include "engine/physics/physics_world.h"
+
+namespace Engine {
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Current().Raycast(origin, direction, hit, maxDistance, layerMask,
+                                           triggers);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
+    RaycastHit ignored;
+    return Raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    PhysicsWorld::Current().RaycastAll(origin, direction, hits, maxDistance, layerMask, triggers);
+    return hits;
+}
+
+Vector3 Physics::gravity() {
+    return PhysicsWorld::Current().gravity();
+}
+
+void Physics::SetGravity(const Vector3& gravity) {
+    PhysicsWorld::Current().SetGravity(gravity);
+}
+
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorld::Current().queriesHitTriggers;
+}
+
+void Physics::SetQueriesHitTriggers(bool hit) {
+    PhysicsWorld::Current().queriesHitTriggers = hit;
+}
+
+}  // namespace Engine

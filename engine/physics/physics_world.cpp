@@ -1,0 +1,373 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/node.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace Engine {
+
+using namespace BulletMath;
+
+namespace {
+
+// Bullet objects' user index: what the pair filter and the ray filter need to know.
+constexpr int kTriggerBit = TriggerTracker::kTriggerBit;
+constexpr int kDynamicBit = 2;
+constexpr int kMovingBit = 4;  // kinematic: follows its node
+
+// Rays this long or longer are cut to it, so hit distances keep float precision.
+constexpr float kMaxRayDistance = 1e5f;
+
+btTransform BodyTransform(const Node& node, const Matrix4x4& world, const Vector3& center) {
+    return btTransform(ToBullet(node.rotation()), ToBullet(Vector3(world * Vector4(center, 1.0f))));
+}
+
+// Which Bullet objects a ray may hit: triggers or not, and the layer mask.
+struct RayFilter {
+    int layerMask;
+    bool hitTriggers;
+    bool Accepts(const btCollisionObject* object) const {
+        if (!hitTriggers && (object->getUserIndex() & kTriggerBit)) return false;
+        if (layerMask == -1) return true;
+        const int layer = static_cast<const Collider*>(object->getUserPointer())->node()->layer();
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
+    }
+};
+
+template <class Callback>
+struct FilteredRay final : Callback {
+    FilteredRay(const btVector3& from, const btVector3& to, RayFilter f)
+        : Callback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Callback::needsCollision(proxy) &&
+               filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    RayFilter filter;
+};
+
+RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
+                   float distance) {
+    auto* collider = static_cast<Collider*>(object->getUserPointer());
+    return {FromBullet(point), FromBullet(normal), distance,
+            collider,          collider->node(),   collider->attachedRigidbody()};
+}
+
+}  // namespace
+
+bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
+                                                       btBroadphaseProxy* b) const {
+    // Dynamic bodies meet everything; otherwise only a trigger meeting a moving shape matters.
+    // Static and resting shapes never pair up, which keeps a level's ground and walls free.
+    const int both = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex() |
+                     static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex();
+    return (both & kDynamicBit) || ((both & kTriggerBit) && (both & kMovingBit));
+}
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())) {
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    // Sleeping and static shapes keep their bounds; whatever moves is woken first.
+    world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Normally empty by now (colliders leave when the scenes are torn down); never leave a
+    // collider pointing at a gone world.
+    while (!colliders_.empty()) Remove(*colliders_.back());
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+    return World::Current().GetOrCreateSystem<PhysicsWorld>();
+}
+
+Vector3 PhysicsWorld::gravity() const {
+    return FromBullet(world_->getGravity());
+}
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    world_->setGravity(ToBullet(gravity));
+}
+
+// ---- colliders and bodies ---------------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& c) {
+    c.world_ = this;
+    c.index_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    if (auto* body = c.node()->GetComponent<Rigidbody>();
+        body && body->world_ == this && !body->collider_) {
+        body->collider_ = &c;
+        c.rigidbody_ = body;
+    }
+    Configure(c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.world_ != this) return;
+    Unconfigure(c);
+    tracker_.Forget(c.handle());
+    Collider* last = colliders_.back();
+    colliders_[static_cast<size_t>(c.index_)] = last;
+    last->index_ = c.index_;
+    colliders_.pop_back();
+    c.world_ = nullptr;
+    c.index_ = -1;
+    if (Rigidbody* body = c.rigidbody_) {
+        c.rigidbody_ = nullptr;
+        body->collider_ = nullptr;
+        Claim(*body);
+    }
+}
+
+void PhysicsWorld::Rebuild(Collider& c) {
+    if (c.world_ != this) return;
+    Unconfigure(c);
+    Configure(c);
+}
+
+void PhysicsWorld::Attach(Rigidbody& body) {
+    body.world_ = this;
+    Claim(body);
+}
+
+void PhysicsWorld::Detach(Rigidbody& body) {
+    if (Collider* c = body.collider_) {
+        Unconfigure(*c);  // keeps the velocity in the body
+        c->rigidbody_ = nullptr;
+        body.collider_ = nullptr;
+        c->moved_ = true;  // it was moving with the body; it stays a moving shape
+        Configure(*c);
+    }
+    body.world_ = nullptr;
+}
+
+void PhysicsWorld::Claim(Rigidbody& body) {
+    if (body.collider_ || body.world_ != this || !body.node()) return;
+    std::vector<Collider*> candidates;
+    body.node()->GetComponents(candidates);
+    for (Collider* c : candidates) {
+        if (c->world_ != this || c->rigidbody_) continue;
+        Unconfigure(*c);
+        c->rigidbody_ = &body;
+        body.collider_ = c;
+        Configure(*c);
+        return;
+    }
+}
+
+void PhysicsWorld::Configure(Collider& c) {
+    const Node& node = *c.node();
+    const Matrix4x4& matrix = node.localToWorldMatrix();
+    const Vector3 scale = node.lossyScale();
+    c.syncedMatrix_ = matrix;
+    c.syncedScale_ = scale;
+    c.offset_ = c.center_ * scale;
+    c.shape_ = c.MakeShape(glm::abs(scale));
+
+    const Rigidbody* rb = c.rigidbody_;
+    using Kind = Collider::Kind;
+    c.kind_ = rb ? (rb->isKinematic_ ? Kind::Kinematic : Kind::Dynamic)
+                 : (c.moved_ ? Kind::Kinematic : Kind::Static);
+    const bool dynamic = c.kind_ == Kind::Dynamic;
+    const btScalar mass = dynamic ? std::max(rb->mass_, 1e-3f) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) c.shape_->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, c.shape_.get(), inertia);
+    info.m_startWorldTransform = BodyTransform(node, matrix, c.center_);
+    c.body_ = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *c.body_;
+
+    int flags = body.getCollisionFlags();
+    if (c.kind_ == Kind::Kinematic)
+        flags =
+            (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    body.setUserPointer(&c);
+    body.setUserIndex((c.isTrigger_ ? kTriggerBit : 0) | (dynamic ? kDynamicBit : 0) |
+                      (c.kind_ == Kind::Kinematic ? kMovingBit : 0));
+    if (dynamic) {
+        if (!rb->useGravity_) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setSleepingThresholds(rb->sleepThreshold_, rb->sleepThreshold_);
+        if (rb->collisionDetectionMode_ == CollisionDetectionMode::Continuous) {
+            btVector3 centre;
+            btScalar radius;
+            c.shape_->getBoundingSphere(centre, radius);
+            body.setCcdMotionThreshold(radius * 0.5f);
+            body.setCcdSweptSphereRadius(radius * 0.5f);
+        }
+    }
+    world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (dynamic) {
+        if (!rb->useGravity_) body.setGravity(btVector3(0, 0, 0));
+        body.setLinearVelocity(ToBullet(rb->velocity_));
+        body.setAngularVelocity(ToBullet(rb->angularVelocity_));
+    } else {
+        body.forceActivationState(ACTIVE_TAG);
+    }
+    c.fresh_ = true;
+}
+
+void PhysicsWorld::Unconfigure(Collider& c) {
+    if (!c.body_) return;
+    btRigidBody& body = *c.body_;
+    if (c.kind_ == Collider::Kind::Dynamic && c.rigidbody_) {
+        c.rigidbody_->velocity_ = FromBullet(body.getLinearVelocity());
+        c.rigidbody_->angularVelocity_ = FromBullet(body.getAngularVelocity());
+    }
+    // Bodies resting on it would otherwise sleep in mid-air.
+    if (!c.isTrigger_) WakeBodiesTouching(body);
+    world_->removeRigidBody(&body);
+    c.body_.reset();
+    c.shape_.reset();
+}
+
+void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object) {
+    const int count = dispatcher_->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getBody0() == &object) const_cast<btCollisionObject*>(m->getBody1())->activate();
+        if (m->getBody1() == &object) const_cast<btCollisionObject*>(m->getBody0())->activate();
+    }
+}
+
+// ---- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::AfterFixedStep(float dt) {
+    // Synced here rather than before FixedUpdate, so what FixedUpdate moved counts this step.
+    SyncIn();
+    world_->stepSimulation(dt, 0);
+    WriteBack();
+    DeliverTriggerEnters(tracker_.Update(*dispatcher_));
+}
+
+void PhysicsWorld::SyncIn() {
+    using Kind = Collider::Kind;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        const Node& node = *c.node();
+        const Matrix4x4& matrix = node.localToWorldMatrix();
+        btRigidBody& body = *c.body_;
+        if (matrix == c.syncedMatrix_) {
+            // A shape at rest sleeps, so its pairs cost nothing until something moves; a new
+            // one stays awake for its first step to find what it overlaps.
+            if (c.kind_ == Kind::Dynamic) continue;
+            if (c.fresh_) {
+                c.fresh_ = false;
+            } else if (body.getActivationState() != ISLAND_SLEEPING) {
+                body.forceActivationState(ISLAND_SLEEPING);
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+            }
+            continue;
+        }
+        if (c.kind_ == Kind::Static || node.lossyScale() != c.syncedScale_) {
+            // A static shape that moves becomes a kinematic one for good; a new scale needs a
+            // new shape. Both are rare.
+            c.moved_ = true;
+            Rebuild(c);
+            continue;
+        }
+        c.syncedMatrix_ = matrix;
+        const btTransform transform = BodyTransform(node, matrix, c.center_);
+        body.setWorldTransform(transform);
+        if (c.kind_ == Kind::Dynamic) {
+            body.setInterpolationWorldTransform(transform);
+            body.activate(true);
+        } else {
+            body.forceActivationState(ACTIVE_TAG);
+            body.setDeactivationTime(0);
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Collider* c : colliders_) {
+        if (c->kind_ != Collider::Kind::Dynamic || !c->body_->isActive()) continue;
+        const btTransform& t = c->body_->getWorldTransform();
+        const Quaternion rotation = FromBullet(t.getRotation());
+        Node& node = *c->node();
+        node.SetPositionAndRotation(FromBullet(t.getOrigin()) - rotation * c->offset_, rotation);
+        c->syncedMatrix_ = node.localToWorldMatrix();
+    }
+}
+
+void PhysicsWorld::DeliverTriggerEnters(const std::vector<TriggerTracker::Pair>& entered) {
+    if (entered.empty()) return;
+    // Callbacks may disable or destroy colliders; work from a copy and weak handles.
+    entering_.assign(entered.begin(), entered.end());
+    for (const TriggerTracker::Pair& pair : entering_) {
+        const Ref<Collider> a(static_cast<Collider*>(HandleTable::Resolve(pair.a)));
+        const Ref<Collider> b(static_cast<Collider*>(HandleTable::Resolve(pair.b)));
+        Notify(a, b);
+        Notify(b, a);
+    }
+}
+
+void PhysicsWorld::Notify(const Ref<Collider>& self, const Ref<Collider>& other) {
+    if (!self || !other || self->world_ != this || other->world_ != this) return;
+    std::vector<Component*> components;
+    self->node()->GetComponents(components);
+    receivers_.assign(components.begin(), components.end());
+    for (const Ref<Component>& receiver : receivers_) {
+        Component* component = receiver.Get();
+        if (!component) continue;
+        if (!other || other->world_ != this) return;  // a receiver took the other collider away
+        component->OnTriggerEnter(*other);
+    }
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction q) const {
+    return q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
+                                                   : q == QueryTriggerInteraction::Collide;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) const {
+    const float length = glm::length(direction);
+    maxDistance = std::min(maxDistance, kMaxRayDistance);
+    if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(length)) return false;
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction * (maxDistance / length));
+    FilteredRay<btCollisionWorld::ClosestRayResultCallback> ray(
+        from, to, {layerMask, HitsTriggers(triggers)});
+    world_->rayTest(from, to, ray);
+    if (!ray.hasHit()) return false;
+    hit = MakeHit(ray.m_collisionObject, ray.m_hitPointWorld, ray.m_hitNormalWorld,
+                  ray.m_closestHitFraction * maxDistance);
+    return true;
+}
+
+void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                              std::vector<RaycastHit>& out, float maxDistance, int layerMask,
+                              QueryTriggerInteraction triggers) const {
+    out.clear();
+    const float length = glm::length(direction);
+    maxDistance = std::min(maxDistance, kMaxRayDistance);
+    if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(length)) return;
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction * (maxDistance / length));
+    FilteredRay<btCollisionWorld::AllHitsRayResultCallback> ray(
+        from, to, {layerMask, HitsTriggers(triggers)});
+    world_->rayTest(from, to, ray);
+    for (int i = 0; i < ray.m_collisionObjects.size(); ++i)
+        out.push_back(MakeHit(ray.m_collisionObjects[i], ray.m_hitPointWorld[i],
+                              ray.m_hitNormalWorld[i], ray.m_hitFractions[i] * maxDistance));
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+}
+
+}  // namespace Engine

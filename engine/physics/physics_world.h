@@ -1,0 +1,82 @@
+#pragma once
+// The physics system of one engine world: owns the Bullet world, keeps it in step with the
+// scene and delivers trigger events. Made on first use for the current world (the first
+// collider enabled, or the first query); the world owns it.
+//
+// Each fixed step, after the components' FixedUpdate: colliders whose nodes moved are synced
+// into Bullet (unmoved ones are skipped and let sleep), Bullet steps by the fixed delta, awake
+// dynamic bodies are written back to their nodes, and every pair that began overlapping with a
+// trigger among them gets OnTriggerEnter on all components of both nodes.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/trigger_tracker.h"
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld final : public System {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The current world's physics system, made if there is none yet.
+    static PhysicsWorld& Current();
+
+    void AfterFixedStep(float dt) override;
+
+    Vector3 gravity() const;
+    void SetGravity(const Vector3& gravity);
+    bool queriesHitTriggers = true;
+
+    // Ray queries; see Physics in physics.h.
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                 float maxDistance, int layerMask, QueryTriggerInteraction triggers) const;
+    void RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out,
+                    float maxDistance, int layerMask, QueryTriggerInteraction triggers) const;
+
+    size_t colliderCount() const { return colliders_.size(); }
+    const TriggerTracker& triggers() const { return tracker_; }
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+    // Called by the components.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Rebuild(Collider& collider);
+    void Attach(Rigidbody& body);
+    void Detach(Rigidbody& body);
+
+  private:
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    void Configure(Collider& c);
+    void Unconfigure(Collider& c);
+    void Claim(Rigidbody& body);
+    void SyncIn();
+    void WriteBack();
+    void DeliverTriggerEnters(const std::vector<TriggerTracker::Pair>& entered);
+    void Notify(const Ref<Collider>& self, const Ref<Collider>& other);
+    void WakeBodiesTouching(const btCollisionObject& object);
+    bool HitsTriggers(QueryTriggerInteraction q) const;
+
+    PairFilter filter_;  // before the Bullet world, which points at it
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<Collider*> colliders_;
+    TriggerTracker tracker_;
+    std::vector<TriggerTracker::Pair> entering_;
+    std::vector<Ref<Component>> receivers_;
+};
+
+}  // namespace Engine

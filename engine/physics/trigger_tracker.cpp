@@ -1,0 +1,65 @@
+#include "engine/physics/trigger_tracker.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+
+namespace Engine {
+
+namespace {
+
+uint64_t Key(Handle h) {
+    return (uint64_t{h.index} << 32) | h.generation;
+}
+
+bool Less(const TriggerTracker::Pair& x, const TriggerTracker::Pair& y) {
+    const uint64_t xa = Key(x.a), ya = Key(y.a);
+    return xa != ya ? xa < ya : Key(x.b) < Key(y.b);
+}
+
+TriggerTracker::Pair MakePair(Handle p, Handle q) {
+    return Key(p) < Key(q) ? TriggerTracker::Pair{p, q} : TriggerTracker::Pair{q, p};
+}
+
+bool Touching(const btPersistentManifold& m) {
+    // Manifolds keep points a little apart too; only penetration counts as an overlap.
+    for (int i = 0; i < m.getNumContacts(); ++i)
+        if (m.getContactPoint(i).getDistance() <= 0) return true;
+    return false;
+}
+
+}  // namespace
+
+const std::vector<TriggerTracker::Pair>& TriggerTracker::Update(btDispatcher& dispatcher) {
+    current_.clear();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (!((a->getUserIndex() | b->getUserIndex()) & kTriggerBit) || !Touching(*m)) continue;
+        const auto* ca = static_cast<const Collider*>(a->getUserPointer());
+        const auto* cb = static_cast<const Collider*>(b->getUserPointer());
+        current_.push_back(MakePair(ca->handle(), cb->handle()));
+    }
+    std::sort(current_.begin(), current_.end(), Less);
+    current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+
+    entered_.clear();
+    std::set_difference(current_.begin(), current_.end(), previous_.begin(), previous_.end(),
+                        std::back_inserter(entered_), Less);
+    previous_.swap(current_);
+    return entered_;
+}
+
+void TriggerTracker::Forget(Handle collider) {
+    std::erase_if(previous_, [&](const Pair& p) { return p.a == collider || p.b == collider; });
+}
+
+bool TriggerTracker::IsOverlapping(Handle a, Handle b) const {
+    return std::binary_search(previous_.begin(), previous_.end(), MakePair(a, b), Less);
+}
+
+}  // namespace Engine

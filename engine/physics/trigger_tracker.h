@@ -1,0 +1,37 @@
+#pragma once
+// Keeps the set of collider pairs that overlap with a trigger among them, read from Bullet's
+// contact manifolds after each step, and tells which pairs began overlapping.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.h"
+
+class btDispatcher;
+
+namespace Engine {
+
+class TriggerTracker {
+  public:
+    struct Pair {
+        Handle a, b;  // colliders, a before b in handle order
+        bool operator==(const Pair&) const = default;
+    };
+
+    // Bullet objects carry this bit in their user index when they are triggers.
+    static constexpr int kTriggerBit = 1;
+
+    // Reads the overlaps from the dispatcher's manifolds; returns the pairs that were not
+    // overlapping at the previous call. Valid until the next call.
+    const std::vector<Pair>& Update(btDispatcher& dispatcher);
+    // The collider left the world: its overlaps end now.
+    void Forget(Handle collider);
+    bool IsOverlapping(Handle a, Handle b) const;
+    size_t overlapCount() const { return previous_.size(); }
+
+  private:
+    std::vector<Pair> previous_;
+    std::vector<Pair> current_;
+    std::vector<Pair> entered_;
+};
+
+}  // namespace Engine
