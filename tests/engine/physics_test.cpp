@@ -1,0 +1,390 @@
+#include "engine/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/physics/physics_world.h"
+#include "tests/support/test_world.h"
+
+using namespace Engine;
+
+namespace {
+
+// Step the world by whole fixed steps (0.02 s each).
+void FixedSteps(::Test::TestWorld& t, int steps) {
+    for (int i = 0; i < steps; ++i) t.world().Step(0.02f);
+}
+
+Node* Box(const std::string& name, const Vector3& at, const Vector3& size = {1, 1, 1},
+          bool trigger = false) {
+    Node* n = World::Current().CreateNode(name);
+    n->SetPosition(at);
+    auto* box = n->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
+    return n;
+}
+
+Node* Sphere(const std::string& name, const Vector3& at, float radius, bool trigger = false) {
+    Node* n = World::Current().CreateNode(name);
+    n->SetPosition(at);
+    auto* sphere = n->AddComponent<SphereCollider>();
+    sphere->SetRadius(radius);
+    sphere->SetIsTrigger(trigger);
+    return n;
+}
+
+// Records the trigger enters its node receives.
+struct TriggerLog final : Component {
+    std::vector<std::string> entered;
+    void OnTriggerEnter(Collider& other) override { entered.push_back(other.node()->name()); }
+};
+
+std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(h.node->name());
+    return names;
+}
+
+}  // namespace
+
+// ---- ray casts --------------------------------------------------------------------------------
+
+TEST(PhysicsRaycast, FirstHitReportsPointDistanceNormalColliderAndNode) {
+    ::Test::TestWorld t;
+    Node* far = Box("Far", {0, 0, 20}, {4, 4, 2});
+    Box("Near", {0, 0, 10}, {4, 4, 2});
+    Node* ball = Sphere("Ball", {10, 0, 0}, 2);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.node->name(), "Near");
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 9.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.collider, hit.node->GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {5, 0, 0}, hit));  // direction need not be unit
+    EXPECT_EQ(hit.node, ball);
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-2f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-2f);
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 8.5f));  // too short
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));             // nothing up there
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));             // no direction
+
+    // From between the two boxes, the far one is first.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 15}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.node, far);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+}
+
+TEST(PhysicsRaycast, AllHitsComeSortedByDistanceWithOneHitEach) {
+    ::Test::TestWorld t;
+    // Created out of order, so sorting is the ray's work, not the creation order's.
+    Sphere("C", {0, 0, 30}, 1);
+    Box("A", {0, 0, 10});
+    Sphere("D", {0, 0, 40}, 1, /*trigger=*/true);
+    Box("B", {0, 0, 20});
+    Box("Aside", {5, 0, 15});
+
+    const auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"A", "B", "C", "D"}));
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_NEAR(hits[0].distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hits[2].distance, 29.0f, 1e-2f);
+
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 25)),
+              (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, -1}).empty());
+}
+
+TEST(PhysicsRaycast, LayerMasksAndTriggersFilterHits) {
+    ::Test::TestWorld t;
+    Box("Trigger", {0, 0, 5}, {2, 2, 1}, /*trigger=*/true);
+    Node* road = Box("Road", {0, 0, 10}, {2, 2, 1});
+    road->SetLayer(3);
+    Box("Wall", {0, 0, 15}, {2, 2, 1});
+
+    struct Case {
+        int mask;
+        QueryTriggerInteraction triggers;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {Physics::AllLayers, QueryTriggerInteraction::UseGlobal, {"Trigger", "Road", "Wall"}},
+        {Physics::AllLayers, QueryTriggerInteraction::Ignore, {"Road", "Wall"}},
+        {1 << 3, QueryTriggerInteraction::UseGlobal, {"Road"}},
+        {1 << 0, QueryTriggerInteraction::Collide, {"Trigger", "Wall"}},
+        {1 << 5, QueryTriggerInteraction::UseGlobal, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, c.mask, c.triggers)),
+                  c.expected);
+        RaycastHit hit;
+        const bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, c.mask, c.triggers);
+        ASSERT_EQ(any, !c.expected.empty());
+        if (any) {
+            EXPECT_EQ(hit.node->name(), c.expected.front());
+        }
+    }
+
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})),
+              (std::vector<std::string>{"Road", "Wall"}));
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers,
+                                        QueryTriggerInteraction::Collide)),
+              (std::vector<std::string>{"Trigger", "Road", "Wall"}));
+}
+
+TEST(PhysicsRaycast, CollidersFollowNodeTransformScaleAndCentre) {
+    ::Test::TestWorld t;
+    Node* parent = World::Current().CreateNode("Parent");
+    parent->SetLocalScale({2, 2, 2});
+    parent->SetPosition({0, 0, 10});
+    Node* child = World::Current().CreateNode("Child", parent);
+    auto* box = child->AddComponent<BoxCollider>();
+    box->SetCenter({0, 0, 1});  // in the node's own units: 2 world units ahead
+    EXPECT_NEAR(box->center().z, 1, 0);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.node, child);
+    EXPECT_NEAR(hit.distance, 11.0f, 1e-3f);  // 10 + 2 - half of 2
+
+    // Moved and turned by code: seen after the next fixed step.
+    parent->SetPosition({0, 0, 20});
+    parent->SetEulerAngles({0, 180, 0});  // the centre now points back towards the origin
+    FixedSteps(t, 1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 17.0f, 1e-3f);  // 20 - 2 - 1
+
+    // A larger scale builds a larger shape.
+    child->SetLocalScale({3, 3, 3});
+    FixedSteps(t, 1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 20.0f - 6.0f - 3.0f, 1e-3f);
+
+    // Disabled, it is gone from queries; enabled again, it is back.
+    box->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    box->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST(PhysicsRaycast, RayStartingInsideAColliderDoesNotHitIt) {
+    ::Test::TestWorld t;
+    Box("Around", {0, 0, 0}, {4, 4, 4});
+    Box("Ahead", {0, 0, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.node->name(), "Ahead");
+}
+
+// ---- lifetime ---------------------------------------------------------------------------------
+
+TEST(PhysicsLifetime, DestroyingOrDeactivatingANodeRemovesItsBodies) {
+    ::Test::TestWorld t;
+    Node* floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Node* crate = Box("Crate", {0, 3, 0});
+    crate->AddComponent<Rigidbody>();
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    EXPECT_EQ(physics.colliderCount(), 2u);
+
+    crate->SetActive(false);
+    EXPECT_EQ(physics.colliderCount(), 1u);
+    crate->SetActive(true);
+    EXPECT_EQ(physics.colliderCount(), 2u);
+
+    Destroy(crate);
+    FixedSteps(t, 1);
+    EXPECT_EQ(physics.colliderCount(), 1u);
+    EXPECT_EQ(physics.bullet().getNumCollisionObjects(), 1);
+
+    // Removing a component alone also takes its body away.
+    DestroyImmediate(floor->GetComponent<BoxCollider>());
+    EXPECT_EQ(physics.bullet().getNumCollisionObjects(), 0);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+}
+
+// ---- triggers ---------------------------------------------------------------------------------
+
+TEST(PhysicsTriggers, MovingColliderEnteringStaticTriggerFiresOnceForBothNodes) {
+    ::Test::TestWorld t;
+    Node* gate = Box("Gate", {0, 0, 10}, {4, 4, 1}, /*trigger=*/true);
+    auto* gateLog = gate->AddComponent<TriggerLog>();
+    Node* ground =
+        Box("Ground", {0, -2.3f, 10}, {10, 1, 30});  // overlaps the gate: static pairs never fire
+    auto* groundLog = ground->AddComponent<TriggerLog>();
+    Node* car = Sphere("Car", {0, 0, 0}, 0.5f);
+    auto* carLog = car->AddComponent<TriggerLog>();
+    auto* carLog2 = car->AddComponent<TriggerLog>();  // every component of the node hears it
+
+    for (int i = 0; i < 40; ++i) {  // drive through the gate at 1 unit per step
+        car->Translate({0, 0, 0.5f});
+        FixedSteps(t, 1);
+    }
+    EXPECT_EQ(gateLog->entered, (std::vector<std::string>{"Car"}));
+    EXPECT_EQ(carLog->entered, (std::vector<std::string>{"Gate"}));
+    EXPECT_EQ(carLog2->entered, (std::vector<std::string>{"Gate"}));
+    EXPECT_TRUE(groundLog->entered.empty());
+
+    // Back through it: a new overlap, a new event.
+    car->SetPosition({0, 0, 10});
+    FixedSteps(t, 1);
+    EXPECT_EQ(gateLog->entered.size(), 2u);
+    EXPECT_EQ(carLog->entered.size(), 2u);
+}
+
+TEST(PhysicsTriggers, StayingInsideFiresNothingMoreAndDisablingEndsTheOverlap) {
+    ::Test::TestWorld t;
+    Node* zone = Sphere("Zone", {0, 0, 0}, 3, /*trigger=*/true);
+    auto* zoneLog = zone->AddComponent<TriggerLog>();
+    Node* gem = Box("Gem", {10, 0, 0});
+    auto* gemCollider = gem->GetComponent<BoxCollider>();
+    auto* body = gem->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+
+    gem->SetPosition({1, 0, 0});
+    FixedSteps(t, 1);
+    for (int i = 0; i < 10; ++i) {  // wanders about inside, then rests there
+        gem->Translate({i % 2 ? 0.1f : -0.1f, 0, 0});
+        FixedSteps(t, 1);
+    }
+    FixedSteps(t, 5);
+    EXPECT_EQ(zoneLog->entered, (std::vector<std::string>{"Gem"}));
+    EXPECT_TRUE(PhysicsWorld::Current().triggers().IsOverlapping(
+        zone->GetComponent<Collider>()->handle(), gemCollider->handle()));
+
+    gemCollider->SetEnabled(false);
+    FixedSteps(t, 1);
+    EXPECT_EQ(PhysicsWorld::Current().triggers().overlapCount(), 0u);
+    gemCollider->SetEnabled(true);
+    FixedSteps(t, 1);
+    EXPECT_EQ(zoneLog->entered.size(), 2u);
+
+    // Switching the gem to a solid keeps the overlap: nothing fires again.
+    gemCollider->SetIsTrigger(false);
+    gem->Translate({0.1f, 0, 0});
+    FixedSteps(t, 2);
+    EXPECT_EQ(zoneLog->entered.size(), 2u);
+}
+
+TEST(PhysicsTriggers, SwitchingBetweenTriggerAndSolidAtRunTime) {
+    ::Test::TestWorld t;
+    Node* floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, /*trigger=*/true);
+    Node* crate = Box("Crate", {0, 2, 0});
+    crate->AddComponent<Rigidbody>();
+    FixedSteps(t, 100);  // falls through the trigger floor
+    EXPECT_LT(crate->position().y, -1.0f);
+
+    floor->GetComponent<Collider>()->SetIsTrigger(false);
+    crate->SetPosition({0, 2, 0});
+    crate->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    FixedSteps(t, 100);  // now it lands
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsTriggers, ReceiverDestroyingTheOtherColliderIsSafe) {
+    struct Eater final : Component {
+        int eaten = 0;
+        void OnTriggerEnter(Collider& other) override {
+            ++eaten;
+            DestroyImmediate(other.node());
+        }
+    };
+    ::Test::TestWorld t;
+    Node* mouth = Box("Mouth", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
+    auto* eater = mouth->AddComponent<Eater>();
+    for (int i = 0; i < 3; ++i) {
+        Node* crumb = Sphere("Crumb", {5, 0, 0}, 0.2f);
+        auto* log = crumb->AddComponent<TriggerLog>();
+        (void)log;
+        crumb->SetPosition({0.1f * static_cast<float>(i), 0, 0});
+    }
+    FixedSteps(t, 2);
+    EXPECT_EQ(eater->eaten, 3);
+    EXPECT_EQ(PhysicsWorld::Current().colliderCount(), 1u);
+}
+
+// ---- bodies -----------------------------------------------------------------------------------
+
+TEST(PhysicsBodies, DynamicBoxFallsAndRestsOnSolidFloor) {
+    ::Test::TestWorld t;
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Node* crate = Box("Crate", {0, 5, 0});
+    auto* body = crate->AddComponent<Rigidbody>();
+    EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), body);
+
+    FixedSteps(t, 10);
+    EXPECT_LT(crate->position().y, 5.0f);  // written back while falling
+    EXPECT_LT(body->velocity().y, -1.0f);
+
+    FixedSteps(t, 250);  // 5 s: long enough to land, settle and fall asleep
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(crate->position().x, 0.0f, 0.02f);
+    EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 0.05f);
+    EXPECT_TRUE(body->IsSleeping());
+
+    RaycastHit hit;  // the body's collider is where its node is
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);
+}
+
+TEST(PhysicsBodies, VelocityChangeAppliesOnce) {
+    ::Test::TestWorld t;
+    Node* puck = Sphere("Puck", {0, 0, 0}, 0.5f);
+    auto* body = puck->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+
+    body->AddForce({3, 0, 4}, ForceMode::VelocityChange);
+    EXPECT_NEAR(body->velocity().z, 4.0f, 1e-5f);  // at once
+    FixedSteps(t, 50);                             // 1 s
+    EXPECT_NEAR(body->velocity().x, 3.0f, 1e-4f);  // not applied again
+    EXPECT_NEAR(body->velocity().z, 4.0f, 1e-4f);
+    EXPECT_NEAR(puck->position().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(puck->position().z, 4.0f, 1e-3f);
+
+    // With gravity: the change once, gravity every step.
+    body->SetUseGravity(true);
+    body->AddForce({0, 8, 0}, ForceMode::VelocityChange);
+    FixedSteps(t, 25);  // 0.5 s
+    EXPECT_NEAR(body->velocity().y, 8.0f - 9.81f * 0.5f, 1e-3f);
+    EXPECT_NEAR(body->velocity().x, 3.0f, 1e-4f);
+
+    // An impulse divides by the mass.
+    body->SetMass(2);
+    const float before = body->velocity().x;
+    body->AddForce({4, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(body->velocity().x, before + 2.0f, 1e-4f);
+}
+
+TEST(PhysicsBodies, KinematicBrickTurnsDynamicAndSolidWhenKnockedOut) {
+    ::Test::TestWorld t;
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    Node* wall = World::Current().CreateNode("Wall");
+    Node* bricks = World::Current().CreateNode("Bricks", wall);
+    Node* brick = Box("Brick", {0, 3, 0}, {1, 0.5f, 0.5f}, /*trigger=*/true);
+    brick->SetParent(bricks);
+    auto* body = brick->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    FixedSteps(t, 20);
+    EXPECT_NEAR(brick->position().y, 3.0f, 1e-5f);  // kinematic: held where it is
+
+    body->SetIsKinematic(false);
+    brick->GetComponent<Collider>()->SetIsTrigger(false);
+    body->AddForce({0, 8, 4}, ForceMode::VelocityChange);
+    brick->SetParent(wall->parent());  // out of the group, world position kept
+    FixedSteps(t, 10);
+    EXPECT_GT(brick->position().y, 3.0f);  // flying up and forward
+    EXPECT_GT(brick->position().z, 0.5f);
+    FixedSteps(t, 300);
+    EXPECT_NEAR(brick->position().y, 0.25f, 0.05f);  // landed on the floor, lying flat
+}
