@@ -1,9 +1,12 @@
 #include "framework/core/events/event_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/assets/reflection.h"
 #include "framework/core/singleton/singleton.h"
 
 namespace {
+const auto eventManagerType = Engine::Reflect::Component<EventManager>("EventManager");
+
 uint64_t NextSerial() {
     static uint64_t next = 0;
     return ++next;

@@ -49,6 +49,3 @@ private:
     const volatile void* plain_ = nullptr;
     const std::type_info* plainType_ = nullptr;
 };
-
-// Readable name of a type, "Events::Progression::Win" rather than its mangled form.
-std::string DemangledTypeName(const std::type_info& type);

@@ -1,8 +1,11 @@
 #include "framework/core/events/message_manager.h"
 
+#include "engine/assets/reflection.h"
 #include "framework/core/singleton/singleton.h"
 
 namespace {
+const auto messageManagerType = Engine::Reflect::Component<MessageManager>("MessageManager");
+
 
 // The answer registered for `query` in the map chosen by `pick`, or null (logged).
 template <class R, class Pick>

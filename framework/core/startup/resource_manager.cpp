@@ -4,8 +4,13 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/assets/reflection.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/singleton/singleton.h"
+
+namespace {
+const auto resourceManagerType = Engine::Reflect::Component<ResourceManager>("ResourceManager");
+}
 
 void ResourceManager::Awake() {
     Singleton::SetInstance(this, instance);

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/time.h"
+#include "engine/assets/reflection.h"
 
 namespace {
+const auto gameTimeType = Engine::Reflect::Component<GameTime>("GameTime");
+
 
 // Until start-up sets a target frame rate the engine reports none; logic assumes 60.
 float TargetFrameTime() {
