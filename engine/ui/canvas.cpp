@@ -3,6 +3,7 @@
 #include "engine/core/node.h"
 #include "engine/core/screen.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Engine {
@@ -50,6 +51,7 @@ void Canvas::ApplyScreenTransform() {
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
+    EventSystem::current();  // pointer events start with the first canvas
 }
 
 }  // namespace Engine

@@ -14,8 +14,6 @@ namespace Engine {
 
 namespace {
 
-EventSystem* g_current = nullptr;
-
 bool Receives(const Component& c) {
     return c.isActiveAndEnabled() && !c.IsPendingDestroy();
 }
@@ -80,18 +78,9 @@ bool Hits(const UiGraphicEntry& e, const Vector2& p) {
 
 }  // namespace
 
-EventSystem::EventSystem(World& world) : world_(world), previous_(g_current) {
-    world_.AddSystem(this);
-    g_current = this;
-}
-
-EventSystem::~EventSystem() {
-    world_.RemoveSystem(this);
-    if (g_current == this) g_current = previous_;
-}
-
 EventSystem* EventSystem::current() {
-    return g_current;
+    World* world = World::CurrentOrNull();
+    return world ? &world->GetOrCreateSystem<EventSystem>() : nullptr;
 }
 
 void EventSystem::RaycastAll(const Vector2& p, std::vector<Graphic*>& out) {
@@ -112,7 +101,7 @@ Graphic* EventSystem::RaycastTop(const Vector2& p) {
 }
 
 void EventSystem::EarlyUpdate() {
-    const InputState& in = world_.input();
+    const InputState& in = World::Current().input();
     const Vector2 pos = in.mousePosition();
     Graphic* top = RaycastTop(pos);
     Node* hit = top ? top->node() : nullptr;
@@ -132,7 +121,7 @@ void EventSystem::EarlyUpdate() {
 
 void EventSystem::Press(Node* hit) {
     pointer_ = {};
-    pointer_.position = pointer_.pressPosition = world_.input().mousePosition();
+    pointer_.position = pointer_.pressPosition = World::Current().input().mousePosition();
     pointer_.pointerCurrentRaycast = pointer_.pointerPressRaycast = hit;
     pointer_.eligibleForClick = true;
     pressed_ = true;

@@ -17,12 +17,8 @@ class Node;
 
 class EventSystem final : public System {
   public:
-    // Joins the world's frame loop and becomes current; leaves both when destroyed.
-    explicit EventSystem(World& world);
-    ~EventSystem() override;
-    EventSystem(const EventSystem&) = delete;
-    EventSystem& operator=(const EventSystem&) = delete;
-
+    // The current world's event system, made on first use (every canvas asks for it, so a
+    // world with UI always has one). Null only when there is no world.
     static EventSystem* current();
 
     // Pixels the pointer must travel from the press before a drag begins.
@@ -45,8 +41,6 @@ class EventSystem final : public System {
     void Move();
     void Release();
 
-    World& world_;
-    EventSystem* previous_;
     Ref<Node> hover_;
     Ref<Node> selected_;
     PointerEventData pointer_;

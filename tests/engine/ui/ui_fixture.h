@@ -39,7 +39,7 @@ class UiFixture : public ::testing::Test {
     }
 
     TestWorld tw;
-    Engine::EventSystem events{tw.world()};
+    Engine::EventSystem& events = *Engine::EventSystem::current();
 };
 
 }  // namespace Test
