@@ -1,11 +1,10 @@
 #include "engine/tween/tween_manager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "engine/core/log.h"
-#include "engine/core/node.h"
+#include "engine/tween/tween_writer.h"
 
 namespace Engine {
 
@@ -23,17 +22,6 @@ bool Gone(Handle h) {
 }
 bool Gone(const TweenSlot& t) {
     return Gone(t.target) || (t.node != t.target && Gone(t.node));
-}
-
-Quaternion ToQuaternion(const Vector4& v) {
-    return Quaternion(v.w, v.x, v.y, v.z);
-}
-Vector4 ToVector4(const Quaternion& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-
-bool IsRotation(TweenProperty p) {
-    return p == TweenProperty::LocalRotation || p == TweenProperty::Rotation;
 }
 
 // Share of one loop's way, after yo-yo turns.
@@ -64,108 +52,10 @@ void Invoke(std::function<void()>& fn, Home&& home) {
     if (std::function<void()>* back = home()) back->swap(running);
 }
 
-Vector3 ReadVector(const Node& n, TweenProperty p) {
-    switch (p) {
-        case TweenProperty::Position:
-            return n.position();
-        case TweenProperty::LocalPosition:
-            return n.localPosition();
-        case TweenProperty::LocalScale:
-            return n.localScale();
-        default:
-            return Vector3(0);
-    }
-}
-
-void WriteVector(Node& n, TweenProperty p, const Vector3& v) {
-    switch (p) {
-        case TweenProperty::Position:
-            n.SetPosition(v);
-            break;
-        case TweenProperty::LocalPosition:
-            n.SetLocalPosition(v);
-            break;
-        case TweenProperty::LocalScale:
-            n.SetLocalScale(v);
-            break;
-        default:
-            break;
-    }
-}
-
-void CaptureStart(TweenSlot& t) {
-    Node* n = static_cast<Node*>(HandleTable::Resolve(t.node));
-    switch (t.property) {
-        case TweenProperty::Custom:
-            if (!t.fixedStart && t.get) t.start = t.get();
-            break;
-        case TweenProperty::LocalEuler:
-            t.startRotation = n->localRotation();
-            t.start = Vector4(EulerFromQuaternion(t.startRotation), 0);
-            break;
-        case TweenProperty::LocalRotation:
-            t.start = ToVector4(n->localRotation());
-            break;
-        case TweenProperty::Rotation:
-            t.start = ToVector4(n->rotation());
-            break;
-        default: {
-            const Vector3 v = ReadVector(*n, t.property);
-            t.start = t.axis >= 0 ? Vector4(v[t.axis], 0, 0, 0) : Vector4(v, 0);
-        }
-    }
-    if (IsRotation(t.property)) return;
-    if (t.relative) {
-        t.change = t.end;
-        t.end = t.start + t.change;
-    } else if (t.property == TweenProperty::LocalEuler) {
-        // The short way round on every axis.
-        t.change =
-            Vector4(Mathf::DeltaAngle(t.start.x, t.end.x), Mathf::DeltaAngle(t.start.y, t.end.y),
-                    Mathf::DeltaAngle(t.start.z, t.end.z), 0);
-    } else {
-        t.change = t.end - t.start;
-    }
-}
-
-// Writes the value at this share of the way.
-void Apply(TweenSlot& t, float fraction) {
-    const float e = t.useCurve ? t.curve.Evaluate(fraction) : EaseValue(t.ease, fraction);
-    if (t.property == TweenProperty::Custom) {
-        if (t.set) t.set(t.start + t.change * e);
-        return;
-    }
-    Node& n = *static_cast<Node*>(HandleTable::Resolve(t.node));
-    switch (t.property) {
-        case TweenProperty::LocalEuler:
-            if (t.relative)
-                n.SetLocalRotation(t.startRotation * QuaternionFromEuler(Vector3(t.change) * e));
-            else
-                n.SetLocalRotation(QuaternionFromEuler(Vector3(t.start + t.change * e)));
-            return;
-        case TweenProperty::LocalRotation:
-            n.SetLocalRotation(glm::slerp(ToQuaternion(t.start), ToQuaternion(t.end), e));
-            return;
-        case TweenProperty::Rotation:
-            n.SetRotation(glm::slerp(ToQuaternion(t.start), ToQuaternion(t.end), e));
-            return;
-        default: {
-            Vector3 v;
-            if (t.axis >= 0) {
-                v = ReadVector(n, t.property);
-                v[t.axis] = t.start.x + t.change.x * e;
-            } else {
-                v = Vector3(t.start + t.change * e);
-            }
-            WriteVector(n, t.property, v);
-        }
-    }
-}
-
 void Start(TweenSlot& t) {
     if (t.started) return;
     t.started = true;
-    CaptureStart(t);
+    TweenWriter::CaptureStart(t);
 }
 
 float NestedLength(const TweenSlot& t) {
@@ -350,6 +240,9 @@ void TweenManager::Advance(float scaledDeltaTime, float unscaledDeltaTime) {
         } catch (const std::exception& e) {
             Log::Exception(fmt::format("Tween callback failed: {}", e.what()));
             ReleaseTween(id);
+        } catch (...) {
+            Log::Exception("Tween callback failed");
+            ReleaseTween(id);
         }
     }
     const size_t sequenceCount = sequenceOrder_.size();
@@ -361,6 +254,9 @@ void TweenManager::Advance(float scaledDeltaTime, float unscaledDeltaTime) {
             AdvanceSequence(id, s->realTime ? unscaledDeltaTime : scaledDeltaTime);
         } catch (const std::exception& e) {
             Log::Exception(fmt::format("Sequence callback failed: {}", e.what()));
+            ReleaseSequence(id);
+        } catch (...) {
+            Log::Exception("Sequence callback failed");
             ReleaseSequence(id);
         }
     }
@@ -402,7 +298,7 @@ void TweenManager::AdvanceTween(TweenId id, float dt) {
             ++t->loop;
         }
     }
-    Apply(*t, Fraction(*t, t->loop, t->position));
+    TweenWriter::Apply(*t, Fraction(*t, t->loop, t->position));
     Invoke(t->onUpdate, [&]() -> std::function<void()>* {
         TweenSlot* again = tweens_.Get(id);
         return again ? &again->onUpdate : nullptr;
@@ -505,18 +401,18 @@ bool TweenManager::RenderPass(TweenId id, float to) {
 
 void TweenManager::RenderNested(TweenSlot& t, float local) {
     if (local < t.delay) {
-        if (t.started) Apply(t, 0.0f);  // rewinding through its delay shows its start
+        if (t.started) TweenWriter::Apply(t, 0.0f);  // rewinding through its delay shows its start
         return;
     }
     Start(t);
     const int loops = std::max(t.loops, 1);
     if (t.duration <= 0) {
-        Apply(t, Fraction(t, loops - 1, 0));
+        TweenWriter::Apply(t, Fraction(t, loops - 1, 0));
         return;
     }
     const float played = local - t.delay;
     const int loop = std::min(static_cast<int>(played / t.duration), loops - 1);
-    Apply(t, Fraction(t, loop, played - static_cast<float>(loop) * t.duration));
+    TweenWriter::Apply(t, Fraction(t, loop, played - static_cast<float>(loop) * t.duration));
 }
 
 // Puts every child that has played back to its start, last first, for the next loop.
@@ -524,7 +420,7 @@ void TweenManager::Rewind(SequenceSlot& s) {
     for (size_t k = s.children.size(); k > 0; --k) {
         const SequenceSlot::Child& c = s.children[k - 1];
         TweenSlot* t = tweens_.Get(c.tween);
-        if (t && t->started && !Gone(*t)) Apply(*t, 0.0f);
+        if (t && t->started && !Gone(*t)) TweenWriter::Apply(*t, 0.0f);
     }
 }
 
@@ -565,7 +461,7 @@ void TweenManager::CompleteTween(TweenId id) {
     }
     Start(*t);
     const int lastLoop = t->endless() ? t->loop : std::max(t->loops, 1) - 1;
-    Apply(*t, Fraction(*t, lastLoop, t->duration));
+    TweenWriter::Apply(*t, Fraction(*t, lastLoop, t->duration));
     Finish(*t, id, false);
 }
 
@@ -618,7 +514,7 @@ void TweenManager::Restart(TweenId id, bool sequence) {
     }
     TweenSlot* t = tweens_.Get(id);
     if (!t || t->sequence != 0) return;
-    if (t->started && !Gone(*t)) Apply(*t, 0.0f);
+    if (t->started && !Gone(*t)) TweenWriter::Apply(*t, 0.0f);
     t->delayElapsed = t->position = 0;
     t->loop = 0;
     t->playing = true;

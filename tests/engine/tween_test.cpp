@@ -167,23 +167,24 @@ TEST_F(TweenTest, ADestroyedTargetDropsItsTweensQuietly) {
 
 TEST_F(TweenTest, GetterSetterTweensOfValuesColoursAndOwnedValues) {
     Color tint = Color::White();
-    Vector2 offset{0, 0};
+    Vector2 offset{1, 1};
     Tweens::To([&] { return tint; }, [&](const Color& c) { tint = c; }, Color(0, 0, 0, 0), 1)
         .SetEase(Ease::Linear);
     Tweens::To([&] { return offset; }, [&](const Vector2& v) { offset = v; }, Vector2(0.5f, 0.5f),
                1)
+        .SetRelative()
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo);
     std::vector<float> seen;
     Tweens::Float(10, 20, 0.5f, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);
     tw.Step(4);
     EXPECT_EQ(tint, Color(0.5f, 0.5f, 0.5f, 0.5f));
-    EXPECT_FLOAT_EQ(offset.x, 0.25f);
+    EXPECT_FLOAT_EQ(offset.x, 1.25f);
     EXPECT_EQ(seen, (std::vector<float>{12.5f, 15, 17.5f, 20}));
     tw.Step(4);
-    EXPECT_FLOAT_EQ(offset.y, 0.5f);
+    EXPECT_FLOAT_EQ(offset.y, 1.5f);
     tw.Step(4);
-    EXPECT_FLOAT_EQ(offset.y, 0.25f);  // on its way back
+    EXPECT_FLOAT_EQ(offset.y, 1.25f);  // on its way back
 
     // A plain value tween owned by a node stops with it.
     float owned = 0;
