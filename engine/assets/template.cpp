@@ -20,7 +20,7 @@ bool Template::Builder::Step(size_t maxNodes) {
     const auto& entries = source_.nodes_;
     for (size_t done = 0; done < maxNodes && nodes_.size() < entries.size(); ++done) {
         const NodeEntry& e = entries[nodes_.size()];
-        auto node = std::make_unique<Node>(e.parent < 0 && cloneNames_ ? e.name + "(Clone)" : e.name);
+        auto node = std::make_unique<Node>(e.parent < 0 && cloneNames_ ? source_.name_ + "(Clone)" : e.name);
         if (e.tag != "Untagged") node->SetTag(e.tag);
         node->SetLayer(e.layer);
         node->SetLocalPosition(e.position);

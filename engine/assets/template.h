@@ -21,7 +21,7 @@ public:
         std::vector<const FieldInfo*> fieldsSet;
     };
     struct NodeEntry {
-        std::string name;
+        std::string name = "Node";  // a template's root: the template's name
         std::string tag = "Untagged";
         int layer = 0;
         bool active = true;
@@ -67,7 +67,8 @@ public:
     const std::vector<Link>& links() const { return links_; }
     size_t rootCount() const;
 
-    // One detached copy of a single-rooted template; the root is named "<name>(Clone)".
+    // One detached copy of a single-rooted template; the root is named "<name>(Clone)" after
+    // the template, whatever its root node is called.
     std::unique_ptr<Node> BuildClone() const;
 
 private:

@@ -41,6 +41,8 @@ TemplateRef TemplateLoader::Load(const Json& json, std::string path, bool scene)
             return nullptr;
         }
         if (!loader.ReadNode(json, -1, 0)) return nullptr;
+        // An unnamed root is named after its file, as its instances will be.
+        if (!json.contains("name")) result->nodes_[0].name = result->name_;
     }
     if (!loader.ResolveReferences()) return nullptr;
     return result;

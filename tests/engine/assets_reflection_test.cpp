@@ -286,6 +286,43 @@ TEST_F(AssetsDataFile, FaultyFilesLeaveTheStructUntouched) {
     }
 }
 
+namespace {
+struct ModelSet {
+    std::vector<TemplateRef> models;
+    TemplateRef fallback;
+};
+const auto modelSetStruct = Reflect::Struct<ModelSet>("ModelSet")
+                                .Field("models", &ModelSet::models)
+                                .Field("fallback", &ModelSet::fallback);
+}  // namespace
+
+TEST_F(AssetsDataFile, DataNamesTemplatesByPath) {
+    Write("Vehicles/B.json", R"({"name": "B"})");
+    Write("Vehicles/H.json", R"({"name": "H"})");
+    Write("Config/Models.json", R"({"models": ["Vehicles/B", "Vehicles/H"], "fallback": null})");
+    ModelSet set;
+    ASSERT_TRUE(Resources::LoadData("Config/Models", set));
+    ASSERT_EQ(set.models.size(), 2u);
+    EXPECT_EQ(set.models[0], Resources::Load("Vehicles/B"));
+    EXPECT_EQ(set.models[1]->name(), "H");
+    EXPECT_EQ(set.fallback, nullptr);
+
+    Write("Config/Models.json", R"({"models": ["Vehicles/B", "Vehicles/X"]})");
+    ModelSet broken;
+    EXPECT_FALSE(Resources::LoadData("Config/Models", broken));
+    EXPECT_TRUE(broken.models.empty());
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, R"(Asset "Vehicles/X.json" not found)"));
+    EXPECT_TRUE(log_.Contains(LogLevel::Error,
+                              R"(Bad asset "Config/Models.json", field "models[1]": template "Vehicles/X" could not be loaded)"));
+}
+
+TEST(AssetsFolder, DefaultsToTheEnvironmentsFolder) {
+    // The test runner points RACER_ASSETS at the source tree's assets.
+    const char* env = std::getenv("RACER_ASSETS");
+    if (!env) GTEST_SKIP() << "RACER_ASSETS is not set";
+    EXPECT_EQ(AssetFolder::root(), std::filesystem::path(env));
+}
+
 TEST(AssetsFolder, AcceptsOnlyPlainRelativePaths) {
     for (const char* good : {"Levels/Level3", "Config/AppConfig", "UI/Win Menu", "a.b/c"})
         EXPECT_TRUE(AssetFolder::IsSafePath(good)) << good;

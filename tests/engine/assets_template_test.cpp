@@ -199,6 +199,28 @@ TEST_F(AssetsTemplate, NestedTemplatesTakeOverrides) {
     EXPECT_FLOAT_EQ(Instantiate(Resources::Load("Props/Tower"))->Find("Gate/Wheel")->GetComponent<Mover>()->speed, 4.0f);
 }
 
+TEST_F(AssetsTemplate, ClonesAreNamedAfterTheirTemplate) {
+    assets_.Write("Props/Tower.json", kTower);
+    // Unnamed roots take the file's name; a template may be a variant of another.
+    assets_.Write("Props/Crate.json", R"({"children": [{"components": [{"type": "TMover"}]}]})");
+    assets_.Write("Props/BigTower.json", R"({"prefab": "Props/Tower", "scale": [3, 3, 3]})");
+    assets_.Write("Props/Yard.json", R"({"name": "Yard", "children": [{"prefab": "Props/BigTower"}]})");
+    Node* crate = Instantiate(Resources::Load("Props/Crate"));
+    ASSERT_NE(crate, nullptr) << Errors();
+    EXPECT_EQ(crate->name(), "Crate(Clone)");
+    EXPECT_EQ(crate->GetChild(0)->name(), "Node");
+    Node* big = Instantiate(Resources::Load("Props/BigTower"));
+    ASSERT_NE(big, nullptr) << Errors();
+    EXPECT_EQ(big->name(), "BigTower(Clone)");
+    EXPECT_EQ(big->localScale(), Vector3(3, 3, 3));
+    EXPECT_EQ(big->GetComponent<Guard>()->target.Get(), big->Find("Gate"));
+    Node* yard = Instantiate(Resources::Load("Levels/../Props/Yard"));
+    EXPECT_EQ(yard, nullptr);
+    yard = Instantiate(Resources::Load("Props/Yard"));
+    ASSERT_NE(yard, nullptr) << Errors();
+    EXPECT_EQ(yard->GetChild(0)->name(), "BigTower");
+}
+
 TEST_F(AssetsTemplate, TemplateFieldsHoldLoadedTemplates) {
     assets_.Write("Props/Tower.json", kTower);
     assets_.Write("Props/Spawner.json",
