@@ -5,7 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/assets/reflection.h"
+#include "engine/core/world.h"
 #include "framework/core/events/event_manager.h"
+#include "framework/core/save/cloud_save_manager_base.h"
 #include "framework/core/singleton/singleton.h"
 
 namespace {
@@ -43,11 +45,17 @@ Engine::Routine ResourceManager::WaitFrames(int frames) {
 }
 
 Engine::Routine ResourceManager::LoadingRoutine() {
+    if (CloudSaveManagerBase* cloud = CloudSaveManagerBase::instance.Get()) cloud->LoadAll(false);
     loadingStepCount = static_cast<int>(loadingQueue.size());
     loadingStepsFinished = 0;
     while (!loadingQueue.empty()) {
         RunLoadingStep();
         co_await WaitFrames(LOADING_QUEUE_UPDATE_INTERVAL_FRAMES);
+    }
+    if (CloudSaveManagerBase* cloud = CloudSaveManagerBase::instance.Get()) {
+        // The provider runs its wait itself, so a provider destroyed meanwhile ends it.
+        const Engine::RoutineHandle wait = cloud->StartRoutine(cloud->InitialWait());
+        co_await Engine::Until([wait] { return !Engine::World::Current().IsRunning(wait); });
     }
     loadingDone = true;
 }
