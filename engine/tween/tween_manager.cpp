@@ -299,13 +299,13 @@ void TweenManager::AdvanceTween(TweenId id, float dt) {
         }
     }
     TweenWriter::Apply(*t, Fraction(*t, t->loop, t->position));
+    const uint32_t restarts = t->restarts;
     Invoke(t->onUpdate, [&]() -> std::function<void()>* {
         TweenSlot* again = tweens_.Get(id);
         return again ? &again->onUpdate : nullptr;
     });
-    if (finished) {
-        if (TweenSlot* again = tweens_.Get(id)) Finish(*again, id, false);
-    }
+    TweenSlot* again = tweens_.Get(id);
+    if (finished && again && again->restarts == restarts) Finish(*again, id, false);
 }
 
 void TweenManager::AdvanceSequence(TweenId id, float dt) {
@@ -339,19 +339,21 @@ void TweenManager::AdvanceSequence(TweenId id, float dt) {
             s->renderedAt = -1;
         }
     }
+    const uint32_t restarts = s->restarts;
     Invoke(s->onUpdate, [&]() -> std::function<void()>* {
         SequenceSlot* again = sequences_.Get(id);
         return again ? &again->onUpdate : nullptr;
     });
-    if (finished) {
-        if (SequenceSlot* again = sequences_.Get(id)) Finish(*again, id, true);
-    }
+    SequenceSlot* again = sequences_.Get(id);
+    if (finished && again && again->restarts == restarts) Finish(*again, id, true);
 }
 
 // Plays the sequence's children from the last rendered local time to `to`, forwards or (in a
-// yo-yo's return pass) backwards. False when a callback killed the sequence.
+// yo-yo's return pass) backwards. False when a callback killed or restarted the sequence.
 bool TweenManager::RenderPass(TweenId id, float to) {
     SequenceSlot* s = sequences_.Get(id);
+    const uint32_t restarts = s->restarts;
+    auto interrupted = [&] { return !(s = sequences_.Get(id)) || s->restarts != restarts; };
     const float from = s->renderedAt;
     const bool forward = to >= from;
     const size_t n = s->children.size();
@@ -367,7 +369,7 @@ bool TweenManager::RenderPass(TweenId id, float to) {
                 SequenceSlot* again = sequences_.Get(id);
                 return again ? &again->children[i].callback : nullptr;
             });
-            if (!(s = sequences_.Get(id))) return false;
+            if (interrupted()) return false;
             continue;
         }
         TweenSlot* t = tweens_.Get(c.tween);
@@ -393,7 +395,7 @@ bool TweenManager::RenderPass(TweenId id, float to) {
         if (completes) {
             if (TweenSlot* again = tweens_.Get(child)) Invoke(again->onComplete, home(true));
         }
-        if (!(s = sequences_.Get(id))) return false;
+        if (interrupted()) return false;
     }
     s->renderedAt = to;
     return true;
@@ -510,6 +512,7 @@ void TweenManager::Restart(TweenId id, bool sequence) {
         s->backward = false;
         s->renderedAt = -1;
         s->playing = true;
+        ++s->restarts;
         return;
     }
     TweenSlot* t = tweens_.Get(id);
@@ -518,6 +521,7 @@ void TweenManager::Restart(TweenId id, bool sequence) {
     t->delayElapsed = t->position = 0;
     t->loop = 0;
     t->playing = true;
+    ++t->restarts;
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {

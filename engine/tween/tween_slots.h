@@ -31,8 +31,9 @@ struct PlayableSlot {
     Handle target;         // killed and completed with it; dropped once it is gone
 
     float delayElapsed = 0;
-    int loop = 0;        // loops completed
-    float position = 0;  // inside the current loop
+    int loop = 0;           // loops completed
+    float position = 0;     // inside the current loop
+    uint32_t restarts = 0;  // tells a pass that a callback restarted what it was playing
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
 
@@ -41,6 +42,7 @@ struct PlayableSlot {
         duration = delay = delayElapsed = position = 0;
         loops = 1;
         loop = 0;
+        restarts = 0;
         loopType = LoopType::Restart;
         realTime = started = false;
         playing = true;

@@ -201,6 +201,24 @@ TEST_F(SequenceTest, CallbackMayKillItsOwnSequence) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(SequenceTest, CallbackMayRestartItsOwnSequence) {
+    int passes = 0, done = 0;
+    Sequence s = Tweens::NewSequence();
+    s.Append(X(1, 0.5f)).AppendCallback([&] {
+        if (++passes < 3) s.Restart();
+    });
+    s.OnComplete([&] { ++done; });
+    tw.Step(4);  // the callback restarts; the move begins again on the next frame
+    EXPECT_FLOAT_EQ(p().x, 0.0f);
+    EXPECT_EQ(done, 0);
+    tw.Step(2);
+    EXPECT_FLOAT_EQ(p().x, 0.5f);
+    tw.Step(6);
+    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(p().x, 1.0f);
+}
+
 TEST_F(SequenceTest, EmptyOrIntervalOnlySequencesFinish) {
     Sequence empty = Tweens::NewSequence();
     empty.OnComplete(Note("empty")).SetLoops(-1);

@@ -268,6 +268,21 @@ TEST_F(TweenTest, CallbacksMayStartKillAndThrow) {
     EXPECT_FALSE(Tweens::IsTweening(node));
 }
 
+TEST_F(TweenTest, UpdateCallbackMayRestartItsTween) {
+    int done = 0, updates = 0;
+    Tween t;
+    t = Tweens::LocalMoveX(node, 1, 0.25f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    t.OnUpdate([&] {
+        if (++updates == 2) t.Restart();  // on the frame it would have finished
+    });
+    tw.Step(2);
+    EXPECT_TRUE(t.IsActive());
+    EXPECT_FLOAT_EQ(x(), 0.0f);
+    tw.Step(2);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(x(), 1.0f);
+}
+
 TEST_F(TweenTest, ZeroDurationFinishesOnItsFirstFrame) {
     int done = 0;
     Tweens::LocalMoveX(node, 4, 0).OnComplete([&] { ++done; });
