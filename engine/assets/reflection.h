@@ -152,9 +152,12 @@ bool AcceptsComponent(const Component* c) {
 }
 template <class T>
 void AssignRef(void* field, int index, Object* target) {
-    Ref<T>& ref = index < 0 ? *static_cast<Ref<T>*>(field)
-                            : (*static_cast<std::vector<Ref<T>>*>(field))[static_cast<size_t>(index)];
-    ref = dynamic_cast<T*>(target);
+    if (index < 0) {
+        *static_cast<Ref<T>*>(field) = dynamic_cast<T*>(target);
+        return;
+    }
+    auto& list = *static_cast<std::vector<Ref<T>>*>(field);
+    if (static_cast<size_t>(index) < list.size()) list[static_cast<size_t>(index)] = dynamic_cast<T*>(target);
 }
 template <class T>
 const NodeRefKind kNodeRefKind{&typeid(T), !std::is_same_v<T, Node>, &AcceptsComponent<T>, &AssignRef<T>};

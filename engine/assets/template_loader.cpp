@@ -14,10 +14,14 @@ bool IsNodeProperty(std::string_view key) {
            key == "position" || key == "rotation" || key == "scale";
 }
 
-bool FieldMatches(std::string_view linkField, std::string_view key) {
-    if (linkField.size() < key.size() || linkField.substr(0, key.size()) != key) return false;
-    return linkField.size() == key.size() || linkField[key.size()] == '[' ||
-           linkField[key.size()] == '.';
+// Does an override's JSON set the field at this path ("target", "wheel.anchor", "stops[2]")?
+// Arrays are replaced whole; a struct only in the members it names.
+bool Overrides(const Json& fields, std::string_view path) {
+    const size_t end = path.find_first_of(".[");
+    auto it = fields.find(std::string(path.substr(0, end)));
+    if (it == fields.end()) return false;
+    if (end == std::string_view::npos || path[end] == '[' || !it->is_object()) return true;
+    return Overrides(*it, path.substr(end + 1));
 }
 }  // namespace
 
@@ -237,15 +241,12 @@ bool TemplateLoader::ReadComponents(uint32_t index, const Json& list, bool overr
 
 void TemplateLoader::DropLinks(uint32_t node, uint32_t component, const Json& fields) {
     // An override of a reference field replaces what the nested template wired.
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const std::string& key = it.key();
-        std::erase_if(out_.links_, [&](const Template::Link& l) {
-            return l.node == node && l.component == component && FieldMatches(l.field, key);
-        });
-        std::erase_if(pending_, [&](const PendingRef& p) {
-            return p.node == node && p.component == component && FieldMatches(p.ref.field, key);
-        });
-    }
+    std::erase_if(out_.links_, [&](const Template::Link& l) {
+        return l.node == node && l.component == component && Overrides(fields, l.field);
+    });
+    std::erase_if(pending_, [&](const PendingRef& p) {
+        return p.node == node && p.component == component && Overrides(fields, p.ref.field);
+    });
 }
 
 int TemplateLoader::FindChild(int parent, std::string_view name) const {

@@ -12,8 +12,14 @@ public:
     float speed = 1;
 };
 
+struct Hinge {
+    float angle = 0;
+    Ref<Node> anchor;
+};
+
 class Guard : public Component {
 public:
+    Hinge hinge;
     int hp = 1;
     std::string label;
     Ref<Node> target;
@@ -32,7 +38,10 @@ public:
 };
 
 const auto moverType = Reflect::Component<Mover>("TMover").Field("speed", &Mover::speed);
+const auto hingeStruct =
+    Reflect::Struct<Hinge>("Hinge").Field("angle", &Hinge::angle).Field("anchor", &Hinge::anchor);
 const auto guardType = Reflect::Component<Guard>("TGuard")
+                           .Field("hinge", &Guard::hinge)
                            .Field("hp", &Guard::hp)
                            .Field("label", &Guard::label)
                            .Field("target", &Guard::target)
@@ -56,6 +65,7 @@ protected:
 const char* kTower = R"({
     "name": "Tower", "tag": "Building", "layer": 3, "position": [1, 2, 3], "scale": [2, 2, 2],
     "components": [{"type": "TGuard", "hp": 7, "label": "top", "target": {"ref": "Gate"},
+                    "hinge": {"angle": 30, "anchor": {"ref": "Gate"}},
                     "mover": {"ref": "Gate/Wheel"},
                     "waypoints": [{"ref": "."}, {"ref": "Gate"}, {"ref": "/Tower/Gate/Wheel"}]}],
     "children": [
@@ -221,6 +231,32 @@ TEST_F(AssetsTemplate, ClonesAreNamedAfterTheirTemplate) {
     EXPECT_EQ(yard->GetChild(0)->name(), "BigTower");
 }
 
+TEST_F(AssetsTemplate, OverridesReplaceOnlyTheReferencesTheyName) {
+    assets_.Write("Props/Tower.json", kTower);
+    assets_.Write("Levels/Row.json", R"({"name": "Row", "children": [
+        {"prefab": "Props/Tower", "name": "A",
+         "components": [{"type": "TGuard", "hinge": {"angle": 45}, "waypoints": [{"ref": "Gate"}]}]},
+        {"prefab": "Props/Tower", "name": "B",
+         "components": [{"type": "TGuard", "hinge": {"anchor": null}, "target": null, "waypoints": []}]}
+    ]})");
+    TemplateRef row = Resources::Load("Levels/Row");
+    ASSERT_TRUE(row) << Errors();
+    Node* clone = Instantiate(row);
+    Node* a = clone->Find("A");
+    Node* b = clone->Find("B");
+    auto* ga = a->GetComponent<Guard>();
+    EXPECT_FLOAT_EQ(ga->hinge.angle, 45.0f);
+    EXPECT_EQ(ga->hinge.anchor.Get(), a->Find("Gate"));  // the struct kept what it did not name
+    ASSERT_EQ(ga->waypoints.size(), 1u);                  // arrays are replaced whole
+    EXPECT_EQ(ga->waypoints[0].Get(), a->Find("Gate"));
+    auto* gb = b->GetComponent<Guard>();
+    EXPECT_FLOAT_EQ(gb->hinge.angle, 30.0f);
+    EXPECT_FALSE(gb->hinge.anchor);
+    EXPECT_FALSE(gb->target);
+    EXPECT_TRUE(gb->waypoints.empty());
+    EXPECT_EQ(gb->mover.Get(), b->Find("Gate/Wheel")->GetComponent<Mover>());
+}
+
 TEST_F(AssetsTemplate, TemplateFieldsHoldLoadedTemplates) {
     assets_.Write("Props/Tower.json", kTower);
     assets_.Write("Props/Spawner.json",
@@ -308,4 +344,31 @@ TEST_F(AssetsTemplate, DeepNestingIsRefused) {
     log().Clear();
     EXPECT_FALSE(Resources::Load("Chain/T0"));
     EXPECT_TRUE(log().Contains(LogLevel::Error, "templates nested deeper than 16"));
+}
+
+TEST_F(AssetsTemplate, DamagedFilesNeverBreakTheLoader) {
+    // Every single-character damage of a good file either loads or fails with an error.
+    const std::string good = kTower;
+    const char damage[] = {'"', '{', ']', '0', 'x', ',', '/'};
+    const LogLevel console = Log::consoleLevel();
+    Log::SetConsoleLevel(LogLevel::Exception);  // hundreds of expected errors
+    int failures = 0;
+    for (size_t at = 0; at < good.size(); at += 7) {
+        std::string text = good;
+        text[at] = damage[at % sizeof(damage)];
+        assets_.Write("Props/Damaged.json", text);
+        log().Clear();
+        Resources::UnloadAll();
+        TemplateRef t = Resources::Load("Props/Damaged");
+        if (!t) {
+            ++failures;
+            EXPECT_GE(log().Count(LogLevel::Error), 1u) << text;
+            continue;
+        }
+        Node* clone = Instantiate(t);
+        ASSERT_NE(clone, nullptr);
+        tw().world().DestroyImmediate(clone);
+    }
+    Log::SetConsoleLevel(console);
+    EXPECT_GT(failures, 0);
 }
