@@ -45,6 +45,11 @@ Tween To(Get&& get, Set&& set, const T& end, float duration);
 template <auto Getter, auto Setter, class Owner, class T>
 Tween To(Owner* object, const T& end, float duration);
 
+// A public field of an engine object, the object being the target:
+//   Tweens::ToField<&Image::fillAmount>(image, 0.0f, 10.0f)
+template <auto Field, class Owner, class T>
+Tween ToField(Owner* object, const T& end, float duration);
+
 // A value from a fixed start, handed to onValue every step.
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
 
@@ -84,6 +89,15 @@ Tween To(Owner* object, const T& end, float duration) {
     // The raw pointer is safe: a tween never runs once its target is gone.
     return To([object]() { return (object->*Getter)(); },
               [object](const T& v) { (object->*Setter)(v); }, end, duration)
+        .SetTarget(object);
+}
+
+template <auto Field, class Owner, class T>
+Tween ToField(Owner* object, const T& end, float duration) {
+    static_assert(std::is_base_of_v<Object, Owner>, "the owner must be an engine object");
+    if (!object) return {};
+    return To([object]() { return object->*Field; }, [object](const T& v) { object->*Field = v; },
+              end, duration)
         .SetTarget(object);
 }
 

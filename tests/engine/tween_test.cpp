@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ui.h"
 #include "tests/support/test_world.h"
 
 using namespace Engine;
@@ -23,6 +24,7 @@ class Gauge final : public Component {
         ++writes;
     }
     int writes = 0;
+    Color tint = Color::White();
 
   private:
     float level_ = 0;
@@ -154,14 +156,17 @@ TEST_F(TweenTest, ADestroyedTargetDropsItsTweensQuietly) {
         Tweens::LocalMoveX(node, 8, 1).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
     Tween onGauge =
         Tweens::To<&Gauge::level, &Gauge::SetLevel>(gauge, 1.0f, 1).OnComplete([&] { ++calls; });
+    Tween onTint = Tweens::ToField<&Gauge::tint>(gauge, Color(0, 0, 0, 1), 1).SetEase(Ease::Linear);
     tw.Step(2);
     EXPECT_EQ(calls, 2);
     EXPECT_GT(gauge->writes, 0);
+    EXPECT_EQ(gauge->tint, Color(0.75f, 0.75f, 0.75f, 1));
     Destroy(node);
     tw.Step(12);  // any write through the dead gauge would trip the address sanitizer
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(onNode.IsActive());
     EXPECT_FALSE(onGauge.IsActive());
+    EXPECT_FALSE(onTint.IsActive());
     EXPECT_EQ(TweenManager::Current().liveTweenCount(), 0u);
 }
 
@@ -320,4 +325,29 @@ TEST_F(TweenTest, MissingNodeGivesAnInertHandle) {
     EXPECT_FALSE(t.IsActive());
     t.Complete();
     EXPECT_TRUE(tw.log().Contains(LogLevel::Warning, "missing node"));
+}
+
+TEST_F(TweenTest, FadesAndColoursUiFields) {
+    // A flash: opacity 0.75 to 0 on real time while the game is frozen, then switched off.
+    auto* group = node->AddComponent<CanvasGroup>();
+    auto* image = node->AddComponent<Image>();
+    group->alpha = 0.75f;
+    Tweens::ToField<&CanvasGroup::alpha>(group, 0.0f, 0.25f)
+        .SetEase(Ease::Linear)
+        .SetRealTime()
+        .OnComplete([this] { node->SetActive(false); });
+    Tweens::ToField<&Image::color>(image, Color(1, 0, 0, 1), 0.5f).SetEase(Ease::Linear);
+    Tweens::ToField<&Image::fillAmount>(image, 0.0f, 0.5f).SetEase(Ease::Linear).SetRealTime();
+    Time::SetTimeScale(0);
+    tw.Step();
+    EXPECT_FLOAT_EQ(group->alpha, 0.375f);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.75f);
+    EXPECT_EQ(image->color, Color::White());
+    tw.Step();
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(node->activeSelf());
+    Time::SetTimeScale(1);
+    tw.Step(2);
+    EXPECT_EQ(image->color, Color(1, 0.5f, 0.5f, 1));
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.0f);
 }
