@@ -1,6 +1,12 @@
 #include "engine/ui/button.h"
 
+#include "engine/assets/reflection.h"
+
 namespace Engine {
+
+namespace {
+const auto buttonType = Reflect::Component<Button>("Button").Base<Selectable>();
+}  // namespace
 
 void Button::OnPointerClick(PointerEventData&) {
     Press();

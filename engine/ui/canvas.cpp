@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include "engine/assets/reflection.h"
 #include "engine/core/node.h"
 #include "engine/core/screen.h"
 #include "engine/ui/canvas_scaler.h"
@@ -7,6 +8,19 @@
 #include "engine/ui/rect_transform.h"
 
 namespace Engine {
+
+namespace {
+const bool canvasFields =
+    Reflect::Enum<RenderMode>("RenderMode",
+                              {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                               {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}}) &&
+    (Reflect::Component<Canvas>("Canvas")
+         .Field("renderMode", &Canvas::renderMode)
+         .Field("worldCamera", &Canvas::worldCamera)
+         .Field("sortingOrder", &Canvas::sortingOrder)
+         .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit),
+     true);
+}  // namespace
 
 float Canvas::scaleFactor() const {
     if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())

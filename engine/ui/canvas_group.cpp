@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/assets/reflection.h"
 #include "engine/core/node.h"
 
 namespace Engine {
+
+namespace {
+const auto canvasGroupType = Reflect::Component<CanvasGroup>("CanvasGroup")
+                                 .Field("alpha", &CanvasGroup::alpha)
+                                 .Field("interactable", &CanvasGroup::interactable)
+                                 .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+                                 .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}  // namespace
 
 void CanvasGroupState::Apply(const CanvasGroup& group) {
     const float a = std::clamp(group.alpha, 0.0f, 1.0f);

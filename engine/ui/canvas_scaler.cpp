@@ -2,7 +2,28 @@
 
 #include <cmath>
 
+#include "engine/assets/reflection.h"
+
 namespace Engine {
+
+namespace {
+using Scaler = CanvasScaler;
+const bool canvasScalerFields =
+    Reflect::Enum<Scaler::ScaleMode>(
+        "ScaleMode", {{"ConstantPixelSize", Scaler::ScaleMode::ConstantPixelSize},
+                      {"ScaleWithScreenSize", Scaler::ScaleMode::ScaleWithScreenSize}}) &&
+    Reflect::Enum<Scaler::ScreenMatchMode>(
+        "ScreenMatchMode", {{"MatchWidthOrHeight", Scaler::ScreenMatchMode::MatchWidthOrHeight},
+                            {"Expand", Scaler::ScreenMatchMode::Expand},
+                            {"Shrink", Scaler::ScreenMatchMode::Shrink}}) &&
+    (Reflect::Component<Scaler>("CanvasScaler")
+         .Field("uiScaleMode", &Scaler::uiScaleMode)
+         .Field("referenceResolution", &Scaler::referenceResolution)
+         .Field("screenMatchMode", &Scaler::screenMatchMode)
+         .Field("matchWidthOrHeight", &Scaler::matchWidthOrHeight)
+         .Field("scaleFactor", &Scaler::scaleFactor),
+     true);
+}  // namespace
 
 float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;

@@ -1,9 +1,16 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/assets/reflection.h"
 #include "engine/core/node.h"
 #include "engine/ui/rect_transform.h"
 
 namespace Engine {
+
+namespace {
+const auto graphicFields = Reflect::Struct<Graphic>("Graphic")
+                               .Field("color", &Graphic::color)
+                               .Field("raycastTarget", &Graphic::raycastTarget);
+}  // namespace
 
 void UiDraw::Quad(const Texture* texture, const Vector2 local[4], const Vector2 uv[4],
                   const Color& color) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/reflection.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -10,6 +11,26 @@
 namespace Engine {
 
 namespace {
+
+const bool imageFields =
+    Reflect::Enum<Image::Type>("ImageType", {{"Simple", Image::Type::Simple},
+                                             {"Sliced", Image::Type::Sliced},
+                                             {"Filled", Image::Type::Filled}}) &&
+    Reflect::Enum<Image::FillMethod>("FillMethod", {{"Horizontal", Image::FillMethod::Horizontal},
+                                                    {"Vertical", Image::FillMethod::Vertical},
+                                                    {"Radial360", Image::FillMethod::Radial360}}) &&
+    (Reflect::Component<Image>("Image")
+         .Base<Graphic>()
+         .Field("sprite", &Image::sprite)
+         .Field("imageType", &Image::type)  // "type" names the component
+         .Field("preserveAspect", &Image::preserveAspect)
+         .Field("fillCenter", &Image::fillCenter)
+         .Field("fillMethod", &Image::fillMethod)
+         .Field("fillOrigin", &Image::fillOrigin)
+         .Field("fillAmount", &Image::fillAmount)
+         .Field("fillClockwise", &Image::fillClockwise)
+         .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier),
+     true);
 
 Rect PreserveAspect(const Rect& r, const Sprite& s, const Vector2& pivot) {
     if (s.rect.width <= 0 || s.rect.height <= 0 || r.width <= 0 || r.height <= 0) return r;

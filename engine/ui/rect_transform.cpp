@@ -2,12 +2,27 @@
 
 #include <vector>
 
+#include "engine/assets/reflection.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 
 namespace Engine {
 
+struct RectTransformFields {
+    static bool Register() {
+        Reflect::Component<RectTransform>("RectTransform")
+            .Field("anchorMin", &RectTransform::anchorMin_)
+            .Field("anchorMax", &RectTransform::anchorMax_)
+            .Field("pivot", &RectTransform::pivot_)
+            .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+            .Field("sizeDelta", &RectTransform::sizeDelta_);
+        return true;
+    }
+};
+
 namespace {
+const bool rectTransformFields = RectTransformFields::Register();
+
 Canvas* RootCanvasOn(const Node* n) {
     auto* c = n ? n->GetComponent<Canvas>() : nullptr;
     return c && c->isRootCanvas() ? c : nullptr;

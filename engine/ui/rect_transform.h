@@ -61,6 +61,7 @@ class RectTransform : public Component {
     void Awake() override { SyncSelf(); }
 
   private:
+    friend struct RectTransformFields;
     Vector2 AnchorReference() const;
 
     Vector2 anchorMin_{0.5f, 0.5f};

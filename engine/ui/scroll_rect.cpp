@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/reflection.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
@@ -9,6 +10,22 @@
 namespace Engine {
 
 namespace {
+
+const bool scrollRectFields =
+    Reflect::Enum<ScrollRect::MovementType>(
+        "MovementType", {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                         {"Elastic", ScrollRect::MovementType::Elastic},
+                         {"Clamped", ScrollRect::MovementType::Clamped}}) &&
+    (Reflect::Component<ScrollRect>("ScrollRect")
+         .Field("content", &ScrollRect::content)
+         .Field("viewport", &ScrollRect::viewport)
+         .Field("horizontal", &ScrollRect::horizontal)
+         .Field("vertical", &ScrollRect::vertical)
+         .Field("movementType", &ScrollRect::movementType)
+         .Field("elasticity", &ScrollRect::elasticity)
+         .Field("inertia", &ScrollRect::inertia)
+         .Field("decelerationRate", &ScrollRect::decelerationRate),
+     true);
 
 // How far content follows the pointer past the edge: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {

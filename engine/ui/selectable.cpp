@@ -1,11 +1,37 @@
 #include "engine/ui/selectable.h"
 
+#include "engine/assets/reflection.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
 namespace Engine {
+
+struct SelectableFields {
+    static bool Register() {
+        Reflect::Enum<Selectable::Transition>("Transition",
+                                              {{"None", Selectable::Transition::None},
+                                               {"ColorTint", Selectable::Transition::ColorTint}});
+        Reflect::Struct<ColorBlock>("ColorBlock")
+            .Field("normalColor", &ColorBlock::normalColor)
+            .Field("highlightedColor", &ColorBlock::highlightedColor)
+            .Field("pressedColor", &ColorBlock::pressedColor)
+            .Field("selectedColor", &ColorBlock::selectedColor)
+            .Field("disabledColor", &ColorBlock::disabledColor)
+            .Field("colorMultiplier", &ColorBlock::colorMultiplier);
+        Reflect::Struct<Selectable>("Selectable")
+            .Field("interactable", &Selectable::interactable_)
+            .Field("transition", &Selectable::transition)
+            .Field("colors", &Selectable::colors)
+            .Field("targetGraphic", &Selectable::targetGraphic);
+        return true;
+    }
+};
+
+namespace {
+const bool selectableFields = SelectableFields::Register();
+}  // namespace
 
 void Selectable::SetInteractable(bool value) {
     interactable_ = value;

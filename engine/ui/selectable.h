@@ -43,6 +43,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     void LateUpdate() override { ApplyTransition(); }
 
   private:
+    friend struct SelectableFields;
     void ApplyTransition();
 
     bool interactable_ = true;
