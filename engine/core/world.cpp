@@ -68,6 +68,7 @@ void World::ForEachBehaviour(F&& f) {
 void World::RunFrame() {
     World* outer = g_current;
     g_current = this;
+    inFrame_ = true;
 
     const double now = clock_->Now();
     const float unscaled = static_cast<float>(std::max(0.0, now - lastNow_));
@@ -107,6 +108,7 @@ void World::RunFrame() {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
     ProcessDestroyQueue();
 
+    inFrame_ = false;
     g_current = outer ? outer : this;
 }
 

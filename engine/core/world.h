@@ -44,6 +44,9 @@ public:
 
     // Frames.
     void RunFrame();
+    // True while RunFrame runs: work that would free objects whose code may be on the stack
+    // (replacing the active scene) waits for a safe point then.
+    bool inFrame() const { return inFrame_; }
     // Virtual clock only: advance by dt and run one frame.
     void Step(float dt = 1.0f / 60.0f);
     void StepFrames(int frames, float dt = 1.0f / 60.0f);
@@ -162,6 +165,7 @@ private:
     bool inRoutinePass_ = false;
     bool paused_ = false;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
     World* previous_ = nullptr;
 
     friend struct RoutineAccess;
