@@ -103,13 +103,20 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 bool SceneManager::LoadScene(std::string_view name) {
-    AsyncOperation op;
-    op.sceneName_ = std::string(name);
-    while (!op.done_) {
-        // The builder's step is bounded; a synchronous load just keeps stepping.
-        SceneLoader::Advance(op);
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName_ = std::string(name);
+    while (op->stage_ != AsyncOperation::Stage::WaitForActivation && !op->done_)
+        SceneLoader::Advance(*op);
+    if (op->failed_) return false;
+    World& world = World::Current();
+    if (world.inFrame()) {
+        // Called from a component: replacing the scene now would free the caller under its
+        // own feet. The loader activates it once the behaviours' pass is over.
+        world.GetOrCreateSystem<SceneLoader>().Add(op);
+        return true;
     }
-    return !op.failed_;
+    SceneLoader::Advance(*op);
+    return true;
 }
 
 }  // namespace Engine

@@ -49,7 +49,9 @@ public:
 
     // Starts a load that advances once per frame of the current world.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
-    // Loads and activates at once; false (active scene untouched) on a fault.
+    // Loads and activates at once; false (active scene untouched) on a fault. Called during a
+    // frame (from a component), the loaded scene replaces the active one later in that frame,
+    // after the components' updates (or early in the next frame, when called after them).
     static bool LoadScene(std::string_view name);
     static std::string ScenePath(std::string_view name) { return "Scenes/" + std::string(name); }
 };

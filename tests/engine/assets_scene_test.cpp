@@ -140,3 +140,28 @@ TEST_F(AssetsScene, AWorldEndingMidLoadLeavesNothingBehind) {
     op.reset();
     EXPECT_EQ(Probe::awakes, 0);
 }
+
+namespace {
+// Loads another scene from its own Update and keeps using itself afterwards.
+class SceneSwitcher : public Component {
+public:
+    static inline bool loaded = false;
+    int updates = 0;
+    void Update() override {
+        if (updates++ == 0) loaded = SceneManager::LoadScene("Next");
+        label = "after the load";
+    }
+    std::string label;
+};
+}  // namespace
+
+TEST_F(AssetsScene, ALoadFromInsideAFrameWaitsForASafePoint) {
+    assets_.Write("Scenes/Next.json", SceneText(2));
+    Node* holder = tw_.world().CreateNode("Menu");
+    Ref<SceneSwitcher> switcher(holder->AddComponent<SceneSwitcher>());
+    tw_.Step();
+    EXPECT_TRUE(SceneSwitcher::loaded);
+    EXPECT_FALSE(switcher);  // its scene was replaced once its Update had returned
+    EXPECT_EQ(tw_.world().activeScene().name(), "Next");
+    EXPECT_EQ(Probe::awakes, 2);
+}
