@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/reflection.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics_world.h"
 #include "tests/support/test_world.h"
@@ -213,6 +214,73 @@ TEST(PhysicsLifetime, DestroyingOrDeactivatingANodeRemovesItsBodies) {
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
 }
 
+TEST(PhysicsLifetime, BodyClaimsItsNodesColliderInEitherOrderAndLetsGoWhenRemoved) {
+    ::Test::TestWorld t;
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    for (bool bodyFirst : {false, true}) {
+        SCOPED_TRACE(bodyFirst);
+        Node* crate = World::Current().CreateNode("Crate");
+        crate->SetPosition({0, 3, 0});
+        Rigidbody* body = bodyFirst ? crate->AddComponent<Rigidbody>() : nullptr;
+        auto* first = crate->AddComponent<BoxCollider>();
+        auto* second = crate->AddComponent<SphereCollider>();
+        if (!bodyFirst) body = crate->AddComponent<Rigidbody>();
+        EXPECT_EQ(body->collider(), first);
+        EXPECT_EQ(second->attachedRigidbody(), nullptr);
+
+        // The first collider gone, the body moves the next one.
+        first->SetEnabled(false);
+        EXPECT_EQ(body->collider(), second);
+        FixedSteps(t, 10);
+        EXPECT_LT(crate->position().y, 3.0f);
+
+        // The body gone, the collider stays where the node is and follows it.
+        DestroyImmediate(body);
+        EXPECT_EQ(second->attachedRigidbody(), nullptr);
+        const float y = crate->position().y;
+        FixedSteps(t, 10);
+        EXPECT_FLOAT_EQ(crate->position().y, y);
+        crate->SetPosition({0, 10, 0});
+        FixedSteps(t, 1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.node, crate);
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-2f);
+        DestroyImmediate(crate);
+    }
+}
+
+TEST(PhysicsLifetime, ComponentsReadTheirSettingsFromDesignerData) {
+    ::Test::TestWorld t;
+    auto make = [](std::string_view type, const Json& fields) {
+        const ComponentType* info = TypeRegistry::FindComponent(type);
+        EXPECT_NE(info, nullptr) << type;
+        auto component = info->create();
+        ReadContext ctx("test.json");
+        EXPECT_TRUE(ReadFields(*info, info->toObject(component.get()), fields, ctx)) << type;
+        return component;
+    };
+    Node* gate = World::Current().CreateNode("Gate");
+    gate->AttachComponent(
+        make("BoxCollider", {{"size", {2, 4, 6}}, {"center", {0, 0, 10}}, {"isTrigger", true}}));
+    Node* ball = World::Current().CreateNode("Ball");
+    ball->SetPosition({0, 0, 30});
+    ball->AttachComponent(make("SphereCollider", {{"radius", 2}}));
+    ball->AttachComponent(make("Rigidbody", {{"isKinematic", true},
+                                             {"mass", 5},
+                                             {"useGravity", false},
+                                             {"collisionDetectionMode", "Discrete"}}));
+
+    const auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(Names(hits), (std::vector<std::string>{"Gate", "Ball"}));
+    EXPECT_NEAR(hits[0].distance, 7.0f, 1e-3f);
+    EXPECT_TRUE(hits[0].collider->isTrigger());
+    EXPECT_NEAR(hits[1].distance, 28.0f, 1e-2f);
+    ASSERT_NE(hits[1].rigidbody, nullptr);
+    EXPECT_TRUE(hits[1].rigidbody->isKinematic());
+    EXPECT_FLOAT_EQ(hits[1].rigidbody->mass(), 5.0f);
+}
+
 // ---- triggers ---------------------------------------------------------------------------------
 
 TEST(PhysicsTriggers, MovingColliderEnteringStaticTriggerFiresOnceForBothNodes) {
@@ -291,6 +359,41 @@ TEST(PhysicsTriggers, SwitchingBetweenTriggerAndSolidAtRunTime) {
     EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
 }
 
+TEST(PhysicsTriggers, NewTriggerAroundAShapeAtRestFiresOnceButStaticPairsNever) {
+    ::Test::TestWorld t;
+    Node* car = Box("Car", {0, 0, 0});
+    car->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* carLog = car->AddComponent<TriggerLog>();
+    Node* rock = Box("Rock", {20, 0, 0});  // static, never moves
+    auto* rockLog = rock->AddComponent<TriggerLog>();
+    FixedSteps(t, 10);  // both at rest and asleep
+
+    Node* zone = Sphere("Zone", {0, 0, 0}, 2, /*trigger=*/true);
+    auto* zoneLog = zone->AddComponent<TriggerLog>();
+    Node* mine = Sphere("Mine", {20, 0, 0}, 2, /*trigger=*/true);
+    auto* mineLog = mine->AddComponent<TriggerLog>();
+    FixedSteps(t, 10);
+    EXPECT_EQ(zoneLog->entered, (std::vector<std::string>{"Car"}));
+    EXPECT_EQ(carLog->entered, (std::vector<std::string>{"Zone"}));
+    EXPECT_TRUE(mineLog->entered.empty());
+    EXPECT_TRUE(rockLog->entered.empty());
+}
+
+TEST(PhysicsTriggers, TwoTriggersMeetingBothHearItOnce) {
+    ::Test::TestWorld t;
+    Node* a = Sphere("A", {-5, 0, 0}, 1, true);
+    Node* b = Box("B", {5, 0, 0}, {1, 1, 1}, true);
+    auto* aLog = a->AddComponent<TriggerLog>();
+    auto* bLog = b->AddComponent<TriggerLog>();
+    for (int i = 0; i < 20; ++i) {
+        a->Translate({0.25f, 0, 0});
+        b->Translate({-0.25f, 0, 0});
+        FixedSteps(t, 1);
+    }
+    EXPECT_EQ(aLog->entered, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(bLog->entered, (std::vector<std::string>{"A"}));
+}
+
 TEST(PhysicsTriggers, ReceiverDestroyingTheOtherColliderIsSafe) {
     struct Eater final : Component {
         int eaten = 0;
@@ -304,13 +407,25 @@ TEST(PhysicsTriggers, ReceiverDestroyingTheOtherColliderIsSafe) {
     auto* eater = mouth->AddComponent<Eater>();
     for (int i = 0; i < 3; ++i) {
         Node* crumb = Sphere("Crumb", {5, 0, 0}, 0.2f);
-        auto* log = crumb->AddComponent<TriggerLog>();
-        (void)log;
+        crumb->AddComponent<TriggerLog>();
         crumb->SetPosition({0.1f * static_cast<float>(i), 0, 0});
     }
     FixedSteps(t, 2);
     EXPECT_EQ(eater->eaten, 3);
     EXPECT_EQ(PhysicsWorld::Current().colliderCount(), 1u);
+
+    // A receiver may take its own node away too; the other side still hears the enter.
+    struct SelfDestruct final : Component {
+        void OnTriggerEnter(Collider&) override { DestroyImmediate(node()); }
+    };
+    Node* bomb = Sphere("Bomb", {0, 0, 20}, 0.5f, true);
+    bomb->AddComponent<SelfDestruct>();
+    bomb->AddComponent<SelfDestruct>();
+    Node* walker = Sphere("Walker", {0, 0, 30}, 0.5f);
+    auto* walkerLog = walker->AddComponent<TriggerLog>();
+    walker->SetPosition({0, 0, 20.5f});
+    FixedSteps(t, 2);
+    EXPECT_EQ(walkerLog->entered, (std::vector<std::string>{"Bomb"}));
 }
 
 // ---- bodies -----------------------------------------------------------------------------------
@@ -336,6 +451,22 @@ TEST(PhysicsBodies, DynamicBoxFallsAndRestsOnSolidFloor) {
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.rigidbody, body);
     EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);
+}
+
+TEST(PhysicsBodies, DynamicBodyMovedByCodeIsTeleported) {
+    ::Test::TestWorld t;
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Node* crate = Box("Crate", {0, 0.5f, 0});
+    auto* body = crate->AddComponent<Rigidbody>();
+    FixedSteps(t, 150);  // resting for 3 s: asleep
+    ASSERT_TRUE(body->IsSleeping());
+    crate->SetPosition({0, 4, 0});  // woken and dropped from there
+    FixedSteps(t, 5);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_LT(crate->position().y, 4.0f);
+    EXPECT_GT(crate->position().y, 3.0f);
+    FixedSteps(t, 150);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
 }
 
 TEST(PhysicsBodies, VelocityChangeAppliesOnce) {
