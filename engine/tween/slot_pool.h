@@ -1,6 +1,8 @@
 #pragma once
 // Preallocated slots reached by (index, generation). Slots never move: the pool grows by whole
 // chunks, so a slot stays valid while callbacks start new tweens in the middle of an update.
+// A slot released while user code may be running keeps its callbacks until FlushReleased, so
+// a callback that kills its own tween is never destroyed under its own feet.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -26,6 +28,8 @@ class SlotPool {
         if (capacity <= capacity_) return;
         const size_t chunk = capacity - capacity_;
         chunks_.push_back({std::make_unique<Slot[]>(chunk), capacity_, chunk});
+        free_.reserve(capacity);
+        released_.reserve(capacity);
         for (size_t i = capacity; i > capacity_; --i) free_.push_back(static_cast<uint32_t>(i - 1));
         capacity_ = capacity;
     }
@@ -36,7 +40,6 @@ class SlotPool {
         if (free_.empty()) {
             const size_t grown = capacity_ * 2;
             Log::Warning("Tween pool full: {} {} in use, growing to {}", capacity_, what_, grown);
-            free_.reserve(grown);
             Reserve(grown);
         }
         const uint32_t index = free_.back();
@@ -48,13 +51,25 @@ class SlotPool {
         return {index, s.generation};
     }
 
-    void Release(uint32_t index) {
+    // Handles to the slot read null at once; with deferred, its contents wait for the flush.
+    void Release(uint32_t index, bool deferred) {
         Slot& s = at(index);
-        s.Clear();
         s.alive = false;
         if (++s.generation == 0) s.generation = 1;
-        free_.push_back(index);
         --live_;
+        if (deferred) {
+            released_.push_back(index);
+            return;
+        }
+        s.Clear();
+        free_.push_back(index);
+    }
+    void FlushReleased() {
+        for (uint32_t index : released_) {
+            at(index).Clear();
+            free_.push_back(index);
+        }
+        released_.clear();
     }
 
     Slot* Get(TweenId id) {
@@ -80,6 +95,7 @@ class SlotPool {
     std::string_view what_;
     std::vector<Chunk> chunks_;
     std::vector<uint32_t> free_;
+    std::vector<uint32_t> released_;  // waiting for FlushReleased
     size_t capacity_ = 0;
     size_t live_ = 0;
 };

@@ -41,15 +41,8 @@ bool ConsumeDelay(PlayableSlot& p, float& dt) {
     return true;
 }
 
-// Runs a callback held in a slot without letting the callback free it under its own feet:
-// it is swapped out for the call (no allocation) and back if its owner still holds the place.
-template <class Home>
-void Invoke(std::function<void()>& fn, Home&& home) {
-    if (!fn) return;
-    std::function<void()> running;
-    running.swap(fn);
-    running();
-    if (std::function<void()>* back = home()) back->swap(running);
+void Call(const std::function<void()>& fn) {
+    if (fn) fn();
 }
 
 void Start(TweenSlot& t) {
@@ -63,6 +56,19 @@ float NestedLength(const TweenSlot& t) {
 }
 
 }  // namespace
+
+class TweenManager::BusyScope {
+  public:
+    explicit BusyScope(TweenManager& m) : m_(m) { ++m_.busy_; }
+    ~BusyScope() {
+        if (--m_.busy_ > 0) return;
+        m_.tweens_.FlushReleased();
+        m_.sequences_.FlushReleased();
+    }
+
+  private:
+    TweenManager& m_;
+};
 
 TweenManager::TweenManager()
     : tweens_("tweens", DEFAULT_TWEEN_CAPACITY),
@@ -229,6 +235,7 @@ void TweenManager::Update() {
 }
 
 void TweenManager::Advance(float scaledDeltaTime, float unscaledDeltaTime) {
+    BusyScope busy(*this);
     // Tweens started by callbacks during this pass wait for the next frame.
     const size_t tweenCount = tweenOrder_.size();
     for (size_t i = 0; i < tweenCount; ++i) {
@@ -300,12 +307,8 @@ void TweenManager::AdvanceTween(TweenId id, float dt) {
     }
     TweenWriter::Apply(*t, Fraction(*t, t->loop, t->position));
     const uint32_t restarts = t->restarts;
-    Invoke(t->onUpdate, [&]() -> std::function<void()>* {
-        TweenSlot* again = tweens_.Get(id);
-        return again ? &again->onUpdate : nullptr;
-    });
-    TweenSlot* again = tweens_.Get(id);
-    if (finished && again && again->restarts == restarts) Finish(*again, id, false);
+    Call(t->onUpdate);
+    if (finished && tweens_.Get(id) && t->restarts == restarts) Finish(*t, id, false);
 }
 
 void TweenManager::AdvanceSequence(TweenId id, float dt) {
@@ -340,12 +343,8 @@ void TweenManager::AdvanceSequence(TweenId id, float dt) {
         }
     }
     const uint32_t restarts = s->restarts;
-    Invoke(s->onUpdate, [&]() -> std::function<void()>* {
-        SequenceSlot* again = sequences_.Get(id);
-        return again ? &again->onUpdate : nullptr;
-    });
-    SequenceSlot* again = sequences_.Get(id);
-    if (finished && again && again->restarts == restarts) Finish(*again, id, true);
+    Call(s->onUpdate);
+    if (finished && sequences_.Get(id) && s->restarts == restarts) Finish(*s, id, true);
 }
 
 // Plays the sequence's children from the last rendered local time to `to`, forwards or (in a
@@ -365,10 +364,7 @@ bool TweenManager::RenderPass(TweenId id, float to) {
             const bool crossed =
                 forward ? (from < begin && begin <= to) : (to <= begin && begin < from);
             if (!crossed) continue;
-            Invoke(c.callback, [&]() -> std::function<void()>* {
-                SequenceSlot* again = sequences_.Get(id);
-                return again ? &again->children[i].callback : nullptr;
-            });
+            Call(c.callback);
             if (interrupted()) return false;
             continue;
         }
@@ -384,17 +380,8 @@ bool TweenManager::RenderPass(TweenId id, float to) {
             RenderNested(*t, std::max(to - begin, 0.0f));
         }
         const TweenId child = c.tween;
-        auto home = [&](bool complete) {
-            return [&, complete]() -> std::function<void()>* {
-                TweenSlot* again = tweens_.Get(child);
-                if (!again) return nullptr;
-                return complete ? &again->onComplete : &again->onUpdate;
-            };
-        };
-        Invoke(t->onUpdate, home(false));
-        if (completes) {
-            if (TweenSlot* again = tweens_.Get(child)) Invoke(again->onComplete, home(true));
-        }
+        Call(t->onUpdate);
+        if (completes && tweens_.Get(child)) Call(t->onComplete);
         if (interrupted()) return false;
     }
     s->renderedAt = to;
@@ -440,7 +427,7 @@ void TweenManager::Finish(PlayableSlot& slot, TweenId id, bool sequence) {
 
 void TweenManager::ReleaseTween(TweenId id) {
     if (!tweens_.Get(id)) return;
-    tweens_.Release(id.index);
+    tweens_.Release(id.index, busy_ > 0);
     orderDirty_ = true;
 }
 
@@ -449,9 +436,9 @@ void TweenManager::ReleaseSequence(TweenId id) {
     if (!s) return;
     for (const auto& c : s->children) {
         TweenSlot* t = tweens_.Get(c.tween);
-        if (t && t->sequence == id.index + 1) tweens_.Release(c.tween.index);
+        if (t && t->sequence == id.index + 1) tweens_.Release(c.tween.index, busy_ > 0);
     }
-    sequences_.Release(id.index);
+    sequences_.Release(id.index, busy_ > 0);
     orderDirty_ = true;
 }
 
@@ -489,6 +476,7 @@ void TweenManager::CompleteSequence(TweenId id) {
 }
 
 void TweenManager::Kill(TweenId id, bool sequence, bool complete) {
+    BusyScope busy(*this);
     if (!Get(id, sequence)) return;
     if (complete) {
         if (sequence)
@@ -503,6 +491,7 @@ void TweenManager::Kill(TweenId id, bool sequence, bool complete) {
 }
 
 void TweenManager::Restart(TweenId id, bool sequence) {
+    BusyScope busy(*this);
     if (sequence) {
         SequenceSlot* s = sequences_.Get(id);
         if (!s) return;
@@ -525,6 +514,7 @@ void TweenManager::Restart(TweenId id, bool sequence) {
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {
+    BusyScope busy(*this);
     if (!target) return 0;
     const Handle h = target->handle();
     int count = 0;

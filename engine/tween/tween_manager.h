@@ -79,6 +79,10 @@ class TweenManager final : public System {
     std::vector<TweenId> tweenOrder_;     // top-level tweens in creation order
     std::vector<TweenId> sequenceOrder_;  // sequences in creation order
     bool orderDirty_ = false;             // something left the lists above since the last sweep
+    // Above 0 while setters and callbacks may run: slots freed meanwhile keep their contents
+    // until the outermost call returns.
+    int busy_ = 0;
+    class BusyScope;
 };
 
 }  // namespace Engine

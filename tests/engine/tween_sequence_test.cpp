@@ -191,14 +191,18 @@ TEST_F(SequenceTest, AStartedSequenceOrAStartedTweenCannotBeAdded) {
 
 TEST_F(SequenceTest, CallbackMayKillItsOwnSequence) {
     Sequence s = Tweens::NewSequence();
+    const std::string label(100, 'k');  // held by the running callback itself
     s.Append(X(1, 0.25f))
-        .AppendCallback([&] { s.Kill(); })
+        .AppendCallback([this, &s, label] {
+            s.Kill();
+            events.push_back(label);
+        })
         .Append(Y(1, 0.25f))
         .OnComplete(Note("done"));
     tw.Step(6);
     EXPECT_FALSE(s.IsActive());
     EXPECT_EQ(p(), Vector3(1, 0, 0));
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{label}));
 }
 
 TEST_F(SequenceTest, CallbackMayRestartItsOwnSequence) {

@@ -288,6 +288,20 @@ TEST_F(TweenTest, UpdateCallbackMayRestartItsTween) {
     EXPECT_FLOAT_EQ(x(), 1.0f);
 }
 
+TEST_F(TweenTest, SetterMayKillItsOwnTween) {
+    // The capture lives in the tween's own storage; the sanitizer would see it freed under the
+    // running setter.
+    const std::string label(100, 'x');
+    size_t seen = 0;
+    Tweens::Float(0, 1, 1, [this, &seen, label](float) {
+        Tweens::Kill(node);
+        seen += label.size();
+    }).SetTarget(node);
+    tw.Step(3);
+    EXPECT_EQ(seen, 100u);
+    EXPECT_EQ(TweenManager::Current().liveTweenCount(), 0u);
+}
+
 TEST_F(TweenTest, ZeroDurationFinishesOnItsFirstFrame) {
     int done = 0;
     Tweens::LocalMoveX(node, 4, 0).OnComplete([&] { ++done; });
