@@ -28,6 +28,13 @@
 // A reader is bool(T& out, const Json& j, ReadContext& ctx); on bad input it returns
 // ctx.Fail("what was wrong").
 //
+// Fields are written straight into the members of an unattached component, before Awake; no
+// setters run. A clone copies (by assignment) the fields its file set, so field types must be
+// copy-assignable. Node references may sit in fields, in vectors of them and in nested
+// structs, not inside vectors of structs. Private members: register from a friend.
+// Loading a template constructs one prototype of each of its components, never attached:
+// constructors must not publish or register anything (do that in Awake).
+//
 // Designer data: Reflect::Struct<AppConfig>("AppConfig").Field(...), then
 // Resources::LoadData("Config/AppConfig", config) (resources.h) or ReadStruct(json, config, ctx).
 #include <functional>
