@@ -55,8 +55,6 @@ public:
     // Always returns false so readers can `return ctx.Fail(...)`.
     bool Fail(std::string_view what);
     bool failed() const { return failed_; }
-    // Builds the message Fail would log (tests and callers that log elsewhere).
-    std::string Describe(std::string_view what) const;
 
     // Node references: allowed only while a template or scene reads component fields.
     void BeginObject(void* base, size_t size, std::vector<PendingNodeRef>* sink);
@@ -71,6 +69,8 @@ public:
     std::function<TemplateRef(std::string_view path, ReadContext& ctx)> loadTemplate;
 
 private:
+    std::string Describe(std::string_view what) const;
+
     std::string file_;
     std::string nodePath_;
     struct Segment {

@@ -155,7 +155,9 @@ TEST_F(AssetsTemplate, LoadIsCachedUntilUnloaded) {
     ASSERT_TRUE(first);
     std::filesystem::remove(assets_.path() / "Props/Tower.json");
     EXPECT_EQ(Resources::Load("Props/Tower"), first);  // not read again
+    EXPECT_EQ(Resources::cachedCount(), 1u);
     Resources::UnloadAll();
+    EXPECT_EQ(Resources::cachedCount(), 0u);
     EXPECT_FALSE(Resources::Load("Props/Tower"));
     EXPECT_TRUE(log().Contains(LogLevel::Error, "Asset \"Props/Tower.json\" not found"));
     // The clone outlives the cache.
