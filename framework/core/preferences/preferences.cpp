@@ -1,10 +1,13 @@
 #include "framework/core/preferences/preferences.h"
 
+#include "engine/assets/reflection.h"
 #include "engine/platform/platform.h"
 #include "framework/core/preferences/preference_change_report.h"
 #include "framework/core/singleton/singleton.h"
 
 namespace {
+const auto preferencesType = Engine::Reflect::Component<Preferences>("Preferences");
+
 Engine::KeyValueStore& Store() { return Engine::Platform::keyValueStore(); }
 // The application's default language.
 constexpr std::string_view DEFAULT_LANGUAGE = "English";

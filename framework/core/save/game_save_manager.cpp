@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/assets/reflection.h"
 #include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/startup/resource_manager.h"
 
 namespace Internal {
+
+namespace {
+const auto gameSaveManagerType = Engine::Reflect::Component<GameSaveManager>("GameSaveManager");
+}
 
 void GameSaveManager::Awake() { Singleton::SetInstance(this, instance); }
 
