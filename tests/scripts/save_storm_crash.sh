@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Kills a save storm with SIGKILL at random moments and checks after each kill that every save
+# file and backup holds one whole record, never a short or mixed one, and never an older one.
+# Usage: save_storm_crash.sh <racer-binary> <build-dir>
+set -u
+tool="$2/tools/save_storm"
+[ -x "$tool" ] || { echo "save_storm not built"; exit 77; }
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+out="$data/out.txt"
+kills=${SAVE_STORM_KILLS:-200}
+
+for ((i = 1; i <= kills; i++)); do
+  "$tool" --data-dir "$data/game" >"$out" 2>&1 &
+  pid=$!
+  # Wait until it checked the last run's files and is saving, then let it save a little.
+  for ((t = 0; t < 2000; t++)); do
+    grep -q storming "$out" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.002
+  done
+  sleep "0.0$(printf '%02d' $((RANDOM % 30)))"
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  rc=$?
+  if [ "$rc" -ne 137 ]; then
+    echo "run $i ended with status $rc instead of being killed:"
+    cat "$out"
+    exit 1
+  fi
+done
+
+"$tool" --data-dir "$data/game" --check || exit 1
+echo "$kills kills, every file whole"
