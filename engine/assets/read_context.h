@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,16 @@ public:
     // Always returns false so readers can `return ctx.Fail(...)`.
     bool Fail(std::string_view what);
     bool failed() const { return failed_; }
+    // Runs a read; an exception thrown inside (a custom reader's, say) becomes an error at
+    // the place it was thrown from, so a bad asset never throws into the frame.
+    template <class F>
+    bool Guard(F&& read) {
+        try {
+            return read();
+        } catch (const std::exception& e) {
+            return Fail(std::string("could not be read: ") + e.what());
+        }
+    }
 
     // Node references: allowed only while a template or scene reads component fields.
     void BeginObject(void* base, size_t size, std::vector<PendingNodeRef>* sink);

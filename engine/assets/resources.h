@@ -30,7 +30,7 @@ public:
         T value = out;
         ReadContext ctx(std::string(path) + ".json");
         ctx.loadTemplate = [](std::string_view p, ReadContext&) { return Load(p); };
-        if (!ReadStruct(*json, value, ctx)) return false;
+        if (!ctx.Guard([&] { return ReadStruct(*json, value, ctx); })) return false;
         out = std::move(value);
         return true;
     }

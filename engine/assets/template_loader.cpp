@@ -32,24 +32,22 @@ TemplateRef TemplateLoader::Load(const Json& json, std::string path, bool scene)
     ReadContext ctx(path + ".json");
     ctx.loadTemplate = [](std::string_view nested, ReadContext&) { return Resources::Load(nested); };
     TemplateLoader loader(*result, ctx);
+    const bool ok = ctx.Guard([&] { return loader.ReadAll(json, scene); });
+    return ok ? result : nullptr;
+}
+
+bool TemplateLoader::ReadAll(const Json& json, bool scene) {
     if (scene) {
-        if (!json.is_array()) {
-            ctx.Fail("a scene is an array of root nodes");
-            return nullptr;
-        }
+        if (!json.is_array()) return ctx_.Fail("a scene is an array of root nodes");
         for (const Json& root : json)
-            if (!loader.ReadNode(root, -1, 0)) return nullptr;
+            if (!ReadNode(root, -1, 0)) return false;
     } else {
-        if (!json.is_object()) {
-            ctx.Fail("a template is a node object");
-            return nullptr;
-        }
-        if (!loader.ReadNode(json, -1, 0)) return nullptr;
+        if (!json.is_object()) return ctx_.Fail("a template is a node object");
+        if (!ReadNode(json, -1, 0)) return false;
         // An unnamed root is named after its file, as its instances will be.
-        if (!json.contains("name")) result->nodes_[0].name = result->name_;
+        if (!json.contains("name")) out_.nodes_[0].name = out_.name_;
     }
-    if (!loader.ResolveReferences()) return nullptr;
-    return result;
+    return ResolveReferences();
 }
 
 bool TemplateLoader::AddNode(Template::NodeEntry entry) {

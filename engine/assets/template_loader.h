@@ -38,6 +38,7 @@ private:
     };
 
     TemplateLoader(Template& out, ReadContext& ctx) : out_(out), ctx_(ctx) {}
+    bool ReadAll(const Json& json, bool scene);
     bool ReadNode(const Json& j, int parent, int depth);
     bool ReadInstance(const Json& j, int parent, int depth);
     bool ApplyOverride(uint32_t index, const Json& j, int depth, bool instanceRoot);

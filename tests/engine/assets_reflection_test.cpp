@@ -271,6 +271,8 @@ TEST_F(AssetsDataFile, FaultyFilesLeaveTheStructUntouched) {
         {"Config/Broken", R"({"count": )", "Bad asset \"Config/Broken.json\": [json.exception.parse_error"},
         {"Config/Half", R"({"count": 5, "kind": "LAVA"})",
          "Bad asset \"Config/Half.json\", field \"kind\": Kind has no member \"LAVA\""},
+        {"Config/Thrown", R"({"span": "a..b"})",
+         "Bad asset \"Config/Thrown.json\", field \"span\": could not be read: stoi"},
         {"../Config/Sample", nullptr, "Bad asset path \"../Config/Sample\""},
         {"/etc/passwd", nullptr, "Bad asset path \"/etc/passwd\""},
     };

@@ -12,6 +12,16 @@ public:
     float speed = 1;
 };
 
+// A field type whose reader throws on anything but a number.
+struct Fragile {
+    double value = 0;
+};
+bool ReadFragile(Fragile& out, const Json& j, ReadContext&) {
+    out.value = j.get<double>();  // nlohmann throws type_error on a string
+    return true;
+}
+const auto fragileType = Reflect::Type<Fragile>("Fragile", ReadFragile);
+
 struct Hinge {
     float angle = 0;
     Ref<Node> anchor;
@@ -20,6 +30,7 @@ struct Hinge {
 class Guard : public Component {
 public:
     Hinge hinge;
+    Fragile fragile;
     int hp = 1;
     std::string label;
     Ref<Node> target;
@@ -42,6 +53,7 @@ const auto hingeStruct =
     Reflect::Struct<Hinge>("Hinge").Field("angle", &Hinge::angle).Field("anchor", &Hinge::anchor);
 const auto guardType = Reflect::Component<Guard>("TGuard")
                            .Field("hinge", &Guard::hinge)
+                           .Field("fragile", &Guard::fragile)
                            .Field("hp", &Guard::hp)
                            .Field("label", &Guard::label)
                            .Field("target", &Guard::target)
@@ -318,6 +330,8 @@ TEST_F(AssetsTemplate, FaultyTemplatesNameFileNodeAndField) {
         {R"({"name": "L", "children": 3})", {R"(node "L", field "children": expected an array of nodes)"}},
         {R"([{"name": "L"}])", {R"(Bad asset "Levels/L.json": a template is a node object)"}},
         {R"({"name": "L", )", {R"(Bad asset "Levels/L.json": [json.exception.parse_error)"}},
+        {R"({"name": "L", "children": [{"name": "G", "components": [{"type": "TGuard", "fragile": "x"}]}]})",
+         {R"(Bad asset "Levels/L.json", node "L/G", field "TGuard.fragile": could not be read: [json.exception.type_error)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
