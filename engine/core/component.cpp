@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <exception>
+
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
@@ -7,8 +9,25 @@
 namespace Engine {
 
 Component::~Component() {
-    if (updateIndex_ >= 0) {
-        if (World* w = World::CurrentOrNull()) w->UnregisterBehaviour(this);
+    if (World* w = World::CurrentOrNull()) {
+        // A routine must never resume into a component that is gone.
+        w->StopRoutinesOf(this);
+        if (updateIndex_ >= 0) w->UnregisterBehaviour(this);
+    }
+}
+
+void Component::LogHookFailure(const char* hook) const noexcept {
+    try {
+        std::string what = "unknown exception";
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        Log::Exception(fmt::format("{} of '{}' failed: {}", hook,
+                                   node_ ? node_->name() : std::string("?"), what));
+    } catch (...) {
     }
 }
 
@@ -24,12 +43,12 @@ void Component::SetEnabled(bool value) {
     if (value && !enableCalled_) {
         enableCalled_ = true;
         world.RegisterBehaviour(this);
-        OnEnable();
         if (!started_) world.QueueStart(this);
+        InvokeHook("OnEnable", [this] { OnEnable(); });
     } else if (!value && enableCalled_) {
         enableCalled_ = false;
         world.UnregisterBehaviour(this);
-        OnDisable();
+        InvokeHook("OnDisable", [this] { OnDisable(); });
     }
 }
 

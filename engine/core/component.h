@@ -46,9 +46,22 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // Runs one of this component's hooks for the engine: an exception is logged with the node
+    // and hook named, and the frame goes on. Modules calling hooks themselves (physics for
+    // OnTriggerEnter) go through this too.
+    template <class F>
+    void InvokeHook(const char* hook, F&& call) noexcept {
+        try {
+            call();
+        } catch (...) {
+            LogHookFailure(hook);
+        }
+    }
+
 private:
     friend class Node;
     friend class World;
+    void LogHookFailure(const char* hook) const noexcept;
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

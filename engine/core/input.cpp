@@ -24,19 +24,25 @@ void InputState::BeginFrame() {
     for (auto& k : keys_) k.down = k.up = false;
     bool pointerChanged = false;
     std::array<bool, static_cast<size_t>(KeyCode::Count)> keyChanged{};
-    while (!queue_.empty()) {
-        const Event e = queue_.front();
+    size_t used = 0;
+    for (; used < queue_.size(); ++used) {
+        const Event& e = queue_[used];
+        bool deferred = false;
         switch (e.kind) {
             case Kind::PointerDown:
             case Kind::PointerUp: {
-                if (pointerChanged) return;  // the second transition waits for the next frame
+                // A second transition in one frame waits for the next, and so does all after it.
+                if (pointerChanged) {
+                    deferred = true;
+                    break;
+                }
                 const bool press = e.kind == Kind::PointerDown;
                 pointerPosition_ = e.position;
                 if (press != pointerHeld_) {
                     pointerChanged = true;
                     pointerHeld_ = press;
                     (press ? pointerDown_ : pointerUp_) = true;
-                    if (!touchCountSet_) touchCount_ = press ? 1 : 0;
+                    touchCount_ = press ? 1 : 0;
                 }
                 break;
             }
@@ -44,7 +50,10 @@ void InputState::BeginFrame() {
             case Kind::KeyDown:
             case Kind::KeyUp: {
                 const size_t i = Index(e.key);
-                if (keyChanged[i]) return;
+                if (keyChanged[i]) {
+                    deferred = true;
+                    break;
+                }
                 const bool press = e.kind == Kind::KeyDown;
                 if (press != keys_[i].held) {
                     keyChanged[i] = true;
@@ -53,13 +62,11 @@ void InputState::BeginFrame() {
                 }
                 break;
             }
-            case Kind::TouchCount:
-                touchCountSet_ = true;
-                touchCount_ = e.count;
-                break;
+            case Kind::TouchCount: touchCount_ = e.count; break;
         }
-        queue_.pop_front();
+        if (deferred) break;
     }
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(used));
 }
 
 bool InputState::anyKeyDown() const {

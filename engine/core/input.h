@@ -2,7 +2,7 @@
 // Pointer and keyboard input as components read it, fed by a backend or by simulated input.
 // Positions are in screen pixels with the origin at the bottom left.
 #include <array>
-#include <deque>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -31,6 +31,7 @@ public:
     void QueuePointerUp(const Vector2& position);
     void QueueKeyDown(KeyCode key);
     void QueueKeyUp(KeyCode key);
+    // Touches beyond the primary pointer; holds until the primary pointer next goes down or up.
     void QueueTouchCount(int count);
 
     // Called once per frame by the world: a press and a release of the same button never land
@@ -60,9 +61,8 @@ private:
     };
     static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
 
-    std::deque<Event> queue_;
+    std::vector<Event> queue_;  // a vector keeps its room, so steady input allocates nothing
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
-    bool touchCountSet_ = false;
     Vector2 pointerPosition_{0, 0};
     int touchCount_ = 0;
     std::array<KeyState, static_cast<size_t>(KeyCode::Count)> keys_{};

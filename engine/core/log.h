@@ -38,6 +38,10 @@ public:
     static void Error(fmt::format_string<A0, A...> f, A0&& a0, A&&... a) {
         Write(LogLevel::Error, fmt::format(f, std::forward<A0>(a0), std::forward<A>(a)...));
     }
+    template <class A0, class... A>
+    static void Exception(fmt::format_string<A0, A...> f, A0&& a0, A&&... a) {
+        Write(LogLevel::Exception, fmt::format(f, std::forward<A0>(a0), std::forward<A>(a)...));
+    }
 
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);

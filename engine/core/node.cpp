@@ -70,6 +70,10 @@ std::unique_ptr<Node> Node::DetachFromOwner() {
 
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    if (destroying_ || (newParent && newParent->destroying_)) {
+        Log::Error("Cannot move {}: it or its new parent is being destroyed", name_);
+        return;
+    }
     if (newParent && newParent->IsChildOf(this)) {
         Log::Error("Cannot make {} a child of its own descendant {}", name_, newParent->name_);
         return;
@@ -146,67 +150,80 @@ void Node::SetActive(bool value) {
 
 void Node::RefreshActiveInHierarchy() {
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->loaded_);
-    const bool now = activeSelf_ && parentActive;
+    // A node on its way out never wakes again, whatever its callbacks ask for.
+    const bool now = activeSelf_ && parentActive && !destroying_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    const Handle self = handle();
     if (now) {
         ActivateComponents();
     } else {
         DeactivateComponents();
     }
+    // Callbacks may have destroyed this node, or flipped it again (the nested call then did the
+    // children already).
+    if (!HandleTable::Resolve(self) || activeInHierarchy_ != now) return;
     // Children see the change after their parent, as an engine walks the tree.
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy();
+    for (size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->RefreshActiveInHierarchy();
+        if (!HandleTable::Resolve(self) || activeInHierarchy_ != now) return;
+    }
+}
+
+bool Node::WakeComponent(Component* c) {
+    World& world = World::Current();
+    const Handle self = handle();
+    const Handle comp = c->handle();
+    if (c->destroyCalled_) return true;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->InvokeHook("Awake", [c] { c->Awake(); });
+        if (!HandleTable::Resolve(self) || !activeInHierarchy_) return false;
+        if (!HandleTable::Resolve(comp)) return true;
+    }
+    if (c->enabled_ && !c->enableCalled_ && !c->destroyCalled_) {
+        c->enableCalled_ = true;
+        world.RegisterBehaviour(c);
+        if (!c->started_) world.QueueStart(c);
+        c->InvokeHook("OnEnable", [c] { c->OnEnable(); });
+        if (!HandleTable::Resolve(self) || !activeInHierarchy_) return false;
+    }
+    return true;
 }
 
 void Node::ActivateComponents() {
-    World& world = World::Current();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (c->destroyCalled_) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-            if (!activeInHierarchy_) return;  // Awake deactivated us
-        }
-        if (c->enabled_ && !c->enableCalled_) {
-            c->enableCalled_ = true;
-            world.RegisterBehaviour(c);
-            c->OnEnable();
-            if (!c->started_) world.QueueStart(c);
-            if (!activeInHierarchy_) return;
-        }
+        if (c->destroyCalled_ || (c->awoken_ && (c->enableCalled_ || !c->enabled_))) continue;
+        if (!WakeComponent(c)) return;
+        // A callback removed a component: walk again, the woken ones are skipped.
+        if (i >= components_.size() || components_[i].get() != c) i = static_cast<size_t>(-1);
     }
 }
 
 void Node::DeactivateComponents() {
     World& world = World::Current();
+    const Handle self = handle();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         world.StopRoutinesOf(c);
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
-            world.UnregisterBehaviour(c);
-            c->OnDisable();
-        }
+        if (!c->enableCalled_) continue;
+        c->enableCalled_ = false;
+        world.UnregisterBehaviour(c);
+        c->InvokeHook("OnDisable", [c] { c->OnDisable(); });
+        if (!HandleTable::Resolve(self) || activeInHierarchy_) return;
+        if (i >= components_.size() || components_[i].get() != c) i = static_cast<size_t>(-1);
     }
 }
 
 Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
+    const Handle h = c->handle();
     c->node_ = this;
     components_.push_back(std::move(component));
-    if (activeInHierarchy_) {
-        World& world = World::Current();
-        c->awoken_ = true;
-        c->Awake();
-        if (c->enabled_ && activeInHierarchy_ && !c->destroyCalled_) {
-            c->enableCalled_ = true;
-            world.RegisterBehaviour(c);
-            c->OnEnable();
-            if (!c->started_) world.QueueStart(c);
-        }
-    }
-    return c;
+    if (activeInHierarchy_) WakeComponent(c);
+    // Its own Awake may have destroyed it.
+    return static_cast<Component*>(HandleTable::Resolve(h));
 }
 
 void Node::MarkTransformDirty() {

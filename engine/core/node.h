@@ -92,12 +92,10 @@ public:
     // Components.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = c.get();
-        AttachComponent(std::move(c));
-        return raw;
+        return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     // Adds a component built elsewhere (templates build them through the reflection table).
+    // Null when the component's own Awake destroyed it at once.
     Component* AttachComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -150,12 +148,16 @@ private:
     void MarkTransformDirty();
     void ActivateComponents();
     void DeactivateComponents();
+    // Awake (once) then OnEnable for a component of this active node. False when a callback
+    // destroyed or deactivated this node, which ends the walk over its components.
+    bool WakeComponent(Component* c);
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool destroying_ = false;  // its teardown has begun; it goes when that ends
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

@@ -32,12 +32,14 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noex
 }
 
 void Routine::promise_type::unhandled_exception() {
+    const Component* owner = state ? state->owner : nullptr;
+    const std::string where = owner && owner->node() ? " on '" + owner->node()->name() + "'" : "";
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Exception(fmt::format("Routine failed: {}", e.what()));
+        Log::Exception(fmt::format("Routine failed{}: {}", where, e.what()));
     } catch (...) {
-        Log::Exception("Routine failed with an unknown exception");
+        Log::Exception(fmt::format("Routine failed{} with an unknown exception", where));
     }
     // An exception ends the whole routine, not just the step that threw.
     if (state) state->stopped = true;
@@ -58,7 +60,6 @@ void SetWait(RoutineState* state, WaitKind kind, double until) {
     state->wait = kind;
     state->afterFrame = world.time().frameCount;
     state->until = until;
-    state->predicate = nullptr;
 }
 }  // namespace detail
 
@@ -75,6 +76,14 @@ void Until::await_suspend(Routine::handle_type h) {
     RoutineState* state = h.promise().state;
     detail::SetWait(state, WaitKind::Predicate);
     if (state) state->predicate = std::move(predicate);
+}
+
+bool RoutineEnded::await_ready() const noexcept { return !World::Current().IsRunning(handle); }
+
+void RoutineEnded::await_suspend(Routine::handle_type h) const {
+    RoutineState* state = h.promise().state;
+    detail::SetWait(state, WaitKind::Routine);
+    if (state) state->awaited = handle;
 }
 
 }  // namespace Engine

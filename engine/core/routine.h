@@ -6,6 +6,7 @@
 //       co_await NextFrame();
 //       co_await Until([this] { return ready; });
 //       co_await OtherRoutine();   // runs to its end before this one goes on
+//       co_await handle;           // a routine started elsewhere has ended
 //   }
 //
 // Prefer member functions or free functions taking arguments by value: a lambda coroutine's
@@ -69,7 +70,7 @@ private:
     handle_type handle_;
 };
 
-enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Predicate };
+enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Predicate, Routine };
 
 struct RoutineState {
     uint32_t id = 0;
@@ -80,6 +81,8 @@ struct RoutineState {
     int64_t afterFrame = 0;  // resume only in a later frame than this
     double until = 0;
     std::function<bool()> predicate;
+    RoutineHandle awaited;
+    bool running = false;  // being resumed right now
     bool stopped = false;
     bool finished = false;
 };
@@ -124,5 +127,14 @@ struct Until {
     void await_suspend(Routine::handle_type h);
     void await_resume() const noexcept {}
 };
+
+// co_await handle: resume, from the next frame on, once that routine has ended or was stopped.
+struct RoutineEnded {
+    RoutineHandle handle;
+    bool await_ready() const noexcept;
+    void await_suspend(Routine::handle_type h) const;
+    void await_resume() const noexcept {}
+};
+inline RoutineEnded operator co_await(RoutineHandle handle) { return {handle}; }
 
 }  // namespace Engine

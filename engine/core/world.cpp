@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 
 namespace Engine {
 
@@ -32,10 +34,7 @@ World::~World() {
     TearDownScene(*persistentScene_);
     activeScene_.reset();
     persistentScene_.reset();
-    for (RoutineState* s : routines_) {
-        if (s->top) s->top.destroy();
-        s->top = {};
-    }
+    for (RoutineState* s : routines_) DestroyFrame(s);
     routines_.clear();
     // Owned systems go last: components may still reach them while the scenes are torn down.
     systems_.clear();
@@ -56,13 +55,29 @@ World* World::CurrentOrNull() { return g_current; }
 // ---- frames ---------------------------------------------------------------------------------
 
 template <class F>
-void World::ForEachBehaviour(F&& f) {
-    // Components enabled during the pass are appended; they wait for their Start.
+void World::ForEachBehaviour(const char* hook, F&& f) {
+    // Components enabled during the pass are appended; they wait for their Start. Passes may
+    // nest (a hook pausing the application), so the list is compacted by the outermost only.
+    ++behaviourPassDepth_;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
-        if (c && c->started_) f(c);
+        if (c && c->started_) c->InvokeHook(hook, [&] { f(c); });
     }
+    --behaviourPassDepth_;
     CompactBehaviours();
+}
+
+template <class F>
+void World::ForEachSystem(F&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        try {
+            f(systems_[i]);
+        } catch (const std::exception& e) {
+            Log::Exception(fmt::format("Engine system failed: {}", e.what()));
+        } catch (...) {
+            Log::Exception("Engine system failed with an unknown exception");
+        }
+    }
 }
 
 void World::RunFrame() {
@@ -82,7 +97,7 @@ void World::RunFrame() {
 
     input_.BeginFrame();
     RunPendingStarts();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyUpdate();
+    ForEachSystem([](System* s) { s->EarlyUpdate(); });
 
     fixedAccumulator_ += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
@@ -91,21 +106,21 @@ void World::RunFrame() {
         time_.inFixedTimeStep = true;
         time_.fixedTime += step;
         const float dt = time_.fixedDeltaTime;
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFixedStep(dt);
-        ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedStep(dt);
+        ForEachSystem([dt](System* s) { s->BeforeFixedStep(dt); });
+        ForEachBehaviour("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+        ForEachSystem([dt](System* s) { s->AfterFixedStep(dt); });
         time_.inFixedTimeStep = false;
     }
 
     RunPendingStarts();
-    ForEachBehaviour([](Component* c) { c->Update(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update();
+    ForEachBehaviour("Update", [](Component* c) { c->Update(); });
+    ForEachSystem([](System* s) { s->Update(); });
     RunRoutines(false);
-    ForEachBehaviour([](Component* c) { c->LateUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    ForEachBehaviour("LateUpdate", [](Component* c) { c->LateUpdate(); });
+    ForEachSystem([](System* s) { s->LateUpdate(); });
+    ForEachSystem([](System* s) { s->Render(); });
     RunRoutines(true);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+    ForEachSystem([](System* s) { s->EndOfFrame(); });
     ProcessDestroyQueue();
 
     inFrame_ = false;
@@ -119,6 +134,15 @@ void World::Step(float dt) {
 
 void World::StepFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+double World::frameInterval() const {
+    if (time_.vSyncCount > 0) {
+        const int hz = Screen::currentRefreshRate();
+        if (hz > 0) return time_.vSyncCount / static_cast<double>(hz);
+    }
+    if (time_.targetFrameRate > 0) return 1.0 / time_.targetFrameRate;
+    return 1.0 / 60.0;
 }
 
 void World::StepSeconds(double seconds, float dt) {
@@ -140,7 +164,7 @@ void World::UnregisterBehaviour(Component* c) {
 }
 
 void World::CompactBehaviours() {
-    if (!behavioursDirty_) return;
+    if (!behavioursDirty_ || behaviourPassDepth_ > 0) return;
     size_t out = 0;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         if (Component* c = behaviours_[i]) {
@@ -160,7 +184,7 @@ void World::RunPendingStarts() {
         auto* c = static_cast<Component*>(HandleTable::Resolve(pendingStart_[i]));
         if (!c || c->started_ || !c->enableCalled_ || c->destroyCalled_) continue;
         c->started_ = true;
-        c->Start();
+        c->InvokeHook("Start", [c] { c->Start(); });
     }
     pendingStart_.clear();
 }
@@ -174,15 +198,25 @@ void World::SetActiveScene(std::unique_ptr<Scene> scene) {
 }
 
 void World::TearDownScene(Scene& scene) {
-    for (size_t i = 0; i < scene.roots_.size(); ++i) TearDown(scene.roots_[i].get());
+    // Callbacks may add roots meanwhile, or destroy some; every root left goes too.
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < scene.roots_.size(); ++i) {
+            if (scene.roots_[i]->destroying_) continue;
+            TearDown(scene.roots_[i].get());
+            again = true;
+        }
+    }
+    auto roots = std::move(scene.roots_);
     scene.roots_.clear();
+    roots.clear();
     CompactBehaviours();
 }
 
 void World::DontDestroyOnLoad(Node* node) {
     if (!node) return;
     Node* root = node->root();
-    if (root->scene_ == persistentScene_.get() || !root->scene_) return;
+    if (root->scene_ == persistentScene_.get() || !root->scene_ || root->destroying_) return;
     auto owned = root->scene_->TakeRoot(root);
     if (!owned) return;
     persistentScene_->roots_.push_back(std::move(owned));
@@ -288,19 +322,44 @@ void World::TearDownComponent(Component* c) {
     if (c->enableCalled_) {
         c->enableCalled_ = false;
         UnregisterBehaviour(c);
-        c->OnDisable();
+        c->InvokeHook("OnDisable", [c] { c->OnDisable(); });
     }
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) c->InvokeHook("OnDestroy", [c] { c->OnDestroy(); });
+}
+
+void World::MarkDestroying(Node* node) {
+    node->destroying_ = true;
+    node->pendingDestroy_ = true;
+    for (auto& child : node->children_) MarkDestroying(child.get());
+}
+
+void World::DestroyComponentsOf(Node* node) {
+    const Handle h = node->handle();
+    node->destroying_ = node->pendingDestroy_ = true;  // children added by callbacks go too
+    for (size_t i = 0; i < node->components_.size(); ++i) {
+        Component* c = node->components_[i].get();
+        if (c->destroyCalled_) continue;
+        TearDownComponent(c);
+        if (!HandleTable::Resolve(h)) return;
+        if (i >= node->components_.size() || node->components_[i].get() != c)
+            i = static_cast<size_t>(-1);
+    }
+    for (size_t i = 0; HandleTable::Resolve(h) && i < node->children_.size(); ++i)
+        DestroyComponentsOf(node->children_[i].get());
 }
 
 void World::TearDown(Node* node) {
-    node->pendingDestroy_ = true;
-    for (size_t i = 0; i < node->components_.size(); ++i) TearDownComponent(node->components_[i].get());
-    for (size_t i = 0; i < node->children_.size(); ++i) TearDown(node->children_[i].get());
-    node->activeInHierarchy_ = false;
+    // The whole subtree goes inactive first (OnDisable everywhere), then every component hears
+    // OnDestroy, parents before children. Callbacks may destroy, create or move other objects;
+    // the walks re-check what they hold after each one.
+    const Handle h = node->handle();
+    MarkDestroying(node);
+    node->RefreshActiveInHierarchy();  // marked as dying, the subtree goes inactive
+    if (Node* n = static_cast<Node*>(HandleTable::Resolve(h))) DestroyComponentsOf(n);
 }
 
 void World::DestroyNodeNow(Node* node) {
+    if (node->destroying_) return;  // a teardown under way further up the stack frees it
     const Handle h = node->handle();
     TearDown(node);
     // Callbacks may already have freed it.
@@ -311,10 +370,11 @@ void World::DestroyNodeNow(Node* node) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    if (c->destroyCalled_) return;  // whoever began its teardown frees it
     const Handle h = c->handle();
     TearDownComponent(c);
     c = static_cast<Component*>(HandleTable::Resolve(h));
-    if (!c || !c->node_) return;
+    if (!c || !c->node_ || c->node_->destroying_) return;
     auto& list = c->node_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
@@ -351,23 +411,47 @@ RoutineHandle World::StartRoutine(Routine routine, Component* owner) {
     routines_.push_back(s);
     const RoutineHandle handle{s->id};
     // Runs at once up to its first wait, as an engine's coroutines do.
-    s->leaf.resume();
+    Resume(s);
     return handle;
+}
+
+void World::Resume(RoutineState* s) {
+    s->running = true;
+    s->leaf.resume();
+    s->running = false;
+    // It was stopped while it ran (by itself or by a callback it made): its frame goes now.
+    if (s->stopped) DestroyFrame(s);
+}
+
+void World::DestroyFrame(RoutineState* s) {
+    // Destroying the outermost frame destroys the routines it awaits with it.
+    if (s->top) s->top.destroy();
+    s->top = {};
+    s->leaf = {};
+    s->predicate = nullptr;
+}
+
+void World::Stop(RoutineState* s) {
+    if (s->stopped || s->finished) return;
+    s->stopped = true;
+    // A running frame cannot be destroyed under its own feet; it goes once it suspends.
+    if (!s->running) DestroyFrame(s);
 }
 
 void World::StopRoutine(RoutineHandle handle) {
     if (!handle) return;
-    for (RoutineState* s : routines_)
-        if (s->id == handle.id) s->stopped = true;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]->id == handle.id) Stop(routines_[i]);
 }
 
 void World::StopRoutinesOf(const Component* owner) {
     if (!owner) return;
-    for (RoutineState* s : routines_)
-        if (s->owner == owner) s->stopped = true;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]->owner == owner) Stop(routines_[i]);
 }
 
 bool World::IsRunning(RoutineHandle handle) const {
+    if (!handle) return false;
     for (const RoutineState* s : routines_)
         if (s->id == handle.id) return !s->stopped && !s->finished;
     return false;
@@ -379,35 +463,39 @@ size_t World::activeRoutineCount() const {
     return n;
 }
 
+bool World::IsReady(RoutineState& s, bool endOfFrame) {
+    if (s.wait == WaitKind::EndOfFrame) return endOfFrame;
+    // Every other wait is checked once per frame, after Update, from the next frame on.
+    if (endOfFrame || time_.frameCount <= s.afterFrame) return false;
+    switch (s.wait) {
+        case WaitKind::NextFrame: return true;
+        case WaitKind::ScaledTime: return time_.time >= s.until;
+        case WaitKind::RealTime: return time_.realtimeSinceStartup >= s.until;
+        case WaitKind::Routine: return !IsRunning(s.awaited);
+        case WaitKind::Predicate:
+            try {
+                return s.predicate && s.predicate();
+            } catch (const std::exception& e) {
+                Log::Exception(fmt::format("Routine condition failed: {}", e.what()));
+            } catch (...) {
+                Log::Exception("Routine condition failed with an unknown exception");
+            }
+            Stop(&s);
+            return false;
+        default: return false;
+    }
+}
+
 void World::RunRoutines(bool endOfFrame) {
-    inRoutinePass_ = true;
+    // Routines started during the pass wait for the next one.
     const size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState* s = routines_[i];
-        if (s->stopped || s->finished) continue;
-        bool ready = false;
-        switch (s->wait) {
-            case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::NextFrame: ready = !endOfFrame && time_.frameCount > s->afterFrame; break;
-            case WaitKind::ScaledTime:
-                ready = !endOfFrame && time_.frameCount > s->afterFrame && time_.time >= s->until;
-                break;
-            case WaitKind::RealTime:
-                ready = !endOfFrame && time_.frameCount > s->afterFrame &&
-                        time_.realtimeSinceStartup >= s->until;
-                break;
-            case WaitKind::Predicate:
-                ready = !endOfFrame && time_.frameCount > s->afterFrame && s->predicate &&
-                        s->predicate();
-                break;
-            case WaitKind::None: ready = false; break;
-        }
-        if (!ready || s->stopped) continue;
+        if (s->stopped || s->finished || !IsReady(*s, endOfFrame)) continue;
+        if (s->wait == WaitKind::Predicate) s->predicate = nullptr;
         s->wait = WaitKind::None;
-        s->predicate = nullptr;
-        s->leaf.resume();
+        Resume(s);
     }
-    inRoutinePass_ = false;
     CompactRoutines();
 }
 
@@ -416,10 +504,7 @@ void World::CompactRoutines() {
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineState* s = routines_[i];
         if (s->stopped || s->finished) {
-            if (s->top) s->top.destroy();
-            s->top = {};
-            s->leaf = {};
-            s->predicate = nullptr;
+            DestroyFrame(s);
             freeRoutines_.push_back(s);
         } else {
             routines_[out++] = s;
@@ -433,7 +518,7 @@ void World::CompactRoutines() {
 void World::SetApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    ForEachBehaviour([paused](Component* c) { c->OnApplicationPause(paused); });
+    ForEachBehaviour("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void World::SendToBackground() {

@@ -51,6 +51,9 @@ public:
     void Step(float dt = 1.0f / 60.0f);
     void StepFrames(int frames, float dt = 1.0f / 60.0f);
     void StepSeconds(double seconds, float dt = 1.0f / 60.0f);
+    // The frame time the loop aims for: the display refresh over the vertical sync count when
+    // that is on, else the target frame rate, else 60 Hz. Headless runs step by it.
+    double frameInterval() const;
     Clock& clock() { return *clock_; }
     VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
     TimeState& time() { return time_; }
@@ -129,14 +132,23 @@ private:
     void RunRoutines(bool endOfFrame);
     void CompactRoutines();
     void CompactBehaviours();
+    void Resume(RoutineState* s);
+    void Stop(RoutineState* s);
+    static void DestroyFrame(RoutineState* s);
+    bool IsReady(RoutineState& s, bool endOfFrame);
     void ProcessDestroyQueue();
     void DestroyNodeNow(Node* node);
     void DestroyComponentNow(Component* c);
     void TearDown(Node* node);
     void TearDownComponent(Component* c);
     void TearDownScene(Scene& scene);
+    static void MarkDestroying(Node* node);
+    void DestroyComponentsOf(Node* node);
+    // Calls a hook on every started, enabled component; exceptions are logged per component.
     template <class F>
-    void ForEachBehaviour(F&& f);
+    void ForEachBehaviour(const char* hook, F&& f);
+    template <class F>
+    void ForEachSystem(F&& f);
 
     std::unique_ptr<Clock> clock_;
     double startNow_ = 0;
@@ -150,6 +162,7 @@ private:
     std::vector<std::unique_ptr<System>> ownedSystems_;
     std::vector<Component*> behaviours_;
     bool behavioursDirty_ = false;
+    int behaviourPassDepth_ = 0;
     std::vector<Handle> pendingStart_;
     std::vector<Handle> destroyQueue_;
     struct TimedDestroy {
@@ -161,8 +174,6 @@ private:
     std::vector<std::unique_ptr<RoutineState>> routinePool_;
     std::vector<RoutineState*> freeRoutines_;
     uint32_t nextRoutineId_ = 1;
-    uint64_t routinePass_ = 0;
-    bool inRoutinePass_ = false;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool inFrame_ = false;
