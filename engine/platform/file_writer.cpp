@@ -10,6 +10,8 @@ FileWriteResult RunFileWriteJob(const FileWriteJob& job) {
     // An empty file is the trace of a cut-off write, never contents worth keeping.
     if (!job.backup.empty() && std::filesystem::file_size(job.target, ec) > 0 && !ec)
         backupError = CopyFileDurably(job.target, job.backup);
+    // The folder may have been removed since the job was made.
+    std::filesystem::create_directories(job.target.parent_path(), ec);
     FileWriteResult result = WriteFileDurably(job.target, job.data);
     result.backupError = std::move(backupError);
     return result;

@@ -50,7 +50,8 @@ public:
     virtual void WaitIdle() = 0;
 };
 
-// Runs one job on the calling thread: the backup copy, then the durable write.
+// Runs one job on the calling thread: the backup copy, then the durable write (making the
+// target's folder when it is missing).
 FileWriteResult RunFileWriteJob(const FileWriteJob& job);
 
 }  // namespace Engine

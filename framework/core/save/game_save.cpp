@@ -39,6 +39,7 @@ long FileLength(std::FILE* file) {
 
 GameSave::GameSave(Type type, int32_t version) : type(type) {
     if (type == Type::WRITE) {
+        data.reserve(64);  // most records fit
         writer.emplace(data);
         if (version < 0) Log::Error("You should provide a valid version number for a WRITE game save file");
         this->version = version;
@@ -58,10 +59,18 @@ std::filesystem::path GameSave::GetSaveFilePath(std::string_view name) {
 }
 
 void GameSave::CheckSavesDirectory() {
+    // Looking on disk at every construction would be most of a save's cost on the main thread;
+    // a folder removed later is made again by the write that needs it.
+    static std::string checkedDataPath;
+    const std::string& dataPath = Engine::Application::persistentDataPath().native();
+    if (dataPath == checkedDataPath) return;
     std::error_code ec;
     const auto dir = GetSavesDirectory();
-    if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec) && ec)
+    if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec) && ec) {
         Log::Error("Could not create the saves folder \"{}\": {}", dir.string(), ec.message());
+        return;
+    }
+    checkedDataPath = dataPath;
 }
 
 bool GameSave::IsCloudSaveAvailable() {

@@ -50,11 +50,18 @@ TEST(BackgroundFileWriter, FinishesSubmittedJobsWhenDestroyed) {
 TEST(BackgroundFileWriter, ReportsAFailureOnTheTicket) {
     ::Test::TempDir dir;
     Engine::BackgroundFileWriter writer;
-    auto ticket = writer.Submit({dir.path() / "no" / "folder", Bytes("x"), {}});
+    std::filesystem::create_directories(dir.path() / "folder" / "in-the-way");
+    auto ticket = writer.Submit({dir.path() / "folder", Bytes("x"), {}});
     writer.WaitIdle();
     ASSERT_TRUE(ticket.done());
     EXPECT_FALSE(ticket.result().ok);
     EXPECT_FALSE(ticket.result().error.empty());
+}
+
+TEST(FileWriteJob, MakesAMissingFolder) {
+    ::Test::TempDir dir;
+    EXPECT_TRUE(Engine::RunFileWriteJob({dir.path() / "a" / "b" / "c.bin", Bytes("c"), {}}).ok);
+    EXPECT_EQ(ReadAll(dir.path() / "a" / "b" / "c.bin"), "c");
 }
 
 TEST(FileWriteJob, BacksUpThePreviousContentsOnlyWhenThereAreSome) {
@@ -68,6 +75,11 @@ TEST(FileWriteJob, BacksUpThePreviousContentsOnlyWhenThereAreSome) {
 
     EXPECT_TRUE(Engine::RunFileWriteJob({target, Bytes("two"), backup}).ok);
     EXPECT_EQ(ReadAll(target), "two");
+    EXPECT_EQ(ReadAll(backup), "one");
+
+    // An empty file (the trace of a cut-off write) does not replace a good backup.
+    std::ofstream(target, std::ios::trunc).close();
+    EXPECT_TRUE(Engine::RunFileWriteJob({target, Bytes("three"), backup}).ok);
     EXPECT_EQ(ReadAll(backup), "one");
 }
 

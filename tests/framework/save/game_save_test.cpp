@@ -26,10 +26,15 @@ TEST_F(SaveFixture, MisuseIsLoggedAndChangesNothing) {
     EXPECT_TRUE(tw.log().entries.empty());
 }
 
-TEST_F(SaveFixture, TheSavesFolderIsMadeByEveryConstruction) {
+TEST_F(SaveFixture, ASavesFolderRemovedWhileRunningIsMadeAgainByTheNextWrite) {
+    { GameSave made(GameSave::Type::READ, -1); }
     std::filesystem::remove_all(tw.dataDir() / "Saves");
-    GameSave read(GameSave::Type::READ, -1);
-    EXPECT_TRUE(std::filesystem::is_directory(tw.dataDir() / "Saves"));
+    SaveInt("gems.bin", 3);
+    tw.Step();
+    writer.CompleteAll();
+    tw.Step();
+    EXPECT_EQ(ReadFileBytes(SavePath("gems.bin")), IntRecord(3));
+    EXPECT_EQ(tw.log().Count(LogLevel::Exception), 0u);
 }
 
 TEST_F(SaveFixture, AMissingFileGivesVersionZeroAndEveryFallback) {
