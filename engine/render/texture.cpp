@@ -3,12 +3,17 @@
 #include <stb_image.h>
 
 #include "engine/core/log.h"
+#include "engine/render/gpu_resources.h"
 
 namespace Engine {
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)) {
     pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+}
+
+Texture::~Texture() {
+    if (gpuId && gpuEpoch == CurrentGpuEpoch()) PendingGpuReleases().textures.push_back(gpuId);
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {

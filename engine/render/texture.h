@@ -11,6 +11,9 @@ namespace Engine {
 class Texture {
 public:
     Texture(int width, int height, std::vector<uint8_t> rgba);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     // Null (and an error in the log) when the file is missing or not a readable PNG.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
     // A 1x1 white texture for untextured draws.
@@ -29,6 +32,7 @@ public:
     // Backend bookkeeping.
     uint32_t gpuId = 0;
     uint64_t gpuVersion = 0;
+    uint32_t gpuEpoch = 0;  // the GL context gpuId belongs to
 
 private:
     int width_;
