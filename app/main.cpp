@@ -1,6 +1,7 @@
 // The game's executable: window or headless, and the frame loop driver.
 #include <CLI/CLI.hpp>
 
+#include "app/window_runner.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
@@ -12,8 +13,14 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "Stop after this many frames (0: until quit)");
     std::string dataDir;
     cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: XDG data home)");
+    std::string screenshot;
+    bool sampleScene = false;
+    cli.add_option("--screenshot", screenshot, "Save the last frame to this PNG file (window mode)");
+    cli.add_flag("--sample-scene", sampleScene, "Show the renderer's sample scene instead of the game");
     CLI11_PARSE(cli, argc, argv);
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);
+
+    if (!headless) return App::RunWindow({.frames = frames, .screenshot = screenshot, .sampleScene = sampleScene});
 
     Engine::World world;
     int ran = 0;

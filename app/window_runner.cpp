@@ -1,0 +1,39 @@
+#include "app/window_runner.h"
+
+#include <SDL.h>
+
+#include "app/sample_scene.h"
+#include "engine/core/core.h"
+#include "engine/render/render.h"
+
+namespace App {
+
+int RunWindow(const WindowRunOptions& options) {
+    Engine::World world(std::make_unique<Engine::RealClock>());
+    Engine::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    auto window = Engine::Window::Open(wo);
+    if (!window) return 1;
+    Engine::RenderSystem render(window->CreateRenderBackend());
+    render.backend().WarmUp();
+    world.AddSystem(&render);
+    if (options.sampleScene) BuildSampleScene(world);
+
+    int ran = 0;
+    while (!world.quitRequested()) {
+        window->PumpEvents(world);
+        const bool last = options.frames > 0 && ran + 1 >= options.frames;
+        if (last && !options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
+        world.RunFrame();
+        ++ran;
+        if (last) break;
+        // A paused (minimised or unfocused) game need not spin at full speed.
+        if (world.applicationPaused()) SDL_Delay(15);
+    }
+    world.RemoveSystem(&render);
+    if (!options.screenshot.empty() && !render.lastScreenshotSucceeded()) return 1;
+    return 0;
+}
+
+}  // namespace App

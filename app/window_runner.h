@@ -1,0 +1,19 @@
+#pragma once
+// The game in a window: real clock, vsync, SDL input, OpenGL drawing.
+#include <string>
+
+namespace App {
+
+struct WindowRunOptions {
+    int frames = 0;          // 0 runs until the window closes
+    std::string screenshot;  // saves the last frame here when set
+    bool sampleScene = false;
+    int width = 576;
+    int height = 1024;
+};
+
+// Returns the process exit code: 0, or 1 when no window could be opened or the screenshot
+// failed.
+int RunWindow(const WindowRunOptions& options);
+
+}  // namespace App

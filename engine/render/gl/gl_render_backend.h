@@ -1,0 +1,53 @@
+#pragma once
+// The window's renderer: OpenGL 3.3 core into the SDL window's back buffer.
+#include <vector>
+
+#include "engine/render/gl/gl.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/render_backend.h"
+
+struct SDL_Window;
+
+namespace Engine {
+
+class Texture;
+
+class GlRenderBackend final : public RenderBackend {
+public:
+    // The window's GL context must be current.
+    explicit GlRenderBackend(SDL_Window* window);
+    ~GlRenderBackend() override;
+
+    const char* name() const override { return "opengl"; }
+    void WarmUp() override;
+    void BeginFrame(int width, int height) override;
+    void DrawPass(const CameraPass& pass, const Lighting& lighting) override;
+    void DrawOverlay(const OverlayDrawList& overlay) override;
+    bool SaveScreenshot(const std::string& path, const Color& fallback) override;
+    void Present() override;
+
+private:
+    struct ColoredVertex {
+        float x, y, z, u, v;
+        float r, g, b, a;
+    };
+    void Bind(Mesh& mesh);
+    void Bind(const Texture* texture);
+    void DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProj, const Lighting& lighting);
+    void DrawParticles(const CameraPass& pass);
+    void DrawColored(const std::vector<ColoredVertex>& vertices, const std::vector<uint32_t>& indices);
+    void ReleasePending();
+
+    SDL_Window* window_;
+    Gl::Programs programs_;
+    bool warm_ = false;
+    uint32_t epoch_;
+    int width_ = 0, height_ = 0;
+    GLuint streamArray_ = 0, streamVertices_ = 0, streamIndices_ = 0;
+    std::vector<ColoredVertex> scratchVertices_;
+    std::vector<uint32_t> scratchIndices_;
+    std::vector<float> scratchMesh_;
+    const Texture* dot_ = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#include "engine/render/null_render_backend.h"
+
+#include "engine/render/png_writer.h"
+
+namespace Engine {
+
+void NullRenderBackend::BeginFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    passes = meshesDrawn = particleSystemsDrawn = overlayTriangles = 0;
+}
+
+void NullRenderBackend::DrawPass(const CameraPass& pass, const Lighting&) {
+    ++passes;
+    meshesDrawn += static_cast<int>(pass.opaque.size() + pass.transparent.size());
+    particleSystemsDrawn += static_cast<int>(pass.particles.size());
+}
+
+void NullRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {
+    overlayTriangles += static_cast<int>(overlay.indices().size() / 3);
+}
+
+bool NullRenderBackend::SaveScreenshot(const std::string& path, const Color& fallback) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    const uint8_t px[4] = {ToByte(fallback.r), ToByte(fallback.g), ToByte(fallback.b), 255};
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        for (int k = 0; k < 4; ++k) rgba[i + k] = px[k];
+    return WritePng(path, width_, height_, rgba, false);
+}
+
+}  // namespace Engine

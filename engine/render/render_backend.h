@@ -1,0 +1,59 @@
+#pragma once
+// What the render system hands a backend each frame. The window backend draws it with OpenGL;
+// the null backend of headless runs only counts it, so headless code never touches GL.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/overlay_draw_list.h"
+
+namespace Engine {
+
+class ParticleSystem;
+
+struct MeshDraw {
+    const Mesh* mesh;
+    const Material* material;
+    Matrix4x4 model;
+    float viewDepth;  // distance along the camera's axis, for sorting blended draws
+};
+
+struct Lighting {
+    bool hasLight = false;
+    Vector3 direction{0, 0, 1};  // the way light travels
+    Color color = Color::White();
+    float intensity = 1;
+    Color ambient{0.4f, 0.4f, 0.4f, 1};
+};
+
+struct CameraPass {
+    Matrix4x4 view{1.0f};
+    Matrix4x4 projection{1.0f};
+    Vector3 right{1, 0, 0}, up{0, 1, 0};  // the camera's axes in the world, for billboards
+    Rect viewport;                         // pixels
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color background;
+    std::vector<MeshDraw> opaque;       // front to back
+    std::vector<MeshDraw> transparent;  // back to front
+    std::vector<const ParticleSystem*> particles;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    // Compiles and links every shader program now, so the first frames do not stall.
+    virtual void WarmUp() = 0;
+    virtual void BeginFrame(int width, int height) = 0;
+    virtual void DrawPass(const CameraPass& pass, const Lighting& lighting) = 0;
+    virtual void DrawOverlay(const OverlayDrawList& overlay) = 0;
+    // Writes what was drawn this frame to a PNG file; false (logged) when it could not.
+    virtual bool SaveScreenshot(const std::string& path, const Color& fallback) = 0;
+    virtual void Present() = 0;
+};
+
+}  // namespace Engine

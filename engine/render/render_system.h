@@ -1,0 +1,53 @@
+#pragma once
+// Draws the world every frame: each enabled camera in depth order with its layers' mesh
+// renderers and particle systems, then the screen overlay the UI filled, then any requested
+// screenshots, then presents. Headless runs give it the null backend.
+//
+// The overlay is cleared at the start of each frame; fill it in LateUpdate or earlier.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/overlay_draw_list.h"
+#include "engine/render/render_backend.h"
+
+namespace Engine {
+
+class RenderSystem final : public System {
+public:
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The live render system, or null (unit tests without one).
+    static RenderSystem* Current();
+
+    RenderBackend& backend() { return *backend_; }
+    OverlayDrawList& overlay() { return overlay_; }
+    // Saved after this frame is drawn (and after end-of-frame routines).
+    void RequestScreenshot(std::string path);
+    // Result of the last screenshot written.
+    bool lastScreenshotSucceeded() const { return lastScreenshotOk_; }
+
+    void EarlyUpdate() override { overlay_.Clear(); }
+    void Render() override;
+    void EndOfFrame() override;
+
+private:
+    CameraPass BuildPass(const Camera& camera) const;
+
+    std::unique_ptr<RenderBackend> backend_;
+    OverlayDrawList overlay_;
+    std::vector<std::string> screenshots_;
+    bool lastScreenshotOk_ = false;
+    RenderSystem* previous_ = nullptr;
+};
+
+struct ScreenCapture {
+    // Writes the current frame, once drawn, to a PNG file. Logged when there is no renderer.
+    static void CaptureScreenshot(const std::string& path);
+};
+
+}  // namespace Engine

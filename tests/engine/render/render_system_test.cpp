@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/render.h"
+#include "tests/support/test_world.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Fixture {
+    ::Test::TestWorld tw;
+    NullRenderBackend* backend;
+    RenderSystem render;
+    Fixture() : render(MakeBackend(backend)) { tw.world().AddSystem(&render); }
+    ~Fixture() { tw.world().RemoveSystem(&render); }
+    static std::unique_ptr<RenderBackend> MakeBackend(NullRenderBackend*& out) {
+        auto b = std::make_unique<NullRenderBackend>();
+        out = b.get();
+        return b;
+    }
+    Node* Mesh(const char* name, int layer, float alpha = 1) {
+        Node* n = tw.world().CreateNode(name);
+        n->SetLayer(layer);
+        n->AddComponent<MeshFilter>()->SetPrimitive(PrimitiveType::Cube);
+        n->AddComponent<MeshRenderer>()->material()->color.a = alpha;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(RenderSystem, EachCameraDrawsItsLayersThenTheOverlay) {
+    Fixture f;
+    auto* world = f.tw.world().CreateNode("World")->AddComponent<Camera>();
+    world->cullingMask = 1 << 0;
+    auto* ui = f.tw.world().CreateNode("UI")->AddComponent<Camera>();
+    ui->cullingMask = 1 << 5;
+    f.Mesh("A", 0);
+    f.Mesh("B", 0, 0.5f);
+    f.Mesh("C", 5);
+    f.Mesh("Hidden", 5)->SetActive(false);
+    f.Mesh("Nowhere", 9);
+    f.tw.Step();
+    EXPECT_EQ(f.backend->passes, 2);
+    EXPECT_EQ(f.backend->meshesDrawn, 3);
+    EXPECT_EQ(f.backend->framesPresented, 1);
+
+    // The overlay filled during a frame reaches the backend, and is empty again next frame.
+    struct Filler : Component {
+        void LateUpdate() override {
+            RenderSystem::Current()->overlay().AddQuad(nullptr, Rect{0, 0, 10, 10}, Rect{0, 0, 1, 1}, Color::White());
+        }
+    };
+    Node* filler = f.tw.world().CreateNode("Filler");
+    filler->AddComponent<Filler>();
+    f.tw.Step();
+    EXPECT_EQ(f.backend->overlayTriangles, 2);
+    filler->SetActive(false);
+    f.tw.Step();
+    EXPECT_EQ(f.backend->overlayTriangles, 0);
+    EXPECT_TRUE(f.render.overlay().commands().empty());
+}
+
+TEST(RenderSystem, HeadlessScreenshotIsAPlainImageOfTheBackground) {
+    Fixture f;
+    Screen::SetSize(64, 32);
+    Node* cam = f.tw.world().CreateNode("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->backgroundColor = {1, 0, 0, 1};
+    const auto path = (f.tw.dataDir() / "shot.png").string();
+    ScreenCapture::CaptureScreenshot(path);
+    EXPECT_FALSE(std::filesystem::exists(path));  // written once the frame is drawn
+    f.tw.Step();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(f.render.lastScreenshotSucceeded());
+    auto tex = Texture::LoadPng(path);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 64);
+    EXPECT_EQ(tex->height(), 32);
+    EXPECT_EQ(tex->pixels()[0], 255);
+    EXPECT_EQ(tex->pixels()[1], 0);
+    Screen::SetSize(576, 1024);
+
+    ScreenCapture::CaptureScreenshot((f.tw.dataDir() / "missing" / "dir" / "x.png").string());
+    f.tw.Step();
+    EXPECT_FALSE(f.render.lastScreenshotSucceeded());
+    EXPECT_TRUE(f.tw.log().Contains(LogLevel::Error, "Could not write screenshot"));
+}
+
+TEST(RenderSystem, ScreenshotWithoutRendererIsLogged) {
+    ::Test::TestWorld tw;
+    ScreenCapture::CaptureScreenshot("x.png");
+    EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "no renderer"));
+}

@@ -1,0 +1,33 @@
+# Shared by the window tests: starts a private Xvfb and points DISPLAY at it. Exits 77 (skip)
+# when no X server can be started.
+start_xvfb() {
+    if ! command -v Xvfb >/dev/null; then
+        echo "SKIP: Xvfb is not installed (scripts/bootstrap installs it)"
+        exit 77
+    fi
+    local n
+    for n in $(seq $((100 + $$ % 300)) $((140 + $$ % 300))); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1280x1100x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        for _ in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -e "/tmp/.X11-unix/X$n" ]; then
+            export DISPLAY=":$n"
+            trap 'kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
+            # Mesa's software rasteriser. softpipe rather than llvmpipe: the sanitizers' full
+            # stack unwinding (needed to attribute driver leaks) deadlocks in llvmpipe's JIT.
+            export LIBGL_ALWAYS_SOFTWARE=1
+            export GALLIUM_DRIVER="${GALLIUM_DRIVER:-softpipe}"
+            export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/window_lsan.supp"
+            export ASAN_OPTIONS="fast_unwind_on_malloc=0:${ASAN_OPTIONS:-}"
+            return 0
+        fi
+        kill "$XVFB_PID" 2>/dev/null
+    done
+    echo "SKIP: Xvfb could not start"
+    exit 77
+}
