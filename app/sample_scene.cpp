@@ -2,6 +2,7 @@
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
 
 namespace App {
 
@@ -9,19 +10,33 @@ namespace {
 
 using namespace Engine;
 
-// The panel along the top of the screen, drawn through the overlay.
-class SamplePanel final : public Component {
-public:
-    void LateUpdate() override {
-        RenderSystem* r = RenderSystem::Current();
-        if (!r) return;
-        const float w = float(Screen::width()), h = float(Screen::height());
-        const Rect panel{w * 0.1f, h * 0.78f, w * 0.8f, h * 0.14f};
-        r->overlay().AddQuad(nullptr, panel, {0, 0, 1, 1}, {0.1f, 0.1f, 0.12f, 0.9f});
-        AddDebugText(r->overlay(), panel.x + 24, panel.y + panel.height - 24, "PARTS RACE", Color::White(), 6.0f);
-        AddDebugText(r->overlay(), panel.x + 24, panel.y + 48, "renderer check", {1, 0.85f, 0.2f, 1}, 3.0f);
-    }
-};
+Node* AddRect(World& world, const char* name, Node* parent, Vector2 anchorMin, Vector2 anchorMax) {
+    Node* n = world.CreateNode(name, parent);
+    // Spans its anchors exactly.
+    n->AddComponent<RectTransform>()->Set(anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    return n;
+}
+
+void AddLabel(World& world, Node* panel, const char* name, const char* text, Vector2 anchorMin, Vector2 anchorMax,
+              int size, const Color& color) {
+    auto* label = AddRect(world, name, panel, anchorMin, anchorMax)->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+}
+
+// A panel along the top of the screen with a title and a line of text.
+void AddPanel(World& world) {
+    Node* canvasNode = world.CreateNode("Canvas");
+    canvasNode->AddComponent<Canvas>();
+    canvasNode->AddComponent<CanvasScaler>()->matchWidthOrHeight = 1;
+    Node* panel = AddRect(world, "Panel", canvasNode, {0.1f, 0.78f}, {0.9f, 0.92f});
+    panel->AddComponent<Image>()->color = {0.1f, 0.1f, 0.12f, 0.9f};
+    AddLabel(world, panel, "Title", "Parts Race", {0, 0.45f}, {1, 1}, 64, Color::White());
+    AddLabel(world, panel, "Subtitle", "renderer check", {0, 0}, {1, 0.45f}, 36, {1, 0.85f, 0.2f, 1});
+}
 
 Node* AddMesh(World& world, const char* name, PrimitiveType shape, const Color& color) {
     Node* n = world.CreateNode(name);
@@ -65,7 +80,7 @@ void BuildSampleScene(World& world) {
     sparks->startColor = {1, 0.8f, 0.2f, 1};
     sparks->simulationSpace = ParticleSimulationSpace::World;
 
-    world.CreateNode("Canvas")->AddComponent<SamplePanel>();
+    AddPanel(world);
 }
 
 }  // namespace App

@@ -8,6 +8,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/ui_overlay.h"
 
 namespace Engine {
 
@@ -76,6 +77,8 @@ void RenderSystem::Render() {
         lighting.intensity = light->intensity;
     }
     for (const Camera* camera : Camera::allCameras()) backend_->DrawPass(BuildPass(*camera), lighting);
+    BuildUiOverlay(uiOverlay_);
+    backend_->DrawOverlay(uiOverlay_);
     backend_->DrawOverlay(overlay_);
 }
 

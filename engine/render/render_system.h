@@ -1,9 +1,9 @@
 #pragma once
 // Draws the world every frame: each enabled camera in depth order with its layers' mesh
-// renderers and particle systems, then the screen overlay the UI filled, then any requested
-// screenshots, then presents. Headless runs give it the null backend.
+// renderers and particle systems, then the UI's canvases, then the debug overlay, then any
+// requested screenshots, then presents. Headless runs give it the null backend.
 //
-// The overlay is cleared at the start of each frame; fill it in LateUpdate or earlier.
+// The debug overlay is cleared at the start of each frame; fill it in LateUpdate or earlier.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +25,10 @@ public:
     static RenderSystem* Current();
 
     RenderBackend& backend() { return *backend_; }
+    // Screen-space drawing over the UI (developer tools).
     OverlayDrawList& overlay() { return overlay_; }
+    // What the UI's canvases drew this frame.
+    const OverlayDrawList& uiOverlay() const { return uiOverlay_; }
     // Saved after this frame is drawn (and after end-of-frame routines).
     void RequestScreenshot(std::string path);
     // Result of the last screenshot written.
@@ -40,6 +43,7 @@ private:
 
     std::unique_ptr<RenderBackend> backend_;
     OverlayDrawList overlay_;
+    OverlayDrawList uiOverlay_;
     std::vector<std::string> screenshots_;
     bool lastScreenshotOk_ = false;
     RenderSystem* previous_ = nullptr;
