@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/sample_scene.h"
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 
@@ -18,6 +19,8 @@ int RunWindow(const WindowRunOptions& options) {
     Engine::RenderSystem render(window->CreateRenderBackend());
     render.backend().WarmUp();
     world.AddSystem(&render);
+    Engine::AudioSystem audio(Engine::AudioSystem::OpenDeviceOrNull());
+    world.AddSystem(&audio);
     if (options.sampleScene) BuildSampleScene(world);
 
     int ran = 0;
@@ -31,6 +34,7 @@ int RunWindow(const WindowRunOptions& options) {
         // A paused (minimised or unfocused) game need not spin at full speed.
         if (world.applicationPaused()) SDL_Delay(15);
     }
+    world.RemoveSystem(&audio);
     world.RemoveSystem(&render);
     if (!options.screenshot.empty() && !render.lastScreenshotSucceeded()) return 1;
     return 0;
