@@ -1,0 +1,61 @@
+#include "framework/core/config/app.h"
+
+#include "engine/assets/reflection.h"
+#include "engine/assets/resources.h"
+
+namespace {
+
+bool ReadCurve(Engine::AnimationCurve& out, const Engine::Json& j, Engine::ReadContext& ctx) {
+    std::vector<Engine::Keyframe> keys;
+    if (!Engine::ReadValue(keys, j, ctx)) return false;
+    out.SetKeys(std::move(keys));
+    return true;
+}
+
+// "config": "Config/AppConfig" names the data asset to read.
+bool ReadConfigAsset(std::shared_ptr<const AppConfig>& out, const Engine::Json& j, Engine::ReadContext& ctx) {
+    std::string path;
+    if (!Engine::ReadValue(path, j, ctx)) return false;
+    auto config = std::make_shared<AppConfig>();
+    if (!Engine::Resources::LoadData(path, *config)) return ctx.Fail("the AppConfig asset \"" + path + "\" could not be read");
+    out = std::move(config);
+    return true;
+}
+
+const bool storeEnum = Engine::Reflect::Enum<Store>(
+    "Store", {{"UNDEFINED", Store::UNDEFINED}, {"APP_STORE", Store::APP_STORE}, {"GOOGLE_PLAY", Store::GOOGLE_PLAY},
+              {"CAFE_BAZAAR", Store::CAFE_BAZAAR}, {"MYKET", Store::MYKET}});
+const auto keyframeStruct = Engine::Reflect::Struct<Engine::Keyframe>("Keyframe")
+                                .Field("time", &Engine::Keyframe::time)
+                                .Field("value", &Engine::Keyframe::value)
+                                .Field("inTangent", &Engine::Keyframe::inTangent)
+                                .Field("outTangent", &Engine::Keyframe::outTangent);
+const auto shaderCollectionStruct = Engine::Reflect::Struct<ShaderVariantCollection>("ShaderVariantCollection")
+                                        .Field("name", &ShaderVariantCollection::name)
+                                        .Field("shaders", &ShaderVariantCollection::shaders);
+const auto appConfigStruct =
+    Engine::Reflect::Struct<AppConfig>("AppConfig")
+        .Field("targetStore", &AppConfig::targetStore)
+        .Field("iOSAppId", &AppConfig::iOSAppId)
+        .Field("ads", &AppConfig::ads)
+        .Field("bannerAds", &AppConfig::bannerAds)
+        .Field("crossPromotion", &AppConfig::crossPromotion)
+        .Field("crossPromotionLevelIncrement", &AppConfig::crossPromotionLevelIncrement)
+        .Field("requireInternetConnection", &AppConfig::requireInternetConnection)
+        .Field("transitionColor", &AppConfig::transitionColor)
+        .Field("signatureColor", &AppConfig::signatureColor)
+        .Field("elasticEase", &AppConfig::elasticEase, ReadCurve)
+        .Field("instagramId", &AppConfig::instagramId)
+        .Field("additionalShaderVariantCollections", &AppConfig::additionalShaderVariantCollections)
+        .Field("recordMode", &AppConfig::recordMode)
+        .Field("debugDraw", &AppConfig::debugDraw);
+const auto appType = Engine::Reflect::Component<App>("App").Field("config", &App::config, ReadConfigAsset);
+
+}  // namespace
+
+void App::Awake() { currentConfig = config; }
+
+const AppConfig& App::Current() {
+    static const AppConfig fresh;
+    return currentConfig ? *currentConfig : fresh;
+}
