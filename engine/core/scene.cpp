@@ -39,7 +39,13 @@ Node* Scene::Find(std::string_view path) const {
 void Scene::SetLoaded(bool loaded) {
     if (loaded_ == loaded) return;
     loaded_ = loaded;
-    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActiveInHierarchy();
+    // A root may leave during this walk (marked to survive scene loads by its own OnEnable):
+    // walk the roots as they were.
+    std::vector<Handle> roots;
+    roots.reserve(roots_.size());
+    for (auto& root : roots_) roots.push_back(root->handle());
+    for (Handle h : roots)
+        if (auto* root = static_cast<Node*>(HandleTable::Resolve(h))) root->RefreshActiveInHierarchy();
 }
 
 }  // namespace Engine
