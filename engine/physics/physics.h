@@ -5,8 +5,10 @@
 // query) makes that world's physics system, which the world owns and steps with its fixed
 // steps. Colliders of nodes moved by code are picked up at the next fixed step; dynamic bodies
 // write their motion back to their nodes after it. A pair of colliders that starts to overlap,
-// one of them a trigger, calls OnTriggerEnter(other) once on every component of each node; the
-// overlap ends when they separate or either collider is disabled or destroyed.
+// one of them a trigger, calls OnTriggerEnter(other) once on every component of each node
+// (disabled ones too, so a receiver can enable itself); the overlap ends when they separate or
+// either collider is disabled or destroyed. Two shapes that never move never meet: a trigger
+// needs a moving collider or a dynamic body to fire.
 //
 // Ray casts see colliders as the last fixed step left them (and colliders enabled since).
 // Layer masks test bit (1 << node->layer()); triggers are hit unless the query or

@@ -181,11 +181,16 @@ TEST(PhysicsRaycast, CollidersFollowNodeTransformScaleAndCentre) {
 
 TEST(PhysicsRaycast, RayStartingInsideAColliderDoesNotHitIt) {
     ::Test::TestWorld t;
-    Box("Around", {0, 0, 0}, {4, 4, 4});
+    Box("AroundBox", {0, 0, 0}, {4, 4, 4});
+    Sphere("AroundBall", {0, 0, 30}, 3);
     Box("Ahead", {0, 0, 10});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.node->name(), "Ahead");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 30}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.node->name(), "Ahead");
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0.5f}, {0, 0, 1}, 20)),
+              (std::vector<std::string>{"Ahead"}));
 }
 
 // ---- lifetime ---------------------------------------------------------------------------------
