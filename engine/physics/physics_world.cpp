@@ -323,7 +323,7 @@ void PhysicsWorld::Notify(const Ref<Collider>& self, const Ref<Collider>& other)
         Component* component = receiver.Get();
         if (!component) continue;
         if (!other || other->world_ != this) return;  // a receiver took the other collider away
-        component->OnTriggerEnter(*other);
+        component->InvokeHook("OnTriggerEnter", [&] { component->OnTriggerEnter(*other); });
     }
 }
 

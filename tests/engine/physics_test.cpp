@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,23 @@ TEST(PhysicsTriggers, NewTriggerAroundAShapeAtRestFiresOnceButStaticPairsNever) 
     EXPECT_EQ(carLog->entered, (std::vector<std::string>{"Zone"}));
     EXPECT_TRUE(mineLog->entered.empty());
     EXPECT_TRUE(rockLog->entered.empty());
+}
+
+TEST(PhysicsTriggers, AThrowingReceiverIsLoggedAndTheOthersStillHear) {
+    struct Thrower final : Component {
+        void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
+    };
+    ::Test::TestWorld t;
+    Node* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, /*trigger=*/true);
+    gate->AddComponent<Thrower>();
+    auto* gateLog = gate->AddComponent<TriggerLog>();
+    Node* car = Sphere("Car", {10, 0, 0}, 0.5f);
+    auto* carLog = car->AddComponent<TriggerLog>();
+    car->SetPosition({0, 0, 0});
+    FixedSteps(t, 1);
+    EXPECT_EQ(gateLog->entered, (std::vector<std::string>{"Car"}));
+    EXPECT_EQ(carLog->entered, (std::vector<std::string>{"Gate"}));
+    EXPECT_TRUE(t.log().Contains("OnTriggerEnter"));
 }
 
 TEST(PhysicsTriggers, TwoTriggersMeetingBothHearItOnce) {
