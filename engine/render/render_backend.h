@@ -37,7 +37,7 @@ struct CameraPass {
     Rect viewport;                         // pixels
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color background;
-    std::vector<MeshDraw> opaque;       // front to back
+    std::vector<MeshDraw> opaque;       // grouped by shader, mesh and texture; front to back in each
     std::vector<MeshDraw> transparent;  // back to front
     std::vector<const ParticleSystem*> particles;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -56,8 +57,14 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) const {
         const bool blended = material->color.a < 1.0f || material->shader() == ShaderKind::Particle;
         (blended ? pass.transparent : pass.opaque).push_back(draw);
     }
-    std::sort(pass.opaque.begin(), pass.opaque.end(),
-              [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth < b.viewDepth; });
+    // Opaque draws of one mesh and material state go together, so the backend draws each group
+    // in one instanced call; front to back within a group.
+    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        const auto ka = std::tuple(a.material->shader(), a.mesh, a.material->mainTexture.get());
+        const auto kb = std::tuple(b.material->shader(), b.mesh, b.material->mainTexture.get());
+        if (ka != kb) return ka < kb;
+        return a.viewDepth < b.viewDepth;
+    });
     std::sort(pass.transparent.begin(), pass.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
     for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())

@@ -6,34 +6,42 @@ namespace Engine::Gl {
 
 namespace {
 
+// Meshes are drawn instanced: each instance brings its model matrix, colour and normal matrix.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;  // offset xy, scale zw
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
-    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0));
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.zw + uUvTransform.xy;
+    vColor = aColor;
 }
 )";
 
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTexture, vUv) * uColor;
+    #ifdef TEXTURED
+    vec4 base = texture(uTexture, vUv) * vColor;
+#else
+    vec4 base = vColor;  // untextured surfaces skip the sampler: fill rate matters in software
+#endif
 #ifdef LIT
     float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
     base.rgb *= uAmbient + uLightColor * diffuse;
@@ -117,11 +125,8 @@ Program BuildProgram(const char* label, const std::string& vertex, const std::st
         p.id = 0;
         return p;
     }
-    p.model = glGetUniformLocation(p.id, "uModel");
     p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-    p.normalMatrix = glGetUniformLocation(p.id, "uNormalMatrix");
     p.uvTransform = glGetUniformLocation(p.id, "uUvTransform");
-    p.color = glGetUniformLocation(p.id, "uColor");
     p.texture = glGetUniformLocation(p.id, "uTexture");
     p.lightDir = glGetUniformLocation(p.id, "uLightDir");
     p.lightColor = glGetUniformLocation(p.id, "uLightColor");
@@ -135,14 +140,17 @@ Program BuildProgram(const char* label, const std::string& vertex, const std::st
 
 bool Programs::Build() {
     lit = BuildProgram("Standard", Source("", kMeshVertex), Source("#define LIT\n", kMeshFragment));
+    litTextured = BuildProgram("Standard (textured)", Source("", kMeshVertex),
+                               Source("#define LIT\n#define TEXTURED\n", kMeshFragment));
     unlit = BuildProgram("Unlit", Source("", kMeshVertex), Source("", kMeshFragment));
+    unlitTextured = BuildProgram("Unlit (textured)", Source("", kMeshVertex), Source("#define TEXTURED\n", kMeshFragment));
     particle = BuildProgram("Particles", Source("", kColoredVertex), Source("", kColoredFragment));
     overlay = BuildProgram("Overlay", Source("#define SCREEN\n", kColoredVertex), Source("", kColoredFragment));
-    return lit.id && unlit.id && particle.id && overlay.id;
+    return lit.id && litTextured.id && unlit.id && unlitTextured.id && particle.id && overlay.id;
 }
 
 void Programs::Destroy() {
-    for (Program* p : {&lit, &unlit, &particle, &overlay})
+    for (Program* p : {&lit, &litTextured, &unlit, &unlitTextured, &particle, &overlay})
         if (p->id) glDeleteProgram(p->id);
     *this = {};
 }

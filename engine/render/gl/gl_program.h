@@ -8,7 +8,7 @@ namespace Engine::Gl {
 
 struct Program {
     GLuint id = 0;
-    GLint model = -1, viewProj = -1, normalMatrix = -1, uvTransform = -1, color = -1, texture = -1;
+    GLint viewProj = -1, uvTransform = -1, texture = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1, screen = -1;
 };
 
@@ -17,7 +17,7 @@ Program BuildProgram(const char* label, const std::string& vertex, const std::st
 
 // The programs every frame uses.
 struct Programs {
-    Program lit, unlit, particle, overlay;
+    Program lit, litTextured, unlit, unlitTextured, particle, overlay;
     bool Build();
     void Destroy();
 };

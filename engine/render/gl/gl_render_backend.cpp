@@ -4,6 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/particle_system.h"
@@ -41,6 +43,7 @@ GlRenderBackend::GlRenderBackend(SDL_Window* window) : window_(window), epoch_(+
     glGenVertexArrays(1, &streamArray_);
     glGenBuffers(1, &streamVertices_);
     glGenBuffers(1, &streamIndices_);
+    glGenBuffers(1, &instanceBuffer_);
     glBindVertexArray(streamArray_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVertices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
@@ -60,6 +63,7 @@ GlRenderBackend::~GlRenderBackend() {
     programs_.Destroy();
     glDeleteBuffers(1, &streamVertices_);
     glDeleteBuffers(1, &streamIndices_);
+    glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &streamArray_);
     // Whatever is still uploaded dies with the context; the names are stale from now on.
     ++CurrentGpuEpoch();
@@ -72,7 +76,9 @@ void GlRenderBackend::WarmUp() {
     // Draw every program once off-screen so the driver finishes its lazy work now.
     BeginFrame(1, 1);
     glUseProgram(programs_.lit.id);
+    glUseProgram(programs_.litTextured.id);
     glUseProgram(programs_.unlit.id);
+    glUseProgram(programs_.unlitTextured.id);
     glUseProgram(programs_.particle.id);
     glUseProgram(programs_.overlay.id);
     glUseProgram(0);
@@ -144,6 +150,12 @@ void GlRenderBackend::Bind(Mesh& mesh) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        // Per-instance model matrix (3..6), colour (7) and normal matrix (8..10); pointed at the
+        // instance buffer per batch.
+        for (GLuint a = 3; a <= 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
     } else {
         glBindVertexArray(mesh.gpuVertexArray);
     }
@@ -168,33 +180,72 @@ void GlRenderBackend::Bind(Mesh& mesh) {
     mesh.gpuVersion = mesh.version();
 }
 
+namespace {
+// Draws that can share one instanced call.
+bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
+    const Material& x = *a.material;
+    const Material& y = *b.material;
+    return a.mesh == b.mesh && x.shader() == y.shader() && x.mainTexture == y.mainTexture &&
+           x.mainTextureOffset == y.mainTextureOffset && x.mainTextureScale == y.mainTextureScale &&
+           (glm::determinant(glm::mat3(a.model)) < 0) == (glm::determinant(glm::mat3(b.model)) < 0);
+}
+constexpr int kInstanceFloats = 29;  // model matrix, colour, normal matrix
+}  // namespace
+
 void GlRenderBackend::DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProj,
                                  const Lighting& lighting) {
+    if (draws.empty()) return;
+    scratchInstances_.resize(draws.size() * kInstanceFloats);
+    for (size_t i = 0; i < draws.size(); ++i) {
+        float* o = &scratchInstances_[i * kInstanceFloats];
+        std::memcpy(o, glm::value_ptr(draws[i].model), 16 * sizeof(float));
+        const Color& c = draws[i].material->color;
+        o[16] = c.r, o[17] = c.g, o[18] = c.b, o[19] = c.a;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draws[i].model)));
+        std::memcpy(o + 20, glm::value_ptr(normalMatrix), 9 * sizeof(float));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchInstances_.size() * sizeof(float)),
+                 scratchInstances_.data(), GL_STREAM_DRAW);
+
     const Gl::Program* current = nullptr;
-    for (const MeshDraw& d : draws) {
-        const Gl::Program& p = d.material->shader() == ShaderKind::Lit ? programs_.lit : programs_.unlit;
-        if (!p.id) continue;
-        if (&p != current) {
-            current = &p;
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            const Vector3 dir = glm::normalize(lighting.direction);
-            const Color lc = lighting.hasLight ? lighting.color * lighting.intensity : Color::Black();
-            glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
-            glUniform3f(p.lightColor, lc.r, lc.g, lc.b);
-            glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    for (size_t first = 0; first < draws.size();) {
+        size_t end = first + 1;
+        while (end < draws.size() && SameBatch(draws[first], draws[end])) ++end;
+        const MeshDraw& d = draws[first];
+        const bool lit = d.material->shader() == ShaderKind::Lit, textured = d.material->mainTexture != nullptr;
+        const Gl::Program& p = lit ? (textured ? programs_.litTextured : programs_.lit)
+                                   : (textured ? programs_.unlitTextured : programs_.unlit);
+        if (p.id) {
+            if (&p != current) {
+                current = &p;
+                glUseProgram(p.id);
+                glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                const Vector3 dir = glm::normalize(lighting.direction);
+                const Color lc = lighting.hasLight ? lighting.color * lighting.intensity : Color::Black();
+                glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
+                glUniform3f(p.lightColor, lc.r, lc.g, lc.b);
+                glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+            }
+            const Material& m = *d.material;
+            glUniform4f(p.uvTransform, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x,
+                        m.mainTextureScale.y);
+            Bind(m.mainTexture.get());
+            SetFrontFace(d.model);
+            Bind(const_cast<Mesh&>(*d.mesh));  // uploads touch only the backend's fields
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            const GLsizei stride = kInstanceFloats * sizeof(float);
+            const size_t base = first * kInstanceFloats * sizeof(float);
+            for (GLuint col = 0; col < 5; ++col)
+                glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + col * 4 * sizeof(float)));
+            for (GLuint col = 0; col < 3; ++col)
+                glVertexAttribPointer(8 + col, 3, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + (20 + col * 3) * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles().size()), GL_UNSIGNED_INT,
+                                    nullptr, static_cast<GLsizei>(end - first));
         }
-        const Material& m = *d.material;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(p.uvTransform, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x,
-                    m.mainTextureScale.y);
-        glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        Bind(m.mainTexture.get());
-        SetFrontFace(d.model);
-        Bind(const_cast<Mesh&>(*d.mesh));  // uploads touch only the backend's fields
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles().size()), GL_UNSIGNED_INT, nullptr);
+        first = end;
     }
     glBindVertexArray(0);
 }

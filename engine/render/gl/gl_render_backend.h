@@ -43,10 +43,11 @@ private:
     bool warm_ = false;
     uint32_t epoch_;
     int width_ = 0, height_ = 0;
-    GLuint streamArray_ = 0, streamVertices_ = 0, streamIndices_ = 0;
+    GLuint streamArray_ = 0, streamVertices_ = 0, streamIndices_ = 0, instanceBuffer_ = 0;
     std::vector<ColoredVertex> scratchVertices_;
     std::vector<uint32_t> scratchIndices_;
     std::vector<float> scratchMesh_;
+    std::vector<float> scratchInstances_;
     const Texture* dot_ = nullptr;
 };
 
