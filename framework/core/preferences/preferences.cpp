@@ -2,15 +2,14 @@
 
 #include "engine/assets/reflection.h"
 #include "engine/platform/platform.h"
+#include "framework/core/config/app.h"
 #include "framework/core/preferences/preference_change_report.h"
 #include "framework/core/singleton/singleton.h"
 
 namespace {
 const auto preferencesType = Engine::Reflect::Component<Preferences>("Preferences");
 
-Engine::KeyValueStore& Store() { return Engine::Platform::keyValueStore(); }
-// The application's default language.
-constexpr std::string_view DEFAULT_LANGUAGE = "English";
+Engine::KeyValueStore& KeyValues() { return Engine::Platform::keyValueStore(); }
 }  // namespace
 
 void Preferences::Awake() {
@@ -20,7 +19,7 @@ void Preferences::Awake() {
 
 void Preferences::Load() {
     if (!PreferencesExist()) {
-        language = DEFAULT_LANGUAGE;
+        language = App::GetDefaultLanguage();
         sound = music = notifications = vibration = true;
         Save();
     }
@@ -58,15 +57,15 @@ void Preferences::SetVibration(bool on) { SetSwitch(vibration, "Vibration", on);
 void Preferences::SetNotifications(bool on) { SetSwitch(notifications, "Notifications", on); }
 
 void Preferences::ResetData() {
-    SaveString(LANGUAGE_KEY, DEFAULT_LANGUAGE);
+    SaveString(LANGUAGE_KEY, App::GetDefaultLanguage());
     for (std::string_view key : {SOUND_KEY, MUSIC_KEY, NOTIFICATIONS_KEY, VIBRATION_KEY}) SaveBool(key, true);
 }
 
-bool Preferences::PreferencesExist() { return Store().HasKey(LANGUAGE_KEY); }
-std::string Preferences::LoadString(std::string_view key) { return Store().GetString(key, ""); }
-int Preferences::LoadInt(std::string_view key) { return Store().GetInt(key, 0); }
+bool Preferences::PreferencesExist() { return KeyValues().HasKey(LANGUAGE_KEY); }
+std::string Preferences::LoadString(std::string_view key) { return KeyValues().GetString(key, ""); }
+int Preferences::LoadInt(std::string_view key) { return KeyValues().GetInt(key, 0); }
 bool Preferences::LoadBool(std::string_view key) { return LoadInt(key) == 1; }
-void Preferences::SaveString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-void Preferences::SaveInt(std::string_view key, int value) { Store().SetInt(key, value); }
+void Preferences::SaveString(std::string_view key, std::string_view value) { KeyValues().SetString(key, value); }
+void Preferences::SaveInt(std::string_view key, int value) { KeyValues().SetInt(key, value); }
 void Preferences::SaveBool(std::string_view key, bool value) { SaveInt(key, value ? 1 : 0); }
-void Preferences::Flush() { Store().Save(); }
+void Preferences::Flush() { KeyValues().Save(); }
