@@ -53,15 +53,6 @@ std::coroutine_handle<> Routine::await_suspend(handle_type parent) noexcept {
     return handle_;
 }
 
-namespace detail {
-void SetWait(RoutineState* state, WaitKind kind, double until) {
-    if (!state) return;
-    World& world = World::Current();
-    state->wait = kind;
-    state->afterFrame = world.time().frameCount;
-    state->until = until;
-}
-}  // namespace detail
 
 void Seconds::await_suspend(Routine::handle_type h) const {
     detail::SetWait(h.promise().state, WaitKind::ScaledTime, World::Current().time().time + seconds);

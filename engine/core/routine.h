@@ -73,23 +73,32 @@ private:
 enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Predicate, Routine };
 
 struct RoutineState {
-    uint32_t id = 0;
-    Component* owner = nullptr;  // may be null for routines the world runs itself
-    Routine::handle_type top;
+    // What the frame loop reads for every routine every pass comes first.
     std::coroutine_handle<> leaf;
     WaitKind wait = WaitKind::None;
-    int64_t afterFrame = 0;  // resume only in a later frame than this
-    double until = 0;
-    std::function<bool()> predicate;
-    RoutineHandle awaited;
     bool running = false;  // being resumed right now
     bool stopped = false;
     bool finished = false;
+    int64_t afterFrame = 0;  // resume only in a later frame than this
+    const int64_t* frameCount = nullptr;  // the world's, so a wait needs no lookup
+    uint32_t* endOfFrameWaiters = nullptr;
+    double until = 0;
+    uint32_t id = 0;
+    Component* owner = nullptr;  // may be null for routines the world runs itself
+    Routine::handle_type top;
+    RoutineHandle awaited;
+    std::function<bool()> predicate;
 };
 
 namespace detail {
-void SetWait(RoutineState* state, WaitKind kind, double until = 0);
+inline void SetWait(RoutineState* state, WaitKind kind, double until = 0) {
+    if (!state) return;
+    state->wait = kind;
+    state->afterFrame = *state->frameCount;
+    state->until = until;
+    if (kind == WaitKind::EndOfFrame) ++*state->endOfFrameWaiters;
 }
+}  // namespace detail
 
 // co_await NextFrame(): resume in the next frame, after Update.
 struct NextFrame {

@@ -405,6 +405,8 @@ RoutineHandle World::StartRoutine(Routine routine, Component* owner) {
     s->id = nextRoutineId_++;
     if (nextRoutineId_ == 0) nextRoutineId_ = 1;
     s->owner = owner;
+    s->frameCount = &time_.frameCount;
+    s->endOfFrameWaiters = &endOfFrameWaiters_;
     s->top = routine.release();
     s->top.promise().state = s;
     s->leaf = s->top;
@@ -419,8 +421,11 @@ void World::Resume(RoutineState* s) {
     s->running = true;
     s->leaf.resume();
     s->running = false;
-    // It was stopped while it ran (by itself or by a callback it made): its frame goes now.
-    if (s->stopped) DestroyFrame(s);
+    if (s->stopped || s->finished) {
+        routinesEnded_ = true;
+        // It was stopped while it ran (by itself or by a callback it made): its frame goes now.
+        if (s->stopped) DestroyFrame(s);
+    }
 }
 
 void World::DestroyFrame(RoutineState* s) {
@@ -434,6 +439,7 @@ void World::DestroyFrame(RoutineState* s) {
 void World::Stop(RoutineState* s) {
     if (s->stopped || s->finished) return;
     s->stopped = true;
+    routinesEnded_ = true;
     // A running frame cannot be destroyed under its own feet; it goes once it suspends.
     if (!s->running) DestroyFrame(s);
 }
@@ -487,11 +493,24 @@ bool World::IsReady(RoutineState& s, bool endOfFrame) {
 }
 
 void World::RunRoutines(bool endOfFrame) {
+    if (endOfFrame) {
+        // Most frames nobody waits for the end of the frame: skip the walk then. Those resumed
+        // now and waiting again count themselves anew.
+        if (endOfFrameWaiters_ == 0) return;
+        endOfFrameWaiters_ = 0;
+    }
     // Routines started during the pass wait for the next one.
     const size_t count = routines_.size();
+    const int64_t frame = time_.frameCount;
     for (size_t i = 0; i < count; ++i) {
         RoutineState* s = routines_[i];
-        if (s->stopped || s->finished || !IsReady(*s, endOfFrame)) continue;
+        if (s->stopped || s->finished) continue;
+        // The common wait first, without the general check.
+        if (s->wait == WaitKind::NextFrame) {
+            if (endOfFrame || frame <= s->afterFrame) continue;
+        } else if (!IsReady(*s, endOfFrame)) {
+            continue;
+        }
         if (s->wait == WaitKind::Predicate) s->predicate = nullptr;
         s->wait = WaitKind::None;
         Resume(s);
@@ -500,6 +519,8 @@ void World::RunRoutines(bool endOfFrame) {
 }
 
 void World::CompactRoutines() {
+    if (!routinesEnded_) return;
+    routinesEnded_ = false;
     size_t out = 0;
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineState* s = routines_[i];

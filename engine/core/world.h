@@ -174,6 +174,8 @@ private:
     std::vector<std::unique_ptr<RoutineState>> routinePool_;
     std::vector<RoutineState*> freeRoutines_;
     uint32_t nextRoutineId_ = 1;
+    uint32_t endOfFrameWaiters_ = 0;  // at least this many wait for the end of the frame
+    bool routinesEnded_ = false;      // some routine finished or was stopped since compaction
     bool paused_ = false;
     bool quitRequested_ = false;
     bool inFrame_ = false;

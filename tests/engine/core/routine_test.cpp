@@ -22,9 +22,11 @@ public:
             j_.push_back(label + std::to_string(Time::frameCount()));
         }
     }
-    Routine AtEndOfFrame() {
-        co_await EndOfFrame();
-        j_.push_back("end" + std::to_string(Time::frameCount()));
+    Routine AtEndOfFrame(int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            co_await EndOfFrame();
+            j_.push_back("end" + std::to_string(Time::frameCount()));
+        }
     }
     Routine Scaled(double s) {
         co_await Seconds(s);
@@ -92,9 +94,10 @@ TEST(Routines, RunAtOnceThenResumeAfterUpdateEachFrame) {
 
 TEST(Routines, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
     Fixture f;
-    f.r->StartRoutine(f.r->AtEndOfFrame());
-    f.tw.Step();
-    EXPECT_EQ(f.j, (Journal{"Update", "LateUpdate", "end1"}));
+    f.r->StartRoutine(f.r->AtEndOfFrame(3));
+    f.tw.Step(3);
+    EXPECT_EQ(f.j, (Journal{"Update", "LateUpdate", "end1", "Update", "LateUpdate", "end2",
+                            "Update", "LateUpdate", "end3"}));
 }
 
 TEST(Routines, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
