@@ -1,40 +1,47 @@
-// The game's executable: window or headless, and the frame loop driver.
+// The game's executable: command line, then a window or a headless run of the frame loop.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
+#include "app/headless_run.h"
 #include "app/window_runner.h"
+#include "engine/assets/assets.h"
 #include "engine/core/core.h"
-#include "app/startup_timeline.h"
 #include "engine/platform/platform.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Parts Race: build a vehicle, race it to the finish"};
+    std::string scene = App::kStartupScene;
     bool headless = false;
     int frames = 0;
-    cli.add_flag("--headless", headless, "Run without a window on the virtual clock");
-    cli.add_option("--frames", frames, "Stop after this many frames (0: until quit)");
     int restartAfter = 0;
-    cli.add_option("--restart-after", restartAfter, "Restart the game scene in place this many frames after it started");
     std::string dataDir;
-    cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: XDG data home)");
+    std::string assetDir;
     std::string screenshot;
     bool sampleScene = false;
+    cli.add_option("scene", scene, "Start scene, a file under Scenes/ in the asset folder")
+        ->capture_default_str();
+    cli.add_flag("--headless", headless, "Run without a window, on the virtual clock");
+    cli.add_option("--frames", frames, "Stop after this many frames (default: until quit)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--restart-after", restartAfter,
+                   "Restart the game scene in place this many frames after it started (headless)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: XDG data home)");
+    cli.add_option("--assets", assetDir, "Asset folder (default: the one this build was made from)")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", screenshot, "Save the last frame to this PNG file (window mode)");
     cli.add_flag("--sample-scene", sampleScene, "Show the renderer's sample scene instead of the game");
     CLI11_PARSE(cli, argc, argv);
+
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);
-
-    if (!headless) return App::RunWindow({.frames = frames, .screenshot = screenshot, .sampleScene = sampleScene});
-
-    Engine::World world;
-    StartupTimeline timeline(restartAfter);
-    if (!timeline.Boot()) return 1;
-    int ran = 0;
-    while (!world.quitRequested() && (frames == 0 || ran < frames)) {
-        world.Step(1.0f / 60.0f);
-        timeline.AfterFrame();
-        ++ran;
-        if (frames == 0 && ran >= 600) break;
+    if (!assetDir.empty()) Engine::AssetFolder::SetRoot(assetDir);
+    if (!headless) {
+        return App::RunWindow(
+            {.frames = frames, .screenshot = screenshot, .sampleScene = sampleScene, .scene = scene});
     }
-    std::printf("ran %d frames, %.2f s of game time\n", ran, world.time().time);
-    return 0;
+    const App::HeadlessOptions run{.scene = scene, .frames = frames, .restartAfter = restartAfter};
+    const App::HeadlessResult result = App::RunHeadless(run);
+    std::printf("%s\n", App::Summary(run, result).c_str());
+    return result.loaded ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/sample_scene.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
@@ -21,7 +22,13 @@ int RunWindow(const WindowRunOptions& options) {
     world.AddSystem(&render);
     Engine::AudioSystem audio(Engine::AudioSystem::OpenDeviceOrNull());
     world.AddSystem(&audio);
-    if (options.sampleScene) BuildSampleScene(world);
+    if (options.sampleScene) {
+        BuildSampleScene(world);
+    } else if (!options.scene.empty() && !Engine::SceneManager::LoadScene(options.scene)) {
+        world.RemoveSystem(&audio);
+        world.RemoveSystem(&render);
+        return 1;
+    }
 
     int ran = 0;
     while (!world.quitRequested()) {

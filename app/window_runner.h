@@ -8,12 +8,13 @@ struct WindowRunOptions {
     int frames = 0;          // 0 runs until the window closes
     std::string screenshot;  // saves the last frame here when set
     bool sampleScene = false;
+    std::string scene;       // start scene, loaded unless the sample scene is shown
     int width = 576;
     int height = 1024;
 };
 
-// Returns the process exit code: 0, or 1 when no window could be opened or the screenshot
-// failed.
+// Returns the process exit code: 0, or 1 when no window could be opened, the start scene did
+// not load or the screenshot failed.
 int RunWindow(const WindowRunOptions& options);
 
 }  // namespace App

@@ -39,6 +39,8 @@ public:
     void PointerMove(const Engine::Vector2& at) { world_.input().QueuePointerMove(at); }
     void PointerUp(const Engine::Vector2& at) { world_.input().QueuePointerUp(at); }
     void PressKey(Engine::KeyCode key);                // down, one frame, up
+    void KeyDown(Engine::KeyCode key) { world_.input().QueueKeyDown(key); }
+    void KeyUp(Engine::KeyCode key) { world_.input().QueueKeyUp(key); }
 
 private:
     Engine::LogCapture log_;

@@ -1,0 +1,56 @@
+#include "app/headless_run.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "app/startup_timeline.h"
+#include "engine/assets/assets.h"
+#include "engine/core/core.h"
+
+namespace App {
+
+namespace {
+
+void Count(const Engine::Node& node, HeadlessResult& out) {
+    ++out.nodes;
+    out.components += node.components().size();
+    for (const auto& child : node.children()) Count(*child, out);
+}
+
+}  // namespace
+
+HeadlessResult RunHeadless(const HeadlessOptions& options) {
+    HeadlessResult result;
+    Engine::World world;  // on the virtual clock
+    std::unique_ptr<StartupTimeline> timeline;
+    if (options.scene == kStartupScene) {
+        timeline = std::make_unique<StartupTimeline>(options.restartAfter);
+        if (!timeline->Boot()) return result;
+    } else if (!Engine::SceneManager::LoadScene(options.scene)) {
+        return result;
+    }
+    result.loaded = true;
+    while (!world.quitRequested() && (options.frames == 0 || result.frames < options.frames)) {
+        // The game may change its target frame rate as it starts up; follow it.
+        world.Step(static_cast<float>(world.frameInterval()));
+        if (timeline) timeline->AfterFrame();
+        ++result.frames;
+    }
+    result.quit = world.quitRequested();
+    result.gameSeconds = world.time().time;
+    result.realSeconds = world.time().realtimeSinceStartup;
+    for (Engine::Scene* scene : {&world.activeScene(), &world.dontDestroyOnLoadScene()})
+        for (const auto& root : scene->roots()) Count(*root, result);
+    return result;
+}
+
+std::string Summary(const HeadlessOptions& options, const HeadlessResult& result) {
+    if (!result.loaded) return fmt::format("scene '{}' could not be loaded", options.scene);
+    return fmt::format("ran {} frames ({:.2f} s game time, {:.2f} s real time) of scene '{}'{}: "
+                       "{} nodes, {} components",
+                       result.frames, result.gameSeconds, result.realSeconds, options.scene,
+                       result.quit ? " until quit" : "", result.nodes, result.components);
+}
+
+}  // namespace App

@@ -1,0 +1,32 @@
+#pragma once
+// A run of the world without a window: the virtual clock, one frame interval per step.
+#include <string>
+
+namespace App {
+
+inline constexpr const char* kStartupScene = "StartupScene";
+
+struct HeadlessOptions {
+    std::string scene;
+    int frames = 0;        // 0: until something asks the application to quit
+    int restartAfter = 0;  // start-up scene only: frames after Init to restart in place (0: never)
+};
+
+struct HeadlessResult {
+    bool loaded = false;
+    int frames = 0;
+    double gameSeconds = 0;
+    double realSeconds = 0;
+    size_t nodes = 0;
+    size_t components = 0;
+    bool quit = false;
+};
+
+// Loads the scene into a fresh world and steps it; nothing thrown by the game escapes a frame.
+// The start-up scene also prints its timeline as it goes.
+HeadlessResult RunHeadless(const HeadlessOptions& options);
+
+// "ran 600 frames (10.00 s game time, 10.00 s real time) of scene 'Demo': 5 nodes, 9 components"
+std::string Summary(const HeadlessOptions& options, const HeadlessResult& result);
+
+}  // namespace App
