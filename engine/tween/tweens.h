@@ -41,7 +41,8 @@ template <class Get, class Set, class T>
 Tween To(Get&& get, Set&& set, const T& end, float duration);
 
 // A property of an engine object by its member functions, the object being the target:
-//   Tweens::To<&CanvasGroup::alpha, &CanvasGroup::SetAlpha>(group, 0.0f, 0.3f)
+//   Tweens::To<&RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition>(
+//       rect, Vector2(0, 40), 0.2f)
 template <auto Getter, auto Setter, class Owner, class T>
 Tween To(Owner* object, const T& end, float duration);
 

@@ -352,10 +352,16 @@ TEST_F(TweenTest, FadesAndColoursUiFields) {
         .OnComplete([this] { node->SetActive(false); });
     Tweens::ToField<&Image::color>(image, Color(1, 0, 0, 1), 0.5f).SetEase(Ease::Linear);
     Tweens::ToField<&Image::fillAmount>(image, 0.0f, 0.5f).SetEase(Ease::Linear).SetRealTime();
+    auto* rect = tw.world().CreateNode("Rect")->AddComponent<RectTransform>();
+    Tweens::To<&RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition>(
+        rect, Vector2(0, 40), 0.5f)
+        .SetEase(Ease::Linear)
+        .SetRealTime();
     Time::SetTimeScale(0);
     tw.Step();
     EXPECT_FLOAT_EQ(group->alpha, 0.375f);
     EXPECT_FLOAT_EQ(image->fillAmount, 0.75f);
+    EXPECT_EQ(rect->anchoredPosition(), Vector2(0, 10));
     EXPECT_EQ(image->color, Color::White());
     tw.Step();
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
