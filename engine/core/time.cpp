@@ -1,5 +1,7 @@
 #include "engine/core/time.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
 
 namespace Engine {
@@ -14,7 +16,8 @@ double Time::unscaledTime() { return T().unscaledTime; }
 double Time::fixedTime() { return T().fixedTime; }
 double Time::realtimeSinceStartup() { return T().realtimeSinceStartup; }
 float Time::timeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = scale < 0 ? 0 : scale; }
+// Negative, NaN and infinite scales would make game time run backwards or stop meaning anything.
+void Time::SetTimeScale(float scale) { T().timeScale = std::isfinite(scale) && scale > 0 ? scale : 0; }
 int64_t Time::frameCount() { return T().frameCount; }
 float Time::maximumDeltaTime() { return T().maximumDeltaTime; }
 void Time::SetMaximumDeltaTime(float s) { T().maximumDeltaTime = s; }

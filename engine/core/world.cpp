@@ -99,7 +99,9 @@ void World::RunFrame() {
     RunPendingStarts();
     ForEachSystem([](System* s) { s->EarlyUpdate(); });
 
-    fixedAccumulator_ += time_.deltaTime;
+    // However fast time runs, a frame catches up at most the maximum frame time in fixed steps,
+    // so a large time scale cannot make one frame run thousands of them.
+    fixedAccumulator_ += std::min(time_.deltaTime, time_.maximumDeltaTime);
     const double step = time_.fixedDeltaTime;
     while (step > 0 && fixedAccumulator_ >= step - 1e-9) {
         fixedAccumulator_ -= step;

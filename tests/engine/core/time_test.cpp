@@ -57,6 +57,15 @@ TEST(FixedStep, TimeScaleSlowsAndStopsFixedSteps) {
     EXPECT_EQ(counter->updates, 20);
 }
 
+TEST(FixedStep, AHugeTimeScaleCatchesUpOnlyTheMaximumFrameTimePerFrame) {
+    ::Test::TestWorld tw(0.1f);
+    auto* counter = tw.world().CreateNode("N")->AddComponent<FixedCounter>();
+    Time::SetTimeScale(1000);
+    tw.Step(2);
+    EXPECT_DOUBLE_EQ(Time::time(), 200.0);
+    EXPECT_EQ(counter->fixed, 33);  // (1/3 s per frame) / 0.02 s, carried over two frames
+}
+
 TEST(Time, ScaledAndUnscaledClocks) {
     ::Test::TestWorld tw(0.25f);
     tw.Step(2);
@@ -74,8 +83,10 @@ TEST(Time, ScaledAndUnscaledClocks) {
     EXPECT_DOUBLE_EQ(Time::unscaledTime(), 1.75);
     EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 1.75);
     EXPECT_EQ(Time::frameCount(), 7);
-    Time::SetTimeScale(-3);
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    for (float bad : {-3.0f, NAN, INFINITY}) {
+        Time::SetTimeScale(bad);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    }
 }
 
 TEST(Time, FrameIntervalFollowsVSyncThenTargetFrameRate) {
