@@ -86,6 +86,7 @@ private:
         uint64_t prunedAtRelease = ~uint64_t{0};  // release count at the last prune
         int raising = 0;                           // raises of this type in progress
         bool hasRemoved = false;                   // marked during a raise, erased after
+        bool unsettled = false;                    // hasRemoved, or listeners wait in `added`
     };
     template <class T>
     struct ListenerList final : ListenerListBase {
@@ -104,6 +105,7 @@ private:
         void Add(Slot slot) {
             if (raising > 0) {
                 added.push_back(std::make_unique<Slot>(std::move(slot)));
+                unsettled = true;
             } else {
                 slots.push_back(std::move(slot));
             }
@@ -115,14 +117,15 @@ private:
         }
         void Remove(size_t i) {
             At(i).kind = SlotKind::Removed;
-            hasRemoved = true;
+            hasRemoved = unsettled = true;
         }
         // Once no raise runs: drop removed listeners and take in the ones added meanwhile.
         void Settle() {
-            if (raising == 0 && (hasRemoved || !added.empty())) [[unlikely]]
+            if (unsettled && raising == 0) [[unlikely]]
                 SettleNow();
         }
         void SettleNow() {
+            unsettled = false;
             for (auto& slot : added) slots.push_back(std::move(*slot));
             added.clear();
             if (!hasRemoved) return;
@@ -194,7 +197,8 @@ private:
         // `added`); listeners added meanwhile are walked after it, their count re-read each step.
         for (const auto *slot = list.slots.data(), *end = slot + list.slots.size(); slot != end; ++slot)
             Dispatch(*slot, data, released);
-        for (size_t i = 0; i < list.added.size(); ++i) Dispatch(*list.added[i], data, released);
+        if (list.unsettled) [[unlikely]]
+            for (size_t i = 0; i < list.added.size(); ++i) Dispatch(*list.added[i], data, released);
         --list.raising;
         list.Settle();
     }
