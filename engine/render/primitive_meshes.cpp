@@ -62,7 +62,7 @@ std::shared_ptr<Mesh> Cube() {
 
 std::shared_ptr<Mesh> Sphere() {
     Builder b;
-    const int slices = 24, stacks = 16;
+    const int slices = 16, stacks = 12;
     for (int j = 0; j <= stacks; ++j) {
         const float phi = Mathf::PI * float(j) / float(stacks);  // from the south pole up
         for (int i = 0; i <= slices; ++i) {
