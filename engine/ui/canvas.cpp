@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include "engine/assets/reflection.h"
 #include "engine/core/node.h"
 #include "engine/core/screen.h"
@@ -61,6 +63,31 @@ void Canvas::ApplyScreenTransform() {
     if (n->position() != position) n->SetPosition(position);
     if (n->rotation() != identity) n->SetRotation(identity);
     if (n->localScale() != localScale) n->SetLocalScale(localScale);
+}
+
+namespace {
+// Kept by the canvases themselves, so finding them never walks the scenes.
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::enabledCanvases() {
+    return Enabled();
+}
+
+void Canvas::OnEnable() {
+    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end())
+        Enabled().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
+Canvas::~Canvas() {
+    std::erase(Enabled(), this);
 }
 
 void Canvas::Awake() {

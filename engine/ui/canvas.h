@@ -1,6 +1,8 @@
 #pragma once
 // The root of a UI tree, laid out over the whole screen. Canvases draw after the 3-D world in
 // ascending sorting order; within a canvas, graphics draw back to front in tree order.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -34,6 +36,12 @@ class Canvas : public Component {
     void ApplyScreenTransform();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Canvas() override;
+
+    // Canvases enabled on active nodes, in the order they were enabled.
+    static const std::vector<Canvas*>& enabledCanvases();
 
   private:
     float scaleFactor_ = 1.0f;

@@ -1,7 +1,6 @@
 #include "engine/ui/canvas_group.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/assets/reflection.h"
 #include "engine/core/node.h"
@@ -28,21 +27,18 @@ void CanvasGroupState::Apply(const CanvasGroup& group) {
 }
 
 CanvasGroupState CanvasGroupState::For(const Node* node) {
-    // Groups from the node up to the first that ignores its parents, applied top down.
-    std::vector<const CanvasGroup*> groups;
-    for (const Node* n = node; n; n = n->parent()) {
-        std::vector<CanvasGroup*> here;
-        n->GetComponents(here);
-        bool stop = false;
-        for (auto* g : here) {
-            if (!g->enabled()) continue;
-            groups.push_back(g);
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) break;
-    }
-    CanvasGroupState state;
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it) state.Apply(**it);
+    if (!node) return {};
+    // Groups above count unless one here ignores them; then this node's groups apply top down.
+    bool ignoresParents = false;
+    for (auto& c : node->components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            g && g->enabled() && g->ignoreParentGroups)
+            ignoresParents = true;
+    CanvasGroupState state = ignoresParents ? CanvasGroupState{} : For(node->parent());
+    for (auto& c : node->components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            g && g->enabled() && !g->IsPendingDestroy())
+            state.Apply(*g);
     return state;
 }
 

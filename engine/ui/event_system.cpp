@@ -65,13 +65,11 @@ bool Hits(const UiGraphicEntry& e, const Vector2& p) {
     const Graphic& g = *e.graphic;
     if (!g.raycastTarget || !e.blocksRaycasts) return false;
     if (e.clipped && !e.clip.Contains(p)) return false;
-    const RectTransform* rt = g.rectTransform();
-    if (!rt) return false;
     const Node* n = g.node();
     const Vector3 scale = n->lossyScale();
     if (scale.x == 0 || scale.y == 0) return false;
     const Vector3 local = n->InverseTransformPoint({p.x, p.y, 0});
-    const Rect r = rt->rect();
+    const Rect& r = e.rect;
     return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y &&
            local.y <= r.y + r.height;
 }

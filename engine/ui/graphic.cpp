@@ -40,15 +40,13 @@ RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();
 }
 
-void Graphic::Draw(OverlayDrawList& list, const Canvas& canvas, float groupAlpha,
+void Graphic::Draw(OverlayDrawList& list, const Canvas& canvas, const Rect& rect, float groupAlpha,
                    const Rect* clip) {
-    const RectTransform* rt = rectTransform();
-    if (!rt) return;
     Color tinted = color * tintColor;
     tinted.a *= groupAlpha;
     if (tinted.a <= 0.0f) return;
     UiDraw draw(list, *node(), canvas, clip);
-    OnPopulate(draw, rt->rect(), tinted);
+    OnPopulate(draw, rect, tinted);
 }
 
 void Graphic::Awake() {

@@ -40,7 +40,9 @@ class Graphic : public Component {
 
     RectTransform* rectTransform() const;
     // Appends this graphic's triangles, faded by the groups above it; nothing when invisible.
-    void Draw(OverlayDrawList& list, const Canvas& canvas, float groupAlpha, const Rect* clip);
+    // `rect` is the node's laid-out rectangle.
+    void Draw(OverlayDrawList& list, const Canvas& canvas, const Rect& rect, float groupAlpha,
+              const Rect* clip);
 
     void Awake() override;
 

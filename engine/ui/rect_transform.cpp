@@ -34,23 +34,34 @@ RectTransform* RectTransform::parentRect() const {
     return p ? p->GetComponent<RectTransform>() : nullptr;
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::RectIn(const Rect* parent, const Canvas* rootCanvasHere) const {
     Vector2 size = sizeDelta_;
-    if (const Canvas* canvas = RootCanvasOn(node())) {
-        size = canvas->size();
-    } else if (const RectTransform* parent = parentRect()) {
-        const Rect p = parent->rect();
-        size += Vector2(p.width, p.height) * (anchorMax_ - anchorMin_);
-    }
+    if (rootCanvasHere)
+        size = rootCanvasHere->size();
+    else if (parent)
+        size += Vector2(parent->width, parent->height) * (anchorMax_ - anchorMin_);
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::rect() const {
+    if (const Canvas* canvas = RootCanvasOn(node())) return RectIn(nullptr, canvas);
+    const RectTransform* parent = parentRect();
+    if (!parent) return RectIn(nullptr, nullptr);
+    const Rect p = parent->rect();
+    return RectIn(&p, nullptr);
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect* p) const {
+    if (!p) return {0, 0};
+    const Vector2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    return Vector2(p->x, p->y) + Vector2(p->width, p->height) * anchor;
 }
 
 Vector2 RectTransform::AnchorReference() const {
     const RectTransform* parent = parentRect();
     if (!parent) return {0, 0};
     const Rect p = parent->rect();
-    const Vector2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-    return Vector2(p.x, p.y) + Vector2(p.width, p.height) * anchor;
+    return AnchorReferenceIn(&p);
 }
 
 const Vector2& RectTransform::anchoredPosition() const {
@@ -63,6 +74,18 @@ const Vector2& RectTransform::anchoredPosition() const {
     return anchoredPosition_;
 }
 
+void RectTransform::WritePosition(const Vector2& reference) {
+    Node* n = node();
+    const Vector3& lp = n->localPosition();
+    // A tween or script may have moved the node itself since the last layout.
+    if (synced_ && (lp.x != written_.x || lp.y != written_.y))
+        anchoredPosition_ = Vector2(lp.x, lp.y) - reference;
+    const Vector2 target = reference + anchoredPosition_;
+    if (lp.x != target.x || lp.y != target.y) n->SetLocalPosition({target.x, target.y, lp.z});
+    written_ = target;
+    synced_ = true;
+}
+
 void RectTransform::SyncSelf() {
     Node* n = node();
     if (!n) return;
@@ -70,12 +93,29 @@ void RectTransform::SyncSelf() {
         canvas->ApplyScreenTransform();
         return;
     }
-    anchoredPosition();  // take over an outside move
-    const Vector2 target = AnchorReference() + anchoredPosition_;
-    const Vector3& lp = n->localPosition();
-    if (lp.x != target.x || lp.y != target.y) n->SetLocalPosition({target.x, target.y, lp.z});
-    written_ = target;
-    synced_ = true;
+    WritePosition(AnchorReference());
+}
+
+Rect RectTransform::SyncInLayout(const Rect* parent, const Canvas* rootCanvasHere) {
+    if (rootCanvasHere) {
+        const_cast<Canvas*>(rootCanvasHere)->ApplyScreenTransform();
+        return RectIn(nullptr, rootCanvasHere);
+    }
+    WritePosition(AnchorReferenceIn(parent));
+    return RectIn(parent, nullptr);
+}
+
+Rect RectTransform::ScreenBounds(const Node& node, const Rect& r) {
+    const Matrix4x4& m = node.localToWorldMatrix();
+    const Vector2 corners[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    Vector2 lo(INFINITY), hi(-INFINITY);
+    for (const Vector2& c : corners) {
+        const Vector2 p(m * Vector4(c, 0.0f, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 void RectTransform::SyncChain() {
@@ -181,13 +221,8 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() {
 }
 
 Rect RectTransform::ScreenRect() {
-    const auto c = GetWorldCorners();
-    Vector2 lo(c[0]), hi(c[0]);
-    for (const auto& p : c) {
-        lo = glm::min(lo, Vector2(p));
-        hi = glm::max(hi, Vector2(p));
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    SyncChain();
+    return ScreenBounds(*node(), rect());
 }
 
 bool RectTransform::ContainsScreenPoint(const Vector2& point) {

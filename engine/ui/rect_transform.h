@@ -10,6 +10,9 @@
 
 namespace Engine {
 
+class Canvas;
+class Node;
+
 class RectTransform : public Component {
   public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -53,6 +56,11 @@ class RectTransform : public Component {
     // Writes the node's local position from the rectangle; a local position changed from
     // outside since the last write is taken over as the new anchored position first.
     void SyncSelf();
+    // SyncSelf for a layout pass walking down the tree, which knows the parent's rectangle
+    // (null: no parent rectangle) and whether this is the root canvas; returns rect().
+    Rect SyncInLayout(const Rect* parentRect, const Canvas* rootCanvasHere);
+    // Axis-aligned screen box around a local rectangle of a node.
+    static Rect ScreenBounds(const Node& node, const Rect& local);
     // SyncSelf on every rectangle from the top of the UI tree down to this one.
     void SyncChain();
     // SyncSelf on this rectangle and every rectangle below it.
@@ -63,6 +71,9 @@ class RectTransform : public Component {
   private:
     friend struct RectTransformFields;
     Vector2 AnchorReference() const;
+    Rect RectIn(const Rect* parentRect, const Canvas* rootCanvasHere) const;
+    Vector2 AnchorReferenceIn(const Rect* parentRect) const;
+    void WritePosition(const Vector2& anchorReference);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -44,9 +44,12 @@ Font* Text::ActiveFont() {
 
 const TextLayout& Text::LayoutFor(const Rect& rect, bool wrap, bool truncate) {
     Font* f = ActiveFont();
-    Key key{text, f, fontSize, alignment, wrap, truncate, lineSpacing, rect};
-    if (hasLayout_ && key == key_) return layout_;
-    key_ = std::move(key);
+    const bool same = hasLayout_ && key_.font == f && key_.fontSize == fontSize &&
+                      key_.alignment == alignment && key_.wrap == wrap &&
+                      key_.truncate == truncate && key_.lineSpacing == lineSpacing &&
+                      key_.rect == rect && key_.text == text;
+    if (same) return layout_;
+    key_ = {text, f, fontSize, alignment, wrap, truncate, lineSpacing, rect};
     hasLayout_ = true;
     layout_ = f ? TextLayout::Build(
                       *f, text, rect,

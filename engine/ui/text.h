@@ -48,7 +48,6 @@ class Text : public Graphic {
         bool wrap = false, truncate = false;
         float lineSpacing = 0;
         Rect rect{};
-        bool operator==(const Key&) const = default;
     };
     Key key_;
     TextLayout layout_;

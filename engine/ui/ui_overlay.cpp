@@ -12,7 +12,7 @@ void BuildUiOverlay(OverlayDrawList& out) {
     static std::vector<UiGraphicEntry> entries;  // reused: the UI runs on the main thread
     UiTree::Collect(entries);
     for (const UiGraphicEntry& e : entries)
-        e.graphic->Draw(out, *e.canvas, e.alpha, e.clipped ? &e.clip : nullptr);
+        e.graphic->Draw(out, *e.canvas, e.rect, e.alpha, e.clipped ? &e.clip : nullptr);
     entries.clear();
 }
 

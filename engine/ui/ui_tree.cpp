@@ -1,9 +1,11 @@
 #include "engine/ui/ui_tree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/core/node.h"
-#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -27,54 +29,89 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Walk(Node& n, WalkState state, Canvas& canvas, std::vector<UiGraphicEntry>& out) {
+// What a component is to the UI, worked out once per concrete type: a frame visits every
+// component of every UI node, and a dynamic_cast per component and role was most of its cost.
+enum Role : uint8_t { kNone = 0, kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kGraphic = 16 };
+
+uint8_t RoleOf(Component& c) {
+    // Keyed by the type's descriptor address: hashing its name cost more than the casts. A
+    // type seen through two descriptors is merely classified twice.
+    static std::vector<std::pair<const std::type_info*, uint8_t>> roles;
+    const std::type_info* type = &typeid(c);
+    for (const auto& [t, role] : roles)
+        if (t == type) return role;
+    uint8_t role = kNone;
+    if (dynamic_cast<RectTransform*>(&c)) role |= kRect;
+    if (dynamic_cast<Canvas*>(&c)) role |= kCanvas;
+    if (dynamic_cast<CanvasGroup*>(&c)) role |= kGroup;
+    if (dynamic_cast<RectMask2D*>(&c)) role |= kMask;
+    if (dynamic_cast<Graphic*>(&c)) role |= kGraphic;
+    roles.emplace_back(type, role);
+    return role;
+}
+
+// Top down, so each rectangle is laid out once, from its parent's.
+void Walk(Node& n, WalkState state, Canvas& canvas, const Rect* parentRect,
+          std::vector<UiGraphicEntry>& out) {
     if (!n.activeInHierarchy()) return;
-    auto* rt = n.GetComponent<RectTransform>();
-    if (rt) rt->SyncSelf();
-    // A disabled nested canvas hides its subtree.
-    if (auto* nested = n.GetComponent<Canvas>(); nested && nested != &canvas && !nested->enabled())
-        return;
-    // Groups and masks first: they also act on the graphics of their own node.
+    RectTransform* rt = nullptr;
+    uint8_t present = kNone;
     for (auto& c : n.components()) {
-        if (!c->enabled() || c->IsPendingDestroy()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
-            state.group.Apply(*g);
-        } else if (rt && dynamic_cast<RectMask2D*>(c.get())) {
-            const Rect mine = rt->ScreenRect();
-            state.clip = state.clipped ? Intersect(state.clip, mine) : mine;
-            state.clipped = true;
+        if (c->IsPendingDestroy()) continue;
+        const uint8_t role = RoleOf(*c);
+        present |= role;
+        if ((role & kRect) && !rt) rt = static_cast<RectTransform*>(c.get());
+        // A disabled nested canvas hides its subtree.
+        if ((role & kCanvas) && c.get() != &canvas && !c->enabled()) return;
+    }
+    Rect own{};
+    if (rt) own = rt->SyncInLayout(parentRect, &n == canvas.node() ? &canvas : nullptr);
+    // Groups and masks first: they also act on the graphics of their own node.
+    if (present & (kGroup | kMask)) {
+        for (auto& c : n.components()) {
+            if (!c->enabled() || c->IsPendingDestroy()) continue;
+            const uint8_t role = RoleOf(*c);
+            if (role & kGroup) {
+                state.group.Apply(static_cast<CanvasGroup&>(*c));
+            } else if (rt && (role & kMask)) {
+                const Rect mine = RectTransform::ScreenBounds(n, own);
+                state.clip = state.clipped ? Intersect(state.clip, mine) : mine;
+                state.clipped = true;
+            }
         }
     }
-    for (auto& c : n.components()) {
-        if (!c->enabled() || c->IsPendingDestroy()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get()))
-            out.push_back({g, &canvas, state.group.alpha, state.group.blocksRaycasts, state.clipped,
-                           state.clip});
+    if (present & kGraphic) {
+        for (auto& c : n.components()) {
+            if (!c->enabled() || c->IsPendingDestroy() || !(RoleOf(*c) & kGraphic)) continue;
+            out.push_back({static_cast<Graphic*>(c.get()), &canvas, own, state.group.alpha,
+                           state.group.blocksRaycasts, state.clipped, state.clip});
+        }
     }
-    for (size_t i = 0; i < n.childCount(); ++i) Walk(*n.GetChild(i), state, canvas, out);
+    for (size_t i = 0; i < n.childCount(); ++i)
+        Walk(*n.GetChild(i), state, canvas, rt ? &own : nullptr, out);
 }
 
 }  // namespace
 
-std::vector<Canvas*> UiTree::RootCanvases() {
-    std::vector<Canvas*> canvases;
-    World* world = World::CurrentOrNull();
-    if (!world) return canvases;
-    for (Canvas* c : world->FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) canvases.push_back(c);
+void UiTree::RootCanvases(std::vector<Canvas*>& canvases) {
+    canvases.clear();
+    for (Canvas* c : Canvas::enabledCanvases())
+        if (c->isRootCanvas() && c->node()->activeInHierarchy() && !c->IsPendingDestroy())
+            canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    return canvases;
 }
 
 void UiTree::Collect(std::vector<UiGraphicEntry>& out) {
     out.clear();
-    for (Canvas* canvas : RootCanvases()) {
+    static std::vector<Canvas*> canvases;  // reused: the UI runs on the main thread
+    RootCanvases(canvases);
+    for (Canvas* canvas : canvases) {
         WalkState state;
         // Groups above the canvas node still count.
         if (Node* parent = canvas->node()->parent()) state.group = CanvasGroupState::For(parent);
-        Walk(*canvas->node(), state, *canvas, out);
+        Walk(*canvas->node(), state, *canvas, nullptr, out);
     }
 }
 

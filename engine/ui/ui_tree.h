@@ -15,6 +15,7 @@ class Graphic;
 struct UiGraphicEntry {
     Graphic* graphic;
     Canvas* canvas;
+    Rect rect;  // the graphic's rectangle, local to its node
     float alpha;
     bool blocksRaycasts;
     bool clipped;
@@ -25,7 +26,7 @@ class UiTree {
   public:
     static void Collect(std::vector<UiGraphicEntry>& out);
     // Root canvases that are active and enabled, in drawing order.
-    static std::vector<Canvas*> RootCanvases();
+    static void RootCanvases(std::vector<Canvas*>& out);
 };
 
 }  // namespace Engine
