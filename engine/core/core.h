@@ -2,6 +2,7 @@
 // The engine core's public face: object model, frame loop, time, input, routines, log.
 #include "engine/core/component.h"
 #include "engine/core/input.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
