@@ -1,0 +1,14 @@
+#include "framework/core/ui/colored_ui_element.h"
+
+#include "engine/assets/reflection.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace {
+const auto coloredUiElementType = Engine::Reflect::Component<ColoredUiElement>("ColoredUiElement");
+}  // namespace
+
+void ColoredUiElement::SetColor(const Engine::Color& color) {
+    if (auto* image = GetComponent<Engine::Image>()) image->color = color;
+    if (auto* text = GetComponent<Engine::Text>()) text->color = color;
+}

@@ -1,0 +1,156 @@
+#include "framework/core/ui/ui.h"
+
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/layers.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "framework/core/config/app.h"
+#include "framework/core/ui/animated_ui_element.h"
+
+namespace {
+
+void SetLayerRecursively(Engine::Node* node, int layer) {
+    node->SetLayer(layer);
+    for (auto& child : node->children()) SetLayerRecursively(child.get(), layer);
+}
+
+// Out-elastic sampled into keys with slopes from neighbouring samples.
+Engine::AnimationCurve SampledOutElastic() {
+    constexpr int samples = 40;
+    constexpr float step = 1.0f / samples;
+    std::vector<Engine::Keyframe> keys;
+    for (int i = 0; i <= samples; ++i) {
+        const float t = i * step;
+        const float before = Engine::EaseValue(Engine::Ease::OutElastic, i > 0 ? t - step : t);
+        const float after = Engine::EaseValue(Engine::Ease::OutElastic, i < samples ? t + step : t);
+        const float slope = (after - before) / ((i > 0 && i < samples) ? 2 * step : step);
+        keys.push_back({t, Engine::EaseValue(Engine::Ease::OutElastic, t), slope, slope});
+    }
+    return Engine::AnimationCurve(std::move(keys));
+}
+
+}  // namespace
+
+void Ui::Show(Engine::CanvasGroup* group, bool fade, bool animated, float fadeSpeed) {
+    if (!group) return;
+    if (fade) {
+        FadeIn(group, fadeSpeed, false);
+    } else {
+        MakeVisible(group);
+    }
+    if (animated) PlayAppearAnimation(group->node());
+}
+
+void Ui::Hide(Engine::CanvasGroup* group, bool fade, bool animated, float fadeSpeed) {
+    if (!group) return;
+    if (!fade && !animated) {
+        MakeInvisible(group);
+        return;
+    }
+    FadeOut(group, fadeSpeed);
+    if (animated) PlayDisappearAnimation(group->node());
+}
+
+void Ui::FadeIn(Engine::CanvasGroup* group, float speed, bool nonInteractableTillFullyActive) {
+    if (!group) return;
+    Engine::Tweens::Kill(group);
+    if (!IsActive(group->node())) {
+        group->alpha = 0;
+        SetActive(group->node(), true);
+    }
+    group->blocksRaycasts = true;
+    if (!nonInteractableTillFullyActive) group->interactable = true;
+    auto tween = Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(
+                     group, 1.0f, (1 - group->alpha) * ELEMENT_FADE_DURATION / speed)
+                     .SetEase(Engine::Ease::Linear)
+                     .SetRealTime();
+    if (nonInteractableTillFullyActive) {
+        Engine::Ref<Engine::CanvasGroup> ref(group);
+        tween.OnComplete([ref] {
+            if (ref) ref->interactable = true;
+        });
+    }
+}
+
+void Ui::FadeOut(Engine::CanvasGroup* group, float speed) {
+    if (!group) return;
+    Engine::Tweens::Kill(group);
+    group->blocksRaycasts = false;
+    Engine::Ref<Engine::Node> node(group->node());
+    Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(group, 0.0f, group->alpha * ELEMENT_FADE_DURATION / speed)
+        .SetEase(Engine::Ease::Linear)
+        .SetRealTime()
+        .OnComplete([node] {
+            if (node) SetActive(node.Get(), false);
+        });
+}
+
+void Ui::MakeVisible(Engine::CanvasGroup* group) {
+    if (!group) return;
+    Engine::Tweens::Kill(group);
+    SetActive(group->node(), true);
+    group->alpha = 1;
+    group->blocksRaycasts = true;
+}
+
+void Ui::MakeInvisible(Engine::CanvasGroup* group) {
+    if (!group) return;
+    Engine::Tweens::Kill(group);
+    SetActive(group->node(), false);
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+}
+
+void Ui::PlayAnimations(Engine::Node* parent, bool appear) {
+    if (!parent) return;
+    // Refs: an animation's first step may run code that destroys another element.
+    std::vector<Engine::Ref<AnimatedUiElement>> elements;
+    for (AnimatedUiElement* e : parent->GetComponentsInChildren<AnimatedUiElement>(false)) elements.emplace_back(e);
+    for (auto& ref : elements) {
+        AnimatedUiElement* e = ref.Get();
+        if (!e || !e->enabled() || !IsActive(e->node())) continue;
+        if (appear) {
+            e->Appear(false);
+        } else {
+            e->Disappear(false);
+        }
+    }
+}
+
+bool Ui::IsActive(const Engine::Node* element) {
+    if (!element || !element->activeInHierarchy()) return false;
+    const Engine::Canvas* canvas = element->GetComponentInParent<Engine::Canvas>();
+    return !canvas || canvas->enabled();
+}
+
+void Ui::SetActive(Engine::Node* element, bool active) {
+    if (!element) return;
+    if (active && !element->activeSelf()) element->SetActive(true);
+    if (auto* canvas = element->GetComponent<Engine::Canvas>()) {
+        if (canvas->enabled() != active) {
+            canvas->SetEnabled(active);
+            SetLayerRecursively(element, Engine::LayerMask::NameToLayer(active ? "UI" : "Default"));
+        }
+        return;
+    }
+    if (!active && element->activeSelf()) element->SetActive(false);
+}
+
+bool Ui::IsPointerOverUIObject() {
+    if (!Engine::World::CurrentOrNull()) return false;
+    static std::vector<Engine::Graphic*> hits;  // kept, so asking every frame allocates nothing
+    hits.clear();
+    Engine::EventSystem::RaycastAll(Engine::Input::mousePosition(), hits);
+    return !hits.empty();
+}
+
+const Engine::AnimationCurve& Ui::GetElasticEase() {
+    const Engine::AnimationCurve& configured = App::GetUiElasticEase();
+    if (!configured.empty()) return configured;
+    static const Engine::AnimationCurve fallback = SampledOutElastic();
+    return fallback;
+}
