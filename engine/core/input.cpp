@@ -1,5 +1,7 @@
 #include "engine/core/input.h"
 
+#include <iterator>
+
 #include "engine/core/world.h"
 
 namespace Engine {
@@ -10,6 +12,78 @@ KeyCode KeyFromChar(char c) {
     if (c >= '0' && c <= '9')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
     return KeyCode::None;
+}
+
+const char* KeyName(KeyCode key) {
+    static constexpr const char* names[] = {
+    "None",
+    "Escape",
+    "Return",
+    "Space",
+    "Backspace",
+    "Tab",
+    "BackQuote",
+    "LeftShift",
+    "RightShift",
+    "LeftControl",
+    "RightControl",
+    "LeftAlt",
+    "RightAlt",
+    "UpArrow",
+    "DownArrow",
+    "LeftArrow",
+    "RightArrow",
+    "A",
+    "B",
+    "C",
+    "D",
+    "E",
+    "F",
+    "G",
+    "H",
+    "I",
+    "J",
+    "K",
+    "L",
+    "M",
+    "N",
+    "O",
+    "P",
+    "Q",
+    "R",
+    "S",
+    "T",
+    "U",
+    "V",
+    "W",
+    "X",
+    "Y",
+    "Z",
+    "Alpha0",
+    "Alpha1",
+    "Alpha2",
+    "Alpha3",
+    "Alpha4",
+    "Alpha5",
+    "Alpha6",
+    "Alpha7",
+    "Alpha8",
+    "Alpha9",
+    "F1",
+    "F2",
+    "F3",
+    "F4",
+    "F5",
+    "F6",
+    "F7",
+    "F8",
+    "F9",
+    "F10",
+    "F11",
+    "F12"};
+    static_assert(std::size(names) == static_cast<size_t>(KeyCode::Count));
+    const auto i = static_cast<size_t>(key);
+    return i < std::size(names) ? names[i] : "None";
 }
 
 void InputState::QueuePointerDown(const Vector2& p) { queue_.push_back({Kind::PointerDown, p, {}, 0}); }

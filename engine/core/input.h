@@ -22,6 +22,8 @@ enum class KeyCode : int {
 
 // Key for a letter 'a'..'z' or 'A'..'Z', or a digit; None otherwise.
 KeyCode KeyFromChar(char c);
+// The key's name as messages spell it: "G", "LeftShift", "Alpha1", "F5".
+const char* KeyName(KeyCode key);
 
 class InputState {
 public:

@@ -65,6 +65,10 @@ TEST(Input, KeysBackKeyLettersAndShifts) {
     EXPECT_EQ(KeyFromChar('Q'), KeyCode::Q);
     EXPECT_EQ(KeyFromChar('7'), KeyCode::Alpha7);
     EXPECT_EQ(KeyFromChar('#'), KeyCode::None);
+    EXPECT_STREQ(KeyName(KeyCode::G), "G");
+    EXPECT_STREQ(KeyName(KeyCode::LeftShift), "LeftShift");
+    EXPECT_STREQ(KeyName(KeyCode::Alpha7), "Alpha7");
+    EXPECT_STREQ(KeyName(KeyCode::F12), "F12");
 
     auto& in = tw.world().input();
     in.QueueKeyDown(KeyCode::LeftShift);
