@@ -1,0 +1,99 @@
+#include "framework/core/console/debug_shortcuts.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "framework/core/console/debug_console.h"
+
+namespace DInternal {
+
+namespace {
+
+bool IsShiftHeld() {
+    return Engine::Input::GetKey(Engine::KeyCode::LeftShift) || Engine::Input::GetKey(Engine::KeyCode::RightShift);
+}
+
+template <class T>
+bool HasKey(const std::vector<DebugShortcuts::DebugShortcut<T>>& list, Engine::KeyCode key) {
+    return std::any_of(list.begin(), list.end(), [key](const auto& s) { return s.key == key; });
+}
+
+// The binding's main command, or its shift command while shift is held; none when shift is
+// held and the binding has no shift command.
+template <class T>
+const T* Chosen(const DebugShortcuts::DebugShortcut<T>& shortcut) {
+    if (!IsShiftHeld()) return &shortcut.command;
+    return shortcut.hasShiftCommand ? &*shortcut.shiftCommand : nullptr;
+}
+
+}  // namespace
+
+bool DebugShortcuts::HasConsoleShortcut(Engine::KeyCode key) { return HasKey(consoleShortcuts, key); }
+bool DebugShortcuts::HasActionShortcut(Engine::KeyCode key) { return HasKey(actionShortcuts, key); }
+
+void DebugShortcuts::Add(Engine::KeyCode key, std::string consoleCommand, std::optional<std::string> shiftCommand) {
+    const char* name = Engine::KeyName(key);
+    // The same binding again (a manager made anew) is already there.
+    const bool same = std::any_of(consoleShortcuts.begin(), consoleShortcuts.end(), [&](const auto& s) {
+        return s.key == key && s.command == consoleCommand && s.shiftCommand == shiftCommand;
+    });
+    if (same) return;
+    if (HasConsoleShortcut(key)) {
+        Engine::Log::Error("Key {} already is a console shortcut and command \"{}\" can't be attached to it", name,
+                           consoleCommand);
+        return;
+    }
+    if (HasActionShortcut(key)) {
+        Engine::Log::Error("Key {} is registered as an action shortcut and console command \"{}\" can't be attached to it",
+                           name, consoleCommand);
+        return;
+    }
+    consoleShortcuts.emplace_back(key, std::move(consoleCommand), std::move(shiftCommand), std::string());
+}
+
+void DebugShortcuts::Add(Engine::KeyCode key, std::string description, Action action, Action shiftAction) {
+    const char* name = Engine::KeyName(key);
+    if (HasActionShortcut(key)) {
+        Engine::Log::Error("Key {} already is an action shortcut and the new action can't be attached to it", name);
+        return;
+    }
+    if (HasConsoleShortcut(key)) {
+        Engine::Log::Error("Key {} is registered as a console shortcut and the new action shortcut can't be attached to it",
+                           name);
+        return;
+    }
+    std::optional<Action> shift;
+    if (shiftAction) shift = std::move(shiftAction);
+    actionShortcuts.emplace_back(key, std::move(action), std::move(shift), std::move(description));
+}
+
+std::string DebugShortcuts::_GetHelpString() {
+    std::string help;
+    for (const auto& s : consoleShortcuts) {
+        help += Engine::KeyName(s.key);
+        help += ": " + s.command;
+        if (s.hasShiftCommand) help += " / " + *s.shiftCommand;
+        help += "\n";
+    }
+    for (size_t i = 0; i < actionShortcuts.size(); ++i) {
+        if (i > 0) help += "\n";
+        help += Engine::KeyName(actionShortcuts[i].key);
+        help += ": " + actionShortcuts[i].description;
+    }
+    return help;
+}
+
+void DebugShortcuts::Update() {
+    if (DebugConsole::IsVisible()) return;
+    // By index, copying only what fires: a command may add bindings while the lists are walked.
+    for (size_t i = 0; i < consoleShortcuts.size(); ++i) {
+        if (!Engine::Input::GetKeyDown(consoleShortcuts[i].key)) continue;
+        if (const std::string* line = Chosen(consoleShortcuts[i])) DebugConsole::Execute(std::string(*line));
+    }
+    for (size_t i = 0; i < actionShortcuts.size(); ++i) {
+        if (!Engine::Input::GetKeyDown(actionShortcuts[i].key)) continue;
+        if (const Action* action = Chosen(actionShortcuts[i])) Action{*action}();
+    }
+}
+
+}  // namespace DInternal
