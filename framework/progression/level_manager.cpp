@@ -13,6 +13,7 @@
 #include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/startup/resource_manager.h"
+#include "framework/core/startup/scene_transition_manager.h"
 #include "framework/core/utils/d_random.h"
 #include "framework/progression/challenges_manager.h"
 #include "framework/progression/progression.h"
@@ -228,7 +229,9 @@ void LevelManager::OnFail(const Events::Progression::Fail& e) {
 }
 
 void LevelManager::_OverrideLevel(LevelType type, int32_t level) {
-    // Restarts go through Restart, which the game's GameManager turns into the in-place restart.
+    // Not while a scene transition runs. Restarts go through Restart, which the game's
+    // GameManager turns into the in-place restart.
+    if (SceneTransitionManager::instance && SceneTransitionManager::instance->GetSceneLoadProgress() < 1) return;
     if (type != LevelType::CHALLENGE && level < 1) {
         Engine::Log::Warning("LevelManager: there is no level {}", level);
         return;

@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "framework/core/events/data_storage_events.h"
 #include "framework/core/console/debug_console.h"
+#include "framework/core/startup/scene_transition_manager.h"
 #include "framework/core/utils/d_random.h"
 #include "tests/framework/progression/progression_fixture.h"
 
@@ -223,6 +224,15 @@ TEST_F(LevelsTest, ConsoleCommandsJumpAndRaiseTheirEvents) {
     EXPECT_EQ(restarts, 4);
     EXPECT_EQ(levels->GetCommonLevelNumber(), 7);
     EXPECT_EQ(tw.log().Count(Engine::LogLevel::Warning) + tw.log().Count(Engine::LogLevel::Error), 3u);
+}
+
+TEST_F(LevelsTest, NoJumpWhileTheSceneTransitionRuns) {
+    Launch();
+    // Before its first transition to the game scene has finished, the load progress is below 1.
+    managers->AddComponent<SceneTransitionManager>();
+    DInternal::DebugConsole::Execute("level 5");
+    EXPECT_EQ(levels->GetCommonLevelNumber(), 1);
+    EXPECT_EQ(restarts, 0);
 }
 
 TEST(ProgressionConfigAsset, TheGameHasThirtyLevelsTutorialsOnceAndBonusesEveryFewWins) {
