@@ -1,10 +1,12 @@
 #pragma once
 // The platform layer's public face: data and asset folders, durable file writes on and off
-// the main thread, the key-value store, and the application's pause, background and quit.
+// the main thread, the key-value store, the vibration motor, and the application's pause,
+// background and quit.
 #include "engine/platform/application.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/durable_file.h"
 #include "engine/platform/file_key_value_store.h"
 #include "engine/platform/file_writer.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/platform_services.h"

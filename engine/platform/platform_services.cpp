@@ -13,6 +13,7 @@ namespace {
 struct Slots {
     FileWriter* writer = nullptr;
     KeyValueStore* store = nullptr;
+    Haptics* haptics = nullptr;
     std::unique_ptr<FileKeyValueStore> defaultStore;
 };
 
@@ -39,8 +40,15 @@ KeyValueStore& Platform::keyValueStore() {
     return *s.defaultStore;
 }
 
+Haptics& Platform::haptics() {
+    if (Haptics* h = slots().haptics) return *h;
+    static DesktopHaptics desktop;
+    return desktop;
+}
+
 void Platform::SetFileWriter(FileWriter* writer) { slots().writer = writer; }
 void Platform::SetKeyValueStore(KeyValueStore* store) { slots().store = store; }
+void Platform::SetHaptics(Haptics* haptics) { slots().haptics = haptics; }
 void Platform::ForgetDefaultKeyValueStore() { slots().defaultStore.reset(); }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 // The platform services reached by the game. Each slot answers the service installed by the
 // app or a test, else the process's default one.
 #include "engine/platform/file_writer.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
 
 namespace Engine {
@@ -12,10 +13,13 @@ public:
     static FileWriter& fileWriter();
     // Default: the file store in the current persistent data folder.
     static KeyValueStore& keyValueStore();
+    // Default: the desktop's recording motor.
+    static Haptics& haptics();
 
     // Installed services are not owned; nullptr goes back to the default.
     static void SetFileWriter(FileWriter* writer);
     static void SetKeyValueStore(KeyValueStore* store);
+    static void SetHaptics(Haptics* haptics);
 
     // Drops the default store so the next use reads the one of the current data folder.
     static void ForgetDefaultKeyValueStore();

@@ -1,0 +1,32 @@
+#include "engine/platform/haptics.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+
+TEST(HapticsTest, TheDesktopRecordsAndLogsPulsesAndWaveformsInOrder) {
+    Engine::LogCapture log;
+    Engine::DesktopHaptics haptics;
+    haptics.Vibrate(30, 127);
+    const std::array<int64_t, 3> timings{0, 40, 410};
+    const std::array<int, 3> amplitudes{0, 255, 0};
+    haptics.Vibrate(timings, amplitudes, -1);
+    ASSERT_EQ(haptics.calls().size(), 2u);
+    EXPECT_EQ(haptics.calls()[0], (Engine::HapticCall{{30}, {127}, -1, false}));
+    EXPECT_EQ(haptics.calls()[1], (Engine::HapticCall{{0, 40, 410}, {0, 255, 0}, -1, true}));
+    EXPECT_TRUE(log.Contains("haptic pulse 30 ms at 127"));
+    EXPECT_TRUE(log.Contains("haptic waveform 0/0 40/255 410/0 repeat -1"));
+}
+
+TEST(HapticsTest, AnInstalledMotorTakesThePlatformSlotUntilRemoved) {
+    Engine::FakeHaptics fake;
+    Engine::Platform::SetHaptics(&fake);
+    Engine::Platform::haptics().Vibrate(5, 9);
+    Engine::Platform::SetHaptics(nullptr);
+    EXPECT_EQ(fake.calls().size(), 1u);
+    EXPECT_NE(&Engine::Platform::haptics(), &fake);
+    EXPECT_TRUE(dynamic_cast<Engine::DesktopHaptics*>(&Engine::Platform::haptics()));
+}
