@@ -15,6 +15,8 @@ public:
     virtual int Play(const std::shared_ptr<AudioClip>& clip, float pitch, bool loop, float volume) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void Stop(int voice) = 0;
+    // Prepares a clip for playing at pitch 1, so its first play does not wait for conversion.
+    virtual void Preload(const std::shared_ptr<AudioClip>& /*clip*/) {}
     // Called once per frame.
     virtual void Update() {}
 };
@@ -25,9 +27,11 @@ public:
     int Play(const std::shared_ptr<AudioClip>&, float, bool, float) override { return ++plays; }
     void SetVolume(int, float) override {}
     void Stop(int) override { ++stops; }
+    void Preload(const std::shared_ptr<AudioClip>&) override { ++preloads; }
 
     int plays = 0;
     int stops = 0;
+    int preloads = 0;
 };
 
 }  // namespace Engine

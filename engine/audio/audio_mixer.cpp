@@ -22,7 +22,7 @@ AudioMixer::AudioMixer(std::string name)
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name, std::string exposedName,
                                                       const std::shared_ptr<AudioMixerGroup>& parent) {
-    auto g = std::make_shared<AudioMixerGroup>(std::move(name), parent ? parent : master_);
+    auto g = std::make_shared<AudioMixerGroup>(std::move(name), parent ? parent : master_, weak_from_this());
     groups_.push_back(g);
     if (!exposedName.empty()) exposed_.push_back({std::move(exposedName), g});
     return g;

@@ -9,11 +9,15 @@
 
 namespace Engine {
 
+class AudioMixer;
+
 class AudioMixerGroup {
 public:
-    AudioMixerGroup(std::string name, std::weak_ptr<AudioMixerGroup> parent)
-        : name_(std::move(name)), parent_(std::move(parent)) {}
+    AudioMixerGroup(std::string name, std::weak_ptr<AudioMixerGroup> parent, std::weak_ptr<AudioMixer> mixer = {})
+        : name_(std::move(name)), parent_(std::move(parent)), mixer_(std::move(mixer)) {}
     const std::string& name() const { return name_; }
+    // The mixer of a group added with AddGroup to a mixer held by a shared_ptr; else null.
+    std::shared_ptr<AudioMixer> audioMixer() const { return mixer_.lock(); }
     float volumeDb = 0;
     // This group's gain times its parents', as a linear factor (-80 dB and below is silence).
     float EffectiveVolume() const;
@@ -21,9 +25,10 @@ public:
 private:
     std::string name_;
     std::weak_ptr<AudioMixerGroup> parent_;
+    std::weak_ptr<AudioMixer> mixer_;
 };
 
-class AudioMixer {
+class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
 public:
     explicit AudioMixer(std::string name = "Mixer");
     const std::string& name() const { return name_; }
@@ -38,6 +43,11 @@ public:
     // False, with a warning, for a name that is not exposed.
     bool SetFloat(std::string_view exposedName, float valueDb);
     bool GetFloat(std::string_view exposedName, float& valueDb) const;
+
+    // The mixer of an asset, "Audio/Mixer" -> <assets>/Audio/Mixer.json, read once and shared:
+    //   {"groups": [{"name": "SFX", "parent": "Master", "exposed": "SfxVolume", "volumeDb": 0}]}
+    // Null, with the error logged, when the file is missing or faulty.
+    static std::shared_ptr<AudioMixer> Load(std::string_view path);
 
 private:
     struct Exposed {

@@ -60,8 +60,7 @@ int SdlAudioBackend::Channel(int voice) const {
     return generation_[static_cast<size_t>(channel)] == voice / kChannels ? channel : -1;
 }
 
-int SdlAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float pitch, bool loop, float volume) {
-    if (!clip || clip->samples().empty() || pitch <= 0) return -1;
+Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip, float pitch) {
     auto* data = dynamic_cast<Converted*>(clip->deviceData.get());
     if (!data) {
         clip->deviceData = std::make_unique<Converted>();
@@ -76,7 +75,7 @@ int SdlAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float pitch, b
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), sourceRate, format_,
                               static_cast<Uint8>(channels_), frequency_) < 0) {
             Log::Error("Sound {} cannot be converted for the device: {}", clip->name(), SDL_GetError());
-            return -1;
+            return nullptr;
         }
         const size_t bytes = clip->samples().size() * sizeof(int16_t);
         entry.bytes.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
@@ -85,13 +84,23 @@ int SdlAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float pitch, b
         cvt.len = static_cast<int>(bytes);
         if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
             Log::Error("Sound {} cannot be converted for the device: {}", clip->name(), SDL_GetError());
-            return -1;
+            return nullptr;
         }
         entry.bytes.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes);
         entry.chunk = Mix_QuickLoad_RAW(entry.bytes.data(), static_cast<Uint32>(entry.bytes.size()));
-        if (!entry.chunk) return -1;
     }
-    const int channel = Mix_PlayChannel(-1, entry.chunk, loop ? -1 : 0);
+    return entry.chunk;
+}
+
+void SdlAudioBackend::Preload(const std::shared_ptr<AudioClip>& clip) {
+    if (clip && !clip->samples().empty()) ChunkFor(clip, 1);
+}
+
+int SdlAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float pitch, bool loop, float volume) {
+    if (!clip || clip->samples().empty() || pitch <= 0) return -1;
+    Mix_Chunk* chunk = ChunkFor(clip, pitch);
+    if (!chunk) return -1;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return -1;
     Mix_Volume(channel, ToMixVolume(volume));
     playing_[static_cast<size_t>(channel)] = clip;

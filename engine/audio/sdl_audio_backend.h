@@ -6,6 +6,8 @@
 
 #include "engine/audio/audio_backend.h"
 
+struct Mix_Chunk;
+
 namespace Engine {
 
 class SdlAudioBackend final : public AudioBackend {
@@ -18,6 +20,7 @@ public:
     int Play(const std::shared_ptr<AudioClip>& clip, float pitch, bool loop, float volume) override;
     void SetVolume(int voice, float volume) override;
     void Stop(int voice) override;
+    void Preload(const std::shared_ptr<AudioClip>& clip) override;
     void Update() override;
 
     static constexpr int kChannels = 32;
@@ -25,6 +28,8 @@ public:
 private:
     SdlAudioBackend(int frequency, uint16_t format, int channels);
     int Channel(int voice) const;
+    // The clip converted for the device at this pitch, made on first use; null when it cannot be.
+    Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip, float pitch);
 
     int frequency_;
     uint16_t format_;
