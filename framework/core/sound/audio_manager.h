@@ -1,0 +1,17 @@
+#pragma once
+// The single way in to the game's sounds: AudioManager::Sfx() is the effect manager on the
+// same node (null until one exists).
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "framework/core/sound/sfx_manager.h"
+
+class AudioManager final : public Engine::Component {
+public:
+    static inline Engine::Ref<AudioManager> instance;
+
+    Engine::Ref<SfxManager> sfx;
+
+    static SfxManager* Sfx() { return instance ? instance->sfx.Get() : nullptr; }
+
+    void Awake() override;
+};
