@@ -4,8 +4,8 @@
 #include "engine/core/node.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
+#include "framework/core/sound/audio_manager.h"
 #include "framework/core/ui/ui.h"
-#include "framework/core/ui/ui_sound.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ AnimatedUiElement* AnimatedUiElement::ClickHandler::Owner() {
 
 void AnimatedUiElement::ClickHandler::OnPointerDown(Engine::PointerEventData&) {
     if (AnimatedUiElement* element = Owner()) element->OnHold();
-    UiSound::Play("click");
+    if (SfxManager* sfx = AudioManager::Sfx()) sfx->Play("click");
 }
 
 void AnimatedUiElement::ClickHandler::OnPointerUp(Engine::PointerEventData&) {

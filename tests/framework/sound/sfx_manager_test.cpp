@@ -14,6 +14,7 @@
 #include "framework/core/preferences/preferences.h"
 #include "framework/core/sound/audio_manager.h"
 #include "framework/core/startup/resource_manager.h"
+#include "framework/core/ui/animated_ui_element.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -284,4 +285,16 @@ TEST_F(SfxManagerTest, WithALoadingQueueTheSourcesWaitForItsItem) {
     tw.Step(2);
     EXPECT_TRUE(sfx->Sources()[0]);
     EXPECT_TRUE(sfx->Play("click"));
+}
+
+TEST_F(SfxManagerTest, APressOnAnAnimatedElementClicks) {
+    tw.Step();
+    Engine::Node* button = tw.world().CreateNode("Button");
+    button->AddComponent<AnimatedUiElement>()->clickable = true;
+    auto* handler = button->AddComponent<AnimatedUiElement::ClickHandler>();
+    Engine::PointerEventData press;
+    handler->OnPointerDown(press);
+    ASSERT_EQ(Busy().size(), 1u);
+    EXPECT_EQ(Busy()[0]->clip, defaultClip);
+    EXPECT_TRUE(Busy()[0]->isPlaying());
 }
