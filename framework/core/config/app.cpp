@@ -1,7 +1,7 @@
 #include "framework/core/config/app.h"
 
 #include "engine/assets/reflection.h"
-#include "engine/assets/resources.h"
+#include "framework/core/config/data_asset_field.h"
 
 namespace {
 
@@ -9,16 +9,6 @@ bool ReadCurve(Engine::AnimationCurve& out, const Engine::Json& j, Engine::ReadC
     std::vector<Engine::Keyframe> keys;
     if (!Engine::ReadValue(keys, j, ctx)) return false;
     out.SetKeys(std::move(keys));
-    return true;
-}
-
-// "config": "Config/AppConfig" names the data asset to read.
-bool ReadConfigAsset(std::shared_ptr<const AppConfig>& out, const Engine::Json& j, Engine::ReadContext& ctx) {
-    std::string path;
-    if (!Engine::ReadValue(path, j, ctx)) return false;
-    auto config = std::make_shared<AppConfig>();
-    if (!Engine::Resources::LoadData(path, *config)) return ctx.Fail("the AppConfig asset \"" + path + "\" could not be read");
-    out = std::move(config);
     return true;
 }
 
@@ -49,7 +39,7 @@ const auto appConfigStruct =
         .Field("additionalShaderVariantCollections", &AppConfig::additionalShaderVariantCollections)
         .Field("recordMode", &AppConfig::recordMode)
         .Field("debugDraw", &AppConfig::debugDraw);
-const auto appType = Engine::Reflect::Component<App>("App").Field("config", &App::config, ReadConfigAsset);
+const auto appType = Engine::Reflect::Component<App>("App").Field("config", &App::config, ReadDataAsset<AppConfig>);
 
 }  // namespace
 

@@ -3,28 +3,16 @@
 #include <algorithm>
 
 #include "engine/assets/reflection.h"
-#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "framework/core/config/data_asset_field.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/preferences/preferences.h"
 #include "framework/core/startup/resource_manager.h"
 #include "framework/core/utils/d_random.h"
 
 namespace {
-
-// "Config/SfxConfig" names the data asset to read.
-template <class T>
-bool ReadDataAsset(std::shared_ptr<const T>& out, const Engine::Json& j, Engine::ReadContext& ctx) {
-    std::string path;
-    if (!Engine::ReadValue(path, j, ctx)) return false;
-    if (!Engine::AssetFolder::IsSafePath(path)) return ctx.Fail("bad data asset path \"" + path + "\"");
-    auto asset = std::make_shared<T>();
-    if (!Engine::Resources::LoadData(path, *asset)) return ctx.Fail("the data asset \"" + path + "\" could not be read");
-    out = std::move(asset);
-    return true;
-}
 
 const auto sfxManagerType = Engine::Reflect::Component<SfxManager>("SfxManager")
                                 .Field("coreConfig", &SfxManager::coreConfig, ReadDataAsset<SfxManagerConfig>)
