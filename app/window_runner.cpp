@@ -6,6 +6,8 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/platform/gamepad_rumble.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render.h"
 
 namespace App {
@@ -22,11 +24,20 @@ int RunWindow(const WindowRunOptions& options) {
     world.AddSystem(&render);
     Engine::AudioSystem audio(Engine::AudioSystem::OpenDeviceOrNull());
     world.AddSystem(&audio);
+    Engine::GamepadRumble rumble;
+    Engine::Platform::SetHaptics(&rumble);
+    world.AddSystem(&rumble);
+    // Everything added above is taken back before it goes out of scope.
+    auto release = [&] {
+        Engine::Platform::SetHaptics(nullptr);
+        world.RemoveSystem(&rumble);
+        world.RemoveSystem(&audio);
+        world.RemoveSystem(&render);
+    };
     if (options.sampleScene) {
         BuildSampleScene(world);
     } else if (!options.scene.empty() && !Engine::SceneManager::LoadScene(options.scene)) {
-        world.RemoveSystem(&audio);
-        world.RemoveSystem(&render);
+        release();
         return 1;
     }
 
@@ -41,8 +52,7 @@ int RunWindow(const WindowRunOptions& options) {
         // A paused (minimised or unfocused) game need not spin at full speed.
         if (world.applicationPaused()) SDL_Delay(15);
     }
-    world.RemoveSystem(&audio);
-    world.RemoveSystem(&render);
+    release();
     if (!options.screenshot.empty() && !render.lastScreenshotSucceeded()) return 1;
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <array>
 
 #include "engine/core/log.h"
+#include "engine/platform/gamepad_rumble.h"
 #include "engine/platform/platform.h"
+#include "tests/support/test_world.h"
 
 TEST(HapticsTest, TheDesktopRecordsAndLogsPulsesAndWaveformsInOrder) {
     Engine::LogCapture log;
@@ -29,4 +31,21 @@ TEST(HapticsTest, AnInstalledMotorTakesThePlatformSlotUntilRemoved) {
     EXPECT_EQ(fake.calls().size(), 1u);
     EXPECT_NE(&Engine::Platform::haptics(), &fake);
     EXPECT_TRUE(dynamic_cast<Engine::DesktopHaptics*>(&Engine::Platform::haptics()));
+}
+
+TEST(HapticsTest, TheWindowMotorRecordsLikeTheDesktopWithOrWithoutAGamepad) {
+    ::Test::TestWorld tw;
+    Engine::GamepadRumble rumble;
+    tw.world().AddSystem(&rumble);
+    const std::array<int64_t, 2> timings{0, 40};
+    const std::array<int, 2> amplitudes{0, 255};
+    rumble.Vibrate(timings, amplitudes, -1);
+    tw.Step(5);
+    rumble.Vibrate(30, 63);
+    ASSERT_EQ(rumble.desktop().calls().size(), 2u);
+    EXPECT_EQ(rumble.desktop().calls()[0], (Engine::HapticCall{{0, 40}, {0, 255}, -1, true}));
+    EXPECT_EQ(rumble.desktop().calls()[1], (Engine::HapticCall{{30}, {63}, -1, false}));
+    EXPECT_TRUE(tw.log().Contains("haptic pulse 30 ms at 63"));
+    EXPECT_EQ(rumble.sdkLevel(), Engine::DesktopHaptics::SDK_LEVEL);
+    tw.world().RemoveSystem(&rumble);
 }
