@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
 #include "framework/core/ui/safe_area_ui_element.h"
 #include "tests/framework/ui/ui_fixture.h"
 
@@ -296,6 +297,15 @@ TEST_F(UiManagerTest, GameStartsOnlyFromTapsOffTheUi) {
     UiManagerBase::connectivityGate = [] { return false; };
     EXPECT_FALSE(UiManagerBase::CanStartGame());
     UiManagerBase::connectivityGate = nullptr;
+}
+
+
+TEST_F(UiManagerTest, UiCameraIsTheOneTheCanvasIsSeenThrough) {
+    EXPECT_EQ(manager->GetUiCamera(), nullptr);
+    Engine::Node* cameraNode = tw.world().CreateNode("UICamera");
+    auto* camera = cameraNode->AddComponent<Engine::Camera>();
+    manager->canvas->worldCamera = cameraNode;
+    EXPECT_EQ(manager->GetUiCamera(), camera);
 }
 
 }  // namespace
