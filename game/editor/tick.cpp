@@ -1,0 +1,20 @@
+#include "game/editor/tick.h"
+
+#include "engine/assets/reflection.h"
+#include "engine/tween/tween.h"
+
+using namespace Engine;
+
+namespace {
+const auto tickType = Reflect::Component<Tick>("Tick");
+constexpr float kPopTime = 0.25f;
+}  // namespace
+
+void Tick::Awake() {
+    initialScale = node()->localScale();
+    node()->SetLocalScale(Vector3(0));
+}
+
+void Tick::Appear() { Tweens::Scale(node(), initialScale, kPopTime).SetEase(Ease::OutBack); }
+
+void Tick::Disappear() { Tweens::Scale(node(), Vector3(0), kPopTime).SetEase(Ease::OutBack); }

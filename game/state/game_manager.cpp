@@ -1,0 +1,66 @@
+#include "game/state/game_manager.h"
+
+#include "engine/assets/reflection.h"
+#include "framework/core/events/events.h"
+#include "framework/core/events/event_manager.h"
+#include "framework/core/events/message_manager.h"
+#include "framework/core/singleton/singleton.h"
+#include "framework/core/startup/scene_transition_manager.h"
+#include "game/feedback/feedback.h"
+#include "game/state/ui_gate.h"
+
+using namespace Engine;
+
+namespace {
+const auto gameManagerType = Reflect::Component<GameManager>("GameManager");
+}
+
+void GameManager::Awake() { Singleton::SetInstance(this, instance); }
+
+void GameManager::OnEnable() {
+    if (registered_) return;
+    registered_ = true;
+    RegisterListeners();
+}
+
+void GameManager::RegisterListeners() {
+    using namespace Events;
+    MessageManager::Listen("IsPlaying", [this] { return state == State::PLAYING; });
+    EventManager::AddListener<Core::PreInit>(this, [this] { state = State::LOADING; });
+    EventManager::AddListener<Core::Init>(this, [this] { OnInit(); });
+    EventManager::AddListener<Progression::Start>(this, [this] { state = State::PLAYING; });
+    EventManager::AddListener<Progression::Win>(this, [this] { OnWin(); });
+    EventManager::AddListener<Progression::Fail>(this, [this] {
+        state = State::FAILED;
+        Feedback::Vibrate(Feedback::Haptic::Fail);
+    });
+    EventManager::AddListener<Progression::Revive>(this, [this] { state = State::PLAYING; });
+    EventManager::AddListener<Progression::Restart>(this, [] {
+        if (auto* transitions = SceneTransitionManager::instance.Get()) transitions->RestartGameScene();
+    });
+    EventManager::AddListener<Progression::SkipLevel>(this, [this] { OnSkipLevel(); });
+    EventManager::AddListener<Game::FinishEditing>(this, [this] { gameState = GameState::RACE; });
+}
+
+void GameManager::OnInit() {
+    state = State::READY_TO_PLAY;
+    gameState = GameState::EDITOR;
+    StopAllRoutines();
+    Time::SetTimeScale(1.0f);
+}
+
+void GameManager::OnWin() {
+    state = State::WON;
+    Feedback::PlaySound("win");
+    Feedback::PlaySound("confetti-burst");
+    Feedback::Vibrate(Feedback::Haptic::Win);
+}
+
+void GameManager::OnSkipLevel() { EventManager::Call(Events::Progression::Win(0, false, 0)); }
+
+void GameManager::Update() {
+    if (state == State::READY_TO_PLAY && Input::GetMouseButtonDown(0) && UiGate::Current().CanStartGame())
+        EventManager::Call<Events::Progression::Start>();
+    if (Input::GetKeyDown(KeyCode::Escape) && !UiGate::Current().HandleBackButtonPress())
+        World::Current().SendToBackground();
+}
