@@ -1,0 +1,21 @@
+#include "game/level/level_pool.h"
+
+#include "engine/assets/reflection.h"
+#include "framework/core/singleton/singleton.h"
+
+using namespace Engine;
+
+namespace {
+const auto levelPoolType = Reflect::Component<LevelPool>("LevelPool").Base<ObjectPool>();
+}
+
+void LevelPool::Awake() { Singleton::SetInstance(this, instance); }
+
+Node* LevelPool::GetPooled(int index, Node* parent) {
+    const PooledTemplate* pooled = GetPooledTemplate(index);
+    if (!pooled) {
+        Log::Error("LevelPool has no pooled template {}", index);
+        return nullptr;
+    }
+    return GetObject(pooled->template_, parent);
+}
