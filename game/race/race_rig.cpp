@@ -1,0 +1,78 @@
+#include "game/race/race_rig.h"
+
+#include "engine/assets/assets.h"
+#include "framework/core/events/event_manager.h"
+#include "framework/core/events/events.h"
+#include "framework/core/events/message_manager.h"
+#include "game/editor/model_handler.h"
+#include "game/level/level_generator.h"
+#include "game/state/game_manager.h"
+#include "game/vehicle/vehicle.h"
+
+using namespace Engine;
+
+RaceRig::RaceRig() {
+    World& world = World::Current();
+    Node* managers = world.CreateNode("Managers");
+    managers->AddComponent<EventManager>();
+    managers->AddComponent<MessageManager>();
+    managers->AddComponent<GameManager>();
+    managers->AddComponent<LevelGenerator>();
+    managers_ = managers;
+
+    Node* handlerNode = world.CreateNode("ModelHandler");
+    Node* vehicleNode = world.CreateNode("Vehicle", handlerNode);
+    vehicleNode->SetTag("Player");
+    vehicleNode->SetPosition(Vector3(0, 0, -100));
+    auto* player = vehicleNode->AddComponent<Vehicle>();
+    player->isPlayer = true;
+    player_ = player;
+    auto* handler = handlerNode->AddComponent<ModelHandler>();
+    for (int index = 0; index < 32; ++index) {
+        std::string dna;
+        for (int k = 0; k < 5; ++k)
+            if (index & (16 >> k)) dna += "BHORT"[k];
+        handler->modelTemplates.push_back(Resources::Load("Vehicles/" + (dna.empty() ? std::string("Base") : dna)));
+    }
+    handler_ = handler;
+
+    EventManager::AddListener<Events::Progression::Win>(managers, [this] {
+        if (result_ != Result::NONE) return;
+        result_ = Result::WON;
+        finishedAt_ = Time::time();
+    });
+    EventManager::AddListener<Events::Progression::Fail>(managers, [this] {
+        if (result_ != Result::NONE) return;
+        result_ = Result::FAILED;
+        finishedAt_ = Time::time();
+    });
+}
+
+void RaceRig::LoadLevel(int number) {
+    result_ = Result::NONE;
+    EventManager::Call<Events::Core::PreInit>();
+    EventManager::Call(Events::Progression::LoadLevel(Events::Progression::LevelType::COMMON, number));
+    World::Current().Step();
+    EventManager::Call<Events::Core::Init>();
+    if (ModelHandler* h = handler_.Get()) h->ResetDNA();
+}
+
+void RaceRig::SetDna(const std::string& dna) {
+    ModelHandler* h = handler_.Get();
+    if (!h) return;
+    h->ResetDNA();
+    for (char part : dna) h->dna = ModelHandler::WithPart(h->dna, part, true);
+    h->StartRoutine(h->ChangeModel(h->dna, 0));
+    World::Current().StepFrames(2);
+}
+
+void RaceRig::StartRace() {
+    EventManager::Call<Events::Game::FinishEditing>();
+    EventManager::Call<Events::Progression::Start>();
+    World& world = World::Current();
+    const Vector2 centre(Screen::width() / 2.0f, Screen::height() / 2.0f);
+    world.input().QueuePointerDown(centre);
+    world.input().QueuePointerUp(centre);
+    world.Step();
+    startedAt_ = Time::time();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A race without the menus: the game's managers, the model handler with the 32 vehicle
+// models, the player's vehicle and the level generator, in the current world. The level solver,
+// the benchmarks and the tests race through it.
+#include <string>
+
+#include "engine/core/core.h"
+
+class ModelHandler;
+class Vehicle;
+
+class RaceRig {
+public:
+    enum class Result { NONE, WON, FAILED };
+
+    RaceRig();
+
+    // PreInit and Init as the game raises them: the level is built, the editor is shown.
+    void LoadLevel(int number);
+    // Puts the dna's model on the player's vehicle at once.
+    void SetDna(const std::string& dna);
+    // FinishEditing and Start, then the tap that sets every vehicle going.
+    void StartRace();
+
+    Result result() const { return result_; }
+    // Seconds of game time from the tap to the player's crossing.
+    double raceTime() const { return finishedAt_ - startedAt_; }
+    Vehicle* player() const { return player_.Get(); }
+    ModelHandler* handler() const { return handler_.Get(); }
+    Engine::Node* managers() const { return managers_.Get(); }
+
+private:
+    Engine::Ref<Engine::Node> managers_;
+    Engine::Ref<ModelHandler> handler_;
+    Engine::Ref<Vehicle> player_;
+    Result result_ = Result::NONE;
+    double startedAt_ = 0, finishedAt_ = 0;
+};

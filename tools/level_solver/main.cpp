@@ -1,0 +1,85 @@
+// Races every level headless with each of the 32 part sets against the level's computer
+// vehicles, with fixed seeds, and prints which part sets win. With --check it fails unless
+// every level is won by at least one part set and lost by at least a third of them.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/core/core.h"
+#include "framework/core/utils/d_random.h"
+#include "game/editor/model_handler.h"
+#include "game/race/race_rig.h"
+
+namespace {
+
+constexpr double kMaxRaceSeconds = 120;
+constexpr float kFrameTime = 1.0f / 30.0f;
+
+struct Outcome {
+    RaceRig::Result result = RaceRig::Result::NONE;
+    double time = 0;
+};
+
+Outcome Race(int level, const std::string& dna, int seed) {
+    Engine::World world;
+    Utils::DRandom::SetSeed(seed);
+    RaceRig rig;
+    rig.LoadLevel(level);
+    rig.SetDna(dna);
+    rig.StartRace();
+    const int frames = static_cast<int>(kMaxRaceSeconds / kFrameTime);
+    for (int i = 0; i < frames && rig.result() == RaceRig::Result::NONE; ++i) world.Step(kFrameTime);
+    return {rig.result(), rig.raceTime()};
+}
+
+std::vector<int> ParseLevels(const std::string& spec) {
+    std::vector<int> out;
+    const size_t dash = spec.find('-');
+    const int first = std::stoi(spec.substr(0, dash));
+    const int last = dash == std::string::npos ? first : std::stoi(spec.substr(dash + 1));
+    for (int l = first; l <= last; ++l) out.push_back(l);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Races each level with all 32 part sets and tells which win"};
+    std::string levels = "1-30";
+    int seed = 1;
+    bool check = false;
+    cli.add_option("--levels", levels, "Level or range of levels, e.g. 7 or 1-30");
+    cli.add_option("--seed", seed, "Seed of the computer vehicles' part draws");
+    cli.add_flag("--check", check, "Fail unless each level is won by one part set and lost by a third");
+    CLI11_PARSE(cli, argc, argv);
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+
+    std::vector<std::string> dnas;
+    for (int n = 0; n <= 5; ++n)
+        for (const auto& d : ModelHandler::Candidates(n)) dnas.push_back(d);
+
+    int faults = 0;
+    std::printf("%-6s %-5s %-5s  results in dna order (W won, L lost, - unfinished)\n", "level", "wins", "lost");
+    for (int level : ParseLevels(levels)) {
+        std::string row;
+        int wins = 0, lost = 0;
+        for (const std::string& dna : dnas) {
+            const Outcome o = Race(level, dna, seed * 1000 + level);
+            const char mark = o.result == RaceRig::Result::WON ? 'W' : o.result == RaceRig::Result::FAILED ? 'L' : '-';
+            wins += mark == 'W';
+            lost += mark != 'W';
+            row += mark;
+        }
+        const bool ok = wins >= 1 && lost * 3 >= static_cast<int>(dnas.size());
+        if (!ok) ++faults;
+        std::printf("%-6d %-5d %-5d  %s%s\n", level, wins, lost, row.c_str(), ok ? "" : "  <- the editor does not matter here");
+        std::fflush(stdout);
+    }
+    std::printf("dna order: ");
+    for (const auto& d : dnas) std::printf("%s ", d.empty() ? "Base" : d.c_str());
+    std::printf("\n");
+    return check && faults > 0 ? 1 : 0;
+}
