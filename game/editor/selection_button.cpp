@@ -12,6 +12,13 @@ using namespace Engine;
 namespace {
 const auto selectionButtonType = Reflect::Component<SelectionButton>("SelectionButton")
                                      .Field("fullBox", &SelectionButton::fullBox);
+
+// The parts boxes live in the garage, another tree of the scene: "<letter>Box" by name.
+FullBox* FindBox(const Node& button) {
+    if (button.name().empty()) return nullptr;
+    Node* box = World::Current().FindNode(button.name().substr(0, 1) + "Box");
+    return box ? box->GetComponent<FullBox>() : nullptr;
+}
 constexpr float kPressScale = 0.85f;
 constexpr float kPressTime = 0.1f;
 }  // namespace
@@ -25,6 +32,7 @@ void SelectionButton::Awake() {
 void SelectionButton::OnEnable() {
     if (registered_) return;
     registered_ = true;
+    if (!fullBox) fullBox = FindBox(*node());
     EventManager::AddListener<Events::Game::ResetSelections>(this, [this] { OnResetSelections(); });
 }
 
