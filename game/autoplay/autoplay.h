@@ -1,0 +1,39 @@
+#pragma once
+// A bot that plays as a person would: it reads the level's ground, taps the part buttons for
+// it, taps race, taps to start, and waits for the result. It plays a number of levels and
+// reports one line per level.
+#include <functional>
+#include <string>
+
+#include "engine/core/core.h"
+
+class Autoplay final : public Engine::Component {
+public:
+    struct LevelResult {
+        int level = 0;
+        std::string dna;
+        bool won = false;
+        double raceTime = 0;
+    };
+
+    int levelsToPlay = 5;
+    // Called once per finished level; the app prints it.
+    std::function<void(const LevelResult&)> onLevel;
+    // Called when the bot has played its levels.
+    std::function<void()> onDone;
+    // The level being played: the bot raises LoadLevel for it until a level manager does.
+    int levelNumber = 1;
+
+    // The parts a person would pick for the ground and walls of the level now built.
+    static std::string ChooseDna(const Engine::Node& level);
+
+    void OnEnable() override;
+
+private:
+    Engine::Routine PlayLevel();
+    Engine::Routine TapNode(const std::string& path);
+    bool registered_ = false;
+    bool resultIn_ = false;
+    bool won_ = false;
+    int played_ = 0;
+};
