@@ -25,7 +25,7 @@ struct Outcome {
 
 Outcome Race(int level, const std::string& dna, int seed) {
     Engine::World world;
-    Utils::DRandom::SetSeed(seed);
+    Utils::DRandom::R() = Utils::DRandom::Generator(seed);
     RaceRig rig;
     rig.LoadLevel(level);
     rig.SetDna(dna);
