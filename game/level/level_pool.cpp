@@ -1,6 +1,7 @@
 #include "game/level/level_pool.h"
 
 #include "engine/assets/reflection.h"
+#include "engine/core/log.h"
 #include "framework/core/singleton/singleton.h"
 
 using namespace Engine;
