@@ -5,9 +5,8 @@
 #include <string>
 
 #include "engine/core/core.h"
-
-class ModelHandler;
-class Vehicle;
+#include "game/editor/model_handler.h"
+#include "game/vehicle/vehicle.h"
 
 class RaceRig {
 public:
