@@ -20,6 +20,8 @@ namespace {
 const bool colliderFields = ColliderFields::Register();
 }
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
     if (world_) world_->Remove(*this);
 }

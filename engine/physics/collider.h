@@ -21,6 +21,8 @@ class Rigidbody;
 
 class Collider : public Component {
   public:
+    // Out of line, so code that adds colliders needs no Bullet headers.
+    Collider();
     ~Collider() override;
 
     const Vector3& center() const { return center_; }

@@ -36,7 +36,7 @@ TEST(ModelHandlerDna, CandidatesCoverEveryDnaOnce) {
 
 class ModelSwap : public ::testing::Test {
 protected:
-    Test::RaceFixture race;
+    ::Test::RaceFixture race;
     Node* vehicleNode = nullptr;
     void SetUp() override {
         // The handler's child 0 is the player's vehicle node that holds the model.

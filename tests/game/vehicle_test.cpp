@@ -24,7 +24,7 @@ class VehicleGround : public ::testing::TestWithParam<GroundCase> {};
 
 TEST_P(VehicleGround, TopSpeedFollowsGroundAndParts) {
     const GroundCase c = GetParam();
-    Test::RaceFixture race;
+    ::Test::RaceFixture race;
     race.AddGround(c.ground, -20, 2000);
     Vehicle* player = race.AddPlayer(c.dna);
     race.StartRace();
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Grounds, VehicleGround,
                                            GroundCase{"Treadmill", "HR", 407.5f / 6}));
 
 TEST(Vehicle, ComputerPowerRunsBelowThePlayers) {
-    Test::RaceFixture race;
+    ::Test::RaceFixture race;
     Vehicle* computer = race.AddComputer(10);
     computer->speedMultiplier = 1;
     EXPECT_FLOAT_EQ(computer->CarPower(), 580);
@@ -50,7 +50,7 @@ TEST(Vehicle, ComputerPowerRunsBelowThePlayers) {
 }
 
 TEST(Vehicle, DroppingOntoSlowerGroundCutsSpeedOnTheNextStep) {
-    Test::RaceFixture race;
+    ::Test::RaceFixture race;
     race.AddGround("Road", -20, 220);
     race.AddGround("Stony", 200, 2000);
     Vehicle* player = race.AddPlayer("R");
@@ -70,7 +70,7 @@ TEST(Vehicle, HelicoptersLiftOffByTheirRules) {
                           {"HT", "Treadmill", true}, {"HR", "Road", false},      {"HR", "Treadmill", true},
                           {"R", "Treadmill", false}};
     for (const Case& c : cases) {
-        Test::RaceFixture race;
+        ::Test::RaceFixture race;
         race.AddGround(c.ground, -20, 2000);
         Vehicle* player = race.AddPlayer(c.dna);
         race.StartRace();
@@ -84,7 +84,7 @@ TEST(Vehicle, SinksIntoWaterByItsParts) {
     const std::pair<const char*, float> cases[] = {{"R", -1.5f}, {"O", -5.25f}, {"B", -1.0f},
                                                    {"BO", -4.75f}, {"BR", -1.5f}, {"BOR", -5.25f}};
     for (auto [dna, depth] : cases) {
-        Test::RaceFixture race;
+        ::Test::RaceFixture race;
         race.AddGround("Water", -20, 2000);
         Vehicle* player = race.AddPlayer(dna);
         race.StartRace();
@@ -96,7 +96,7 @@ TEST(Vehicle, SinksIntoWaterByItsParts) {
 }
 
 TEST(Vehicle, LeavesTheWaterBeforeTheShore) {
-    Test::RaceFixture race;
+    ::Test::RaceFixture race;
     race.AddGround("Water", -20, 120);
     race.AddGround("Road", 100, 2000);
     Vehicle* player = race.AddPlayer("B");
@@ -109,7 +109,7 @@ TEST(Vehicle, LeavesTheWaterBeforeTheShore) {
 }
 
 TEST(Vehicle, TapAfterFinishingDoesNotRestart) {
-    Test::RaceFixture race;
+    ::Test::RaceFixture race;
     race.AddGround("Road", -20, 2000);
     Vehicle* player = race.AddPlayer("R");
     race.StartRace();
@@ -123,7 +123,7 @@ TEST(Vehicle, TapAfterFinishingDoesNotRestart) {
 }
 
 TEST(Vehicle, DragSteersWithinTheLateralLimit) {
-    Test::RaceFixture race;
+    ::Test::RaceFixture race;
     race.AddGround("Road", -20, 2000);
     Vehicle* player = race.AddPlayer("R");
     race.StartRace();
@@ -144,7 +144,7 @@ TEST(Vehicle, DragSteersWithinTheLateralLimit) {
 
 class WallHits : public ::testing::Test {
 protected:
-    Test::RaceFixture race;
+    ::Test::RaceFixture race;
     Wall* wall = nullptr;
     void SetUp() override {
         race.AddGround("Road", -20, 3000);
@@ -187,7 +187,7 @@ TEST(Finish, FirstAcrossWinsLaterFails) {
         bool canRevive = false;
     };
     auto run = [](float computerHead) {
-        Test::RaceFixture race;
+        ::Test::RaceFixture race;
         race.AddGround("Road", -20, 3000);
         Node* line = race.world().CreateNode("FinishLine");
         line->SetPosition(Vector3(0, 0, 300));
