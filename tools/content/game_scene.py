@@ -60,7 +60,7 @@ def garage():
     lift = node("Lift", pos=(0, 0.02, GARAGE_Z), scale=(7, 0.1, 9), components=mesh("Cube", (0.95, 0.75, 0.15)))
     vehicle = node("Vehicle", tag="Player", pos=(0, 0, GARAGE_Z), components=[
         {"type": "Vehicle", "isPlayer": True},
-        particles((0.9, 0.88, 0.82), rate=0, lifetime=0.6, speed=3, size=1.2, loop=False, burst=25)])
+        particles((0.9, 0.88, 0.82), rate=200, lifetime=0.6, speed=3, size=1.2, loop=False, duration=0.12)])
     tools = node("Tools", children=[
         node(f"Sparks{i}", pos=(x, 1.5, GARAGE_Z + z), components=[particles((1.0, 0.85, 0.3), rate=40, lifetime=0.35,
                                                                          speed=5, size=0.25, gravity=1.0)])

@@ -60,12 +60,13 @@ def sphere_collider(radius, trigger=False):
     return c
 
 
-def particles(color, rate=30.0, lifetime=0.6, speed=4.0, size=0.5, loop=True, burst=0, gravity=0.0):
+def particles(color, rate=30.0, lifetime=0.6, speed=4.0, size=0.5, loop=True, duration=None, gravity=0.0):
+    """A particle effect that waits to be played; a one-shot one emits for `duration` seconds."""
     p = {"type": "ParticleSystem", "playOnAwake": False, "loop": loop, "rateOverTime": rate,
          "startLifetime": lifetime, "startSpeed": speed, "startSize": size,
          "startColor": rgba(color), "gravityModifier": gravity}
-    if burst:
-        p["burstCount"] = burst
+    if duration is not None:
+        p["duration"] = duration
     return p
 
 

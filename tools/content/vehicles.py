@@ -97,8 +97,8 @@ def model(dna):
                           children=[node("Tube", pos=(0, 0, 1.0), rot=(90, 0, 0), scale=(0.35, 1.2, 0.35),
                                          components=mesh("Cylinder", (0.25, 0.3, 0.22))),
                                     node("MuzzleFlash", pos=(0, 0, 2.4),
-                                         components=[particles((1.0, 0.8, 0.3), rate=0, lifetime=0.25,
-                                                               speed=6, size=0.8, loop=False, burst=12)])]))
+                                         components=[particles((1.0, 0.8, 0.3), rate=100, lifetime=0.25, speed=6, size=0.8,
+                                                               loop=False, duration=0.12)])]))
         top = turret_y + 0.5
     if "H" in dna:
         mast_top = top + 1.0
@@ -125,8 +125,7 @@ def shell():
     return node("Shell", components=mesh("Sphere", (0.2, 0.2, 0.2)) + [
         {"type": "Projectile"}, sphere_collider(0.4, trigger=True), {"type": "WallDestroyer", "damage": 3}],
         scale=(0.6, 0.6, 0.6),
-        children=[node("Explosion", components=[particles((1.0, 0.55, 0.2), rate=0, lifetime=0.5, speed=8,
-                                                          size=1.2, loop=False, burst=30)])])
+        children=[node("Explosion", components=[particles((1.0, 0.55, 0.2), rate=240, lifetime=0.5, speed=8, size=1.2, loop=False, duration=0.12)])])
 
 
 def main():
