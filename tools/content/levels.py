@@ -14,7 +14,7 @@ LANE_WIDTH = 10.0
 KINDS = {"road": "Road", "stony": "Stony", "water": "Water", "tread": "Treadmill"}
 GROUND_COLOURS = {"Road": (0.3, 0.31, 0.34), "Stony": (0.58, 0.48, 0.36), "Water": (0.2, 0.55, 0.95, 0.85),
                   "Treadmill": (0.22, 0.22, 0.24)}
-GROUND_TEXTURES = {"Treadmill": "Textures/Treadmill.png", "Water": "Textures/Water.png"}
+GROUND_TEXTURES = {"Treadmill": "Textures/Treadmill", "Water": "Textures/Water"}
 WALL_AHEAD = 25.0
 DARK = (0.08, 0.08, 0.09)
 GEM_SPACING = 45.0

@@ -12,6 +12,7 @@
 #include "framework/core/utils/d_random.h"
 #include "game/editor/model_handler.h"
 #include "game/race/race_rig.h"
+#include "game/vehicle/vehicle.h"
 
 namespace {
 
@@ -21,7 +22,15 @@ constexpr float kFrameTime = 1.0f / 30.0f;
 struct Outcome {
     RaceRig::Result result = RaceRig::Result::NONE;
     double time = 0;
+    std::string rivals;  // the computer vehicles' part sets
 };
+
+std::string RivalDnas() {
+    std::string out;
+    for (Vehicle* v : Engine::World::Current().FindObjectsOfType<Vehicle>())
+        if (!v->IsPlayer()) out += (out.empty() ? "" : " ") + (v->dna.empty() ? std::string("Base") : v->dna);
+    return out;
+}
 
 Outcome Race(int level, const std::string& dna, int seed) {
     Engine::World world;
@@ -32,7 +41,7 @@ Outcome Race(int level, const std::string& dna, int seed) {
     rig.StartRace();
     const int frames = static_cast<int>(kMaxRaceSeconds / kFrameTime);
     for (int i = 0; i < frames && rig.result() == RaceRig::Result::NONE; ++i) world.Step(kFrameTime);
-    return {rig.result(), rig.raceTime()};
+    return {rig.result(), rig.raceTime(), RivalDnas()};
 }
 
 std::vector<int> ParseLevels(const std::string& spec) {
@@ -51,9 +60,11 @@ int main(int argc, char** argv) {
     std::string levels = "1-30";
     int seed = 1;
     bool check = false;
+    bool verbose = false;
     cli.add_option("--levels", levels, "Level or range of levels, e.g. 7 or 1-30");
     cli.add_option("--seed", seed, "Seed of the computer vehicles' part draws");
     cli.add_flag("--check", check, "Fail unless each level is won by one part set and lost by a third");
+    cli.add_flag("--verbose", verbose, "Also print the rivals' part sets and every race time");
     CLI11_PARSE(cli, argc, argv);
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
 
@@ -64,10 +75,12 @@ int main(int argc, char** argv) {
     int faults = 0;
     std::printf("%-6s %-5s %-5s  results in dna order (W won, L lost, - unfinished)\n", "level", "wins", "lost");
     for (int level : ParseLevels(levels)) {
-        std::string row;
+        std::string row, times, rivals;
         int wins = 0, lost = 0;
         for (const std::string& dna : dnas) {
             const Outcome o = Race(level, dna, seed * 1000 + level);
+            rivals = o.rivals;
+            times += fmt::format(" {}:{:.1f}", dna.empty() ? "Base" : dna, o.time);
             const char mark = o.result == RaceRig::Result::WON ? 'W' : o.result == RaceRig::Result::FAILED ? 'L' : '-';
             wins += mark == 'W';
             lost += mark != 'W';
@@ -76,6 +89,7 @@ int main(int argc, char** argv) {
         const bool ok = wins >= 1 && lost * 3 >= static_cast<int>(dnas.size());
         if (!ok) ++faults;
         std::printf("%-6d %-5d %-5d  %s%s\n", level, wins, lost, row.c_str(), ok ? "" : "  <- the editor does not matter here");
+        if (verbose) std::printf("       rivals %s;%s\n", rivals.c_str(), times.c_str());
         std::fflush(stdout);
     }
     std::printf("dna order: ");
