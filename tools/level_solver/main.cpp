@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,16 +33,41 @@ std::string RivalDnas() {
     return out;
 }
 
-Outcome Race(int level, const std::string& dna, int seed) {
+Outcome Race(int level, const std::string& dna, int seed, float headOffset = 0) {
     Engine::World world;
     Utils::DRandom::R() = Utils::DRandom::Generator(seed);
     RaceRig rig;
     rig.LoadLevel(level);
+    if (headOffset != 0)
+        for (Vehicle* v : world.FindObjectsOfType<Vehicle>())
+            if (!v->IsPlayer()) v->node()->SetPosition(v->node()->position() + Engine::Vector3(0, 0, headOffset));
     rig.SetDna(dna);
     rig.StartRace();
     const int frames = static_cast<int>(kMaxRaceSeconds / kFrameTime);
     for (int i = 0; i < frames && rig.result() == RaceRig::Result::NONE; ++i) world.Step(kFrameTime);
     return {rig.result(), rig.raceTime(), RivalDnas()};
+}
+
+int CountWins(int level, const std::vector<std::string>& dnas, int seed, float headOffset) {
+    int wins = 0;
+    for (const std::string& dna : dnas) wins += Race(level, dna, seed, headOffset).result == RaceRig::Result::WON;
+    return wins;
+}
+
+// The shift of the rivals' start that makes about a third of the part sets win.
+float TuneHead(int level, const std::vector<std::string>& dnas, int seed) {
+    const int target = static_cast<int>(dnas.size()) / 3;
+    float best = 0;
+    int bestMiss = 1 << 20;
+    for (float offset = -40; offset <= 120; offset += 5) {
+        const int wins = CountWins(level, dnas, seed, offset);
+        const int miss = std::abs(wins - target) + (wins < 1 || wins * 3 > 2 * static_cast<int>(dnas.size()) ? 100 : 0);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = offset;
+        }
+    }
+    return best;
 }
 
 std::vector<int> ParseLevels(const std::string& spec) {
@@ -61,16 +87,24 @@ int main(int argc, char** argv) {
     int seed = 1;
     bool check = false;
     bool verbose = false;
+    bool tune = false;
     cli.add_option("--levels", levels, "Level or range of levels, e.g. 7 or 1-30");
     cli.add_option("--seed", seed, "Seed of the computer vehicles' part draws");
     cli.add_flag("--check", check, "Fail unless each level is won by one part set and lost by a third");
     cli.add_flag("--verbose", verbose, "Also print the rivals' part sets and every race time");
+    cli.add_flag("--tune", tune, "Suggest for each level how far to move the rivals' start");
     CLI11_PARSE(cli, argc, argv);
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
 
     std::vector<std::string> dnas;
     for (int n = 0; n <= 5; ++n)
         for (const auto& d : ModelHandler::Candidates(n)) dnas.push_back(d);
+
+    if (tune) {
+        for (int level : ParseLevels(levels))
+            std::printf("level %d: move the rivals by %+.0f\n", level, TuneHead(level, dnas, seed * 1000 + level));
+        return 0;
+    }
 
     int faults = 0;
     std::printf("%-6s %-5s %-5s  results in dna order (W won, L lost, - unfinished)\n", "level", "wins", "lost");
