@@ -30,8 +30,7 @@ def camera_rig():
     return node("CameraRig", children=[
         node("CameraParent", pos=(0, 0, GARAGE_Z), components=[{"type": "MoveWithTag", "targetTag": "Player",
                                                               "smoothing": 0.05}], children=[cam]),
-        node("Sun", rot=(50, -30, 0), components=[{"type": "Light", "intensity": 1.0,
-                                                   "ambient": [0.45, 0.45, 0.5, 1]}])])
+        node("Sun", rot=(50, -30, 0), components=[{"type": "Light", "intensity": 1.0}])])
 
 
 def model_templates():

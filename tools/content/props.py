@@ -27,7 +27,7 @@ def wall():
             shade = 0.72 if (row + col) % 2 else 0.8
             bricks.append({"prefab": "Props/Brick", "name": f"Brick{row * BRICK_COLUMNS + col}",
                            "position": [round(x, 3), round(y, 3), 0],
-                           "components": [{"type": "MeshRenderer", "color": [shade, 0.3, 0.2, 1]}]})
+                           "components": [{"type": "MeshRenderer", "material": {"color": [shade, 0.3, 0.2, 1]}}]})
     return node("Wall", components=[{"type": "Wall"},
                                     box_collider(size=(width, height, 1.5), center=(0, height / 2, 0), trigger=True)],
                 children=[node("Bricks", children=bricks)])

@@ -38,10 +38,10 @@ def rgba(color):
 
 
 def mesh(kind, color, texture=None):
-    renderer = {"type": "MeshRenderer", "color": rgba(color)}
+    material = {"color": rgba(color)}
     if texture:
-        renderer["texture"] = texture
-    return [{"type": "MeshFilter", "mesh": kind}, renderer]
+        material["mainTexture"] = texture
+    return [{"type": "MeshFilter", "mesh": kind}, {"type": "MeshRenderer", "material": material}]
 
 
 def box_collider(size=(1, 1, 1), center=(0, 0, 0), trigger=False):
