@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/autoplay_runner.h"
 #include "app/startup_timeline.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
@@ -31,6 +32,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         return result;
     }
     result.loaded = true;
+    if (options.autoplayLevels > 0) AttachAutoplay(options.autoplayLevels);
     while (!world.quitRequested() && (options.frames == 0 || result.frames < options.frames)) {
         // The game may change its target frame rate as it starts up; follow it.
         world.Step(static_cast<float>(world.frameInterval()));

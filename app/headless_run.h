@@ -10,6 +10,7 @@ struct HeadlessOptions {
     std::string scene;
     int frames = 0;        // 0: until something asks the application to quit
     int restartAfter = 0;  // start-up scene only: frames after Init to restart in place (0: never)
+    int autoplayLevels = 0;  // the bot plays this many levels, then the run quits (0: no bot)
 };
 
 struct HeadlessResult {

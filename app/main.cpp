@@ -8,6 +8,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
+#include "framework/core/utils/d_random.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Parts Race: build a vehicle, race it to the finish"};
@@ -32,15 +33,28 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", screenshot, "Save the last frame to this PNG file (window mode)");
     cli.add_flag("--sample-scene", sampleScene, "Show the renderer's sample scene instead of the game");
+    bool autoplay = false;
+    int levels = 5;
+    int seed = 0;
+    cli.add_flag("--autoplay", autoplay, "A bot plays the levels through the real buttons");
+    cli.add_option("--levels", levels, "How many levels the bot plays")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", seed, "Seed of the game's random draws (default: from the clock)");
     CLI11_PARSE(cli, argc, argv);
+    if (seed != 0) Utils::DRandom::R() = Utils::DRandom::Generator(seed);
+    const int autoplayLevels = autoplay ? levels : 0;
 
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);
     if (!assetDir.empty()) Engine::AssetFolder::SetRoot(assetDir);
     if (!headless) {
         return App::RunWindow(
-            {.frames = frames, .screenshot = screenshot, .sampleScene = sampleScene, .scene = scene});
+            {.frames = frames,
+             .screenshot = screenshot,
+             .sampleScene = sampleScene,
+             .scene = scene,
+             .autoplayLevels = autoplayLevels});
     }
-    const App::HeadlessOptions run{.scene = scene, .frames = frames, .restartAfter = restartAfter};
+    const App::HeadlessOptions run{
+        .scene = scene, .frames = frames, .restartAfter = restartAfter, .autoplayLevels = autoplayLevels};
     const App::HeadlessResult result = App::RunHeadless(run);
     std::printf("%s\n", App::Summary(run, result).c_str());
     return result.loaded ? 0 : 1;

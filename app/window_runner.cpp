@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/autoplay_runner.h"
 #include "app/sample_scene.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
@@ -40,6 +41,7 @@ int RunWindow(const WindowRunOptions& options) {
         release();
         return 1;
     }
+    if (options.autoplayLevels > 0) AttachAutoplay(options.autoplayLevels);
 
     int ran = 0;
     while (!world.quitRequested()) {

@@ -91,8 +91,8 @@ Routine Autoplay::PlayLevel() {
     World::Current().input().QueuePointerUp(centre);
     const double started = Time::time();
     co_await Until([this, started] { return resultIn_ || Time::time() - started > kMaxRaceSeconds; });
-    LevelResult result{levelNumber, ModelHandler::instance ? ModelHandler::instance->dna : dna, won_ && resultIn_,
-                       Time::time() - started};
+    LevelResult result{levelNumber, ModelHandler::instance ? ModelHandler::instance->dna : dna, resultIn_,
+                       won_ && resultIn_, Time::time() - started};
     if (onLevel) onLevel(result);
     ++played_;
     if (result.won) ++levelNumber;

@@ -12,6 +12,7 @@ public:
     struct LevelResult {
         int level = 0;
         std::string dna;
+        bool finished = false;  // crossed the line before the time limit
         bool won = false;
         double raceTime = 0;
     };

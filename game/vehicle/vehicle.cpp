@@ -64,10 +64,29 @@ void Vehicle::DecreaseSpeed(float intensity) {
 
 Node* Vehicle::Model() const { return node()->childCount() > 0 ? node()->GetChild(0) : nullptr; }
 
+void Vehicle::Awake() {
+    restLocalPosition_ = node()->localPosition();
+    restLocalRotation_ = node()->localRotation();
+}
+
 void Vehicle::OnEnable() {
     if (registered_) return;
     registered_ = true;
+    EventManager::AddListener<Events::Core::Init>(this, [this] { OnInit(); });
     EventManager::AddListener<Events::Game::FinishEditing>(this, [this] { OnFinishEditing(); });
+}
+
+// The player's vehicle lives in the game scene, which is never reloaded: each level starts it
+// afresh where the designer placed it. (A level's own vehicles are new with their level.)
+void Vehicle::OnInit() {
+    isAccelerating = hasFinished = isInWater = false;
+    onWater_ = overTreadmill_ = false;
+    speed = Vector3(0);
+    mSpeed = 0;
+    speedMultiplier = accelerationMultiplier = 1;
+    heliRotMultiplier = boatRotMultiplier = acceleration = 0;
+    node()->SetLocalPosition(restLocalPosition_);
+    node()->SetLocalRotation(restLocalRotation_);
 }
 
 void Vehicle::OnFinishEditing() {

@@ -74,11 +74,13 @@ public:
     bool Has(char part) const { return dna.find(part) != std::string::npos; }
     bool IsPureHelicopter() const { return Has('H') && !Has('B') && !Has('O') && !Has('R'); }
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
     void FixedUpdate() override;
 
 private:
+    void OnInit();
     void OnFinishEditing();
     void FindParts();
     void Steer();
@@ -89,6 +91,8 @@ private:
     void SetParticles(std::vector<Engine::Ref<Engine::ParticleSystem>>& list, bool on);
     Engine::Node* Model() const;
 
+    Engine::Vector3 restLocalPosition_{0};
+    Engine::Quaternion restLocalRotation_{1, 0, 0, 0};
     bool onWater_ = false;
     bool overTreadmill_ = false;
     bool registered_ = false;

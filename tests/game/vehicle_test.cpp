@@ -215,3 +215,22 @@ TEST(Finish, FirstAcrossWinsLaterFails) {
     EXPECT_EQ(behind.fails, 1);
     EXPECT_TRUE(behind.canRevive);
 }
+
+TEST(Vehicle, InitStartsThePlayersVehicleAfresh) {
+    ::Test::RaceFixture race;
+    race.AddGround("Road", -20, 2000);
+    Vehicle* player = race.AddPlayer("R");
+    race.StartRace();
+    race.StepSeconds(1);
+    player->Brake();
+    player->HasFinished();
+    race.Raise<Events::Core::Init>();
+    EXPECT_FALSE(player->hasFinished);
+    EXPECT_FLOAT_EQ(player->speed.z, 0.0f);
+    EXPECT_FLOAT_EQ(player->node()->position().z, 0.0f);
+    race.Raise<Events::Game::FinishEditing>();
+    race.Raise<Events::Progression::Start>();
+    race.tw.Tap(Vector2(100, 100));
+    race.StepSeconds(1);
+    EXPECT_GT(player->speed.z, 50.0f);  // the next level's tap starts it again
+}

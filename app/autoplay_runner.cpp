@@ -1,0 +1,25 @@
+#include "app/autoplay_runner.h"
+
+#include <cstdio>
+
+#include "engine/core/core.h"
+#include "game/autoplay/autoplay.h"
+
+namespace App {
+
+void AttachAutoplay(int levels) {
+    Engine::World& world = Engine::World::Current();
+    Engine::Node* node = world.CreateNode("Autoplay");
+    world.DontDestroyOnLoad(node);
+    auto* bot = node->AddComponent<Autoplay>();
+    bot->levelsToPlay = levels;
+    std::printf("%-6s %-6s %-6s %s\n", "level", "dna", "result", "race time");
+    bot->onLevel = [](const Autoplay::LevelResult& r) {
+        std::printf("%-6d %-6s %-6s %.2f s\n", r.level, r.dna.empty() ? "Base" : r.dna.c_str(),
+                    r.won ? "won" : r.finished ? "failed" : "stuck", r.raceTime);
+        std::fflush(stdout);
+    };
+    bot->onDone = [] { Engine::World::Current().RequestQuit(); };
+}
+
+}  // namespace App
