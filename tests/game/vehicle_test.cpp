@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(Grounds, VehicleGround,
                                            GroundCase{"Stony", "O", 100.0f}, GroundCase{"Stony", "R", 407.5f / 6},
                                            GroundCase{"Water", "B", 100.0f}, GroundCase{"Water", "T", 407.5f / 6},
                                            GroundCase{"Treadmill", "R", 250.0f / 6},
-                                           GroundCase{"Treadmill", "HR", 407.5f / 6}));
+                                           GroundCase{"Treadmill", "HR", 407.5f / 6}),
+                         [](const ::testing::TestParamInfo<GroundCase>& info) {
+                             return std::string(info.param.ground) + "_" + info.param.dna;
+                         });
 
 TEST(Vehicle, ComputerPowerRunsBelowThePlayers) {
     ::Test::RaceFixture race;
