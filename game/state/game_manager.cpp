@@ -6,7 +6,9 @@
 #include "framework/core/events/message_manager.h"
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/startup/scene_transition_manager.h"
-#include "game/feedback/feedback.h"
+#include "framework/core/haptics/vibration_manager.h"
+#include "framework/core/sound/audio_manager.h"
+#include "framework/core/sound/sfx_manager.h"
 #include "game/state/ui_gate.h"
 
 using namespace Engine;
@@ -32,7 +34,7 @@ void GameManager::RegisterListeners() {
     EventManager::AddListener<Progression::Win>(this, [this] { OnWin(); });
     EventManager::AddListener<Progression::Fail>(this, [this] {
         state = State::FAILED;
-        Feedback::Vibrate(Feedback::Haptic::Fail);
+        VibrationManager::Fail();
     });
     EventManager::AddListener<Progression::Revive>(this, [this] { state = State::PLAYING; });
     EventManager::AddListener<Progression::Restart>(this, [] {
@@ -51,9 +53,11 @@ void GameManager::OnInit() {
 
 void GameManager::OnWin() {
     state = State::WON;
-    Feedback::PlaySound("win");
-    Feedback::PlaySound("confetti-burst");
-    Feedback::Vibrate(Feedback::Haptic::Win);
+    if (SfxManager* sfx = AudioManager::Sfx()) {
+        sfx->Play("win");
+        sfx->Play("confetti-burst");
+    }
+    VibrationManager::Win();
 }
 
 void GameManager::OnSkipLevel() { EventManager::Call(Events::Progression::Win(0, false, 0)); }
