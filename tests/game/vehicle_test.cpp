@@ -79,7 +79,9 @@ TEST(Vehicle, HelicoptersLiftOffByTheirRules) {
         race.StartRace();
         race.StepSeconds(1.5);
         EXPECT_NEAR(ModelLocalY(player), c.flies ? Vehicle::HELI_DELTA_Y : 0.0f, 0.01) << c.dna << " on " << c.ground;
-        if (auto* arm = player->helicopterArm.Get()) EXPECT_EQ(arm->IsFullSpeed, c.flies) << c.dna;
+        if (auto* arm = player->helicopterArm.Get()) {
+            EXPECT_EQ(arm->IsFullSpeed, c.flies) << c.dna;
+        }
     }
 }
 
