@@ -6,6 +6,7 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/render.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -81,8 +82,11 @@ float SceneTransitionManager::GetOverlayAlpha() const {
 }
 
 Engine::Color SceneTransitionManager::GetOverlayStartColor() {
-    // The loading screen's own backdrop: the start-up scene draws no world behind it.
-    return Engine::Color::Black();
+    // The overlay starts as the sky the player sees, so the first fade shows no seam.
+    const Engine::Camera* camera = Engine::Camera::main();
+    Engine::Color c = camera ? camera->backgroundColor : Engine::Color::Black();
+    c.a = 1;
+    return c;
 }
 
 Engine::Color SceneTransitionManager::GetOverlayMainColor() {
