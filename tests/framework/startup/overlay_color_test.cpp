@@ -7,7 +7,7 @@
 using namespace Engine;
 
 TEST(OverlayStartColor, IsTheMainCamerasSkyFullyOpaque) {
-    Test::TestWorld tw;
+    ::Test::TestWorld tw;
     EXPECT_EQ(SceneTransitionManager::GetOverlayStartColor(), Color::Black());  // no camera yet
     Node* cam = tw.world().CreateNode("Main Camera");
     cam->SetTag("MainCamera");
