@@ -88,9 +88,10 @@ def editor_canvas():
     panel = node("EditorPanel", components=[rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(0, 420)),
                                             image((0.1, 0.12, 0.18, 0.82), rounded=False)], children=[
         node("Holder", components=[rect((0.5, 0), pos=(0, 300), size=(560, 130))], children=[
-            node("Parts", components=[rect(size=(560, 130)), {"type": "SwipeMenu"}], children=part_buttons)]),
-        label("Hint", "Pick the parts for the track ahead", 22, (0.85, 0.88, 0.95), pos=(0, 385), box=(540, 40),
-              anchor=(0.5, 0))])
+            # The hint is one of the menu's children, so it goes with the part buttons in the race.
+            node("Parts", components=[rect(size=(560, 130)), {"type": "SwipeMenu"}], children=part_buttons + [
+                label("Hint", "Pick the parts for the track ahead", 22, (0.85, 0.88, 0.95), pos=(0, 90),
+                      box=(540, 40))])])])
     race = button("RaceButton", "RACE", (0.2, 0.75, 0.35), pos=(0, 90), size=(360, 110), anchor=(0.5, 0),
                   extra=[{"type": "RaceButton"}], text_size=54)
     reset = button("ResetButton", "RESET", (0.85, 0.35, 0.3), pos=(-80, 215), size=(130, 54), anchor=(1, 0),
