@@ -70,11 +70,11 @@ float TuneHead(int level, const std::vector<std::string>& dnas, int seed) {
     return best;
 }
 
-std::vector<int> ParseLevels(const std::string& spec) {
+std::vector<int> ParseLevels(const std::string& range) {
     std::vector<int> out;
-    const size_t dash = spec.find('-');
-    const int first = std::stoi(spec.substr(0, dash));
-    const int last = dash == std::string::npos ? first : std::stoi(spec.substr(dash + 1));
+    const size_t dash = range.find('-');
+    const int first = std::stoi(range.substr(0, dash));
+    const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
     for (int l = first; l <= last; ++l) out.push_back(l);
     return out;
 }
