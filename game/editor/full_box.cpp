@@ -13,6 +13,15 @@ constexpr float kPieceTime = 0.25f;
 const Vector3 kLidOpenEuler{0, 0, -80};
 const Vector3 kLidLift{0.7f, 0.6f, 0};
 const Vector3 kLidOpenRest{0.7f, 0.02f, 0};
+// The lid turns to `euler` while it lifts and settles at `settle`.
+void SwingLid(Node* lid, const Vector3& euler, const Vector3& settle) {
+    if (!lid) return;
+    Tweens::LocalRotate(lid, euler, 0.2f);
+    Tweens::NewSequence()
+        .Append(Tweens::LocalMove(lid, kLidLift, 0.05f).SetEase(Ease::OutSine))
+        .Append(Tweens::LocalMove(lid, settle, 0.15f).SetEase(Ease::InSine))
+        .SetTarget(lid);
+}
 }  // namespace
 
 void FullBox::Awake() {
@@ -73,13 +82,7 @@ void FullBox::ResetContentsTween() {
 }
 
 Routine FullBox::MoveContentsRoutine() {
-    if (Node* l = lid.Get()) {
-        Tweens::LocalRotate(l, kLidOpenEuler, 0.2f);
-        Tweens::NewSequence()
-            .Append(Tweens::LocalMove(l, kLidLift, 0.05f).SetEase(Ease::OutSine))
-            .Append(Tweens::LocalMove(l, kLidOpenRest, 0.15f).SetEase(Ease::InSine))
-            .SetTarget(l);
-    }
+    SwingLid(lid.Get(), kLidOpenEuler, kLidOpenRest);
     for (auto& piece : contentsChildren) {
         if (Node* p = piece.Get()) {
             Tweens::MoveX(p, CONTENTS_FINAL_POS.x, kPieceTime).SetEase(Ease::InCirc);
@@ -100,11 +103,5 @@ Routine FullBox::ResetContentsRoutine() {
         }
         co_await Seconds(DELTA_MOVE_TIME);
     }
-    if (Node* l = lid.Get()) {
-        Tweens::LocalRotate(l, lidInitialRot, 0.2f);
-        Tweens::NewSequence()
-            .Append(Tweens::LocalMove(l, kLidLift, 0.05f).SetEase(Ease::OutSine))
-            .Append(Tweens::LocalMove(l, lidInitialPos, 0.15f).SetEase(Ease::InSine))
-            .SetTarget(l);
-    }
+    SwingLid(lid.Get(), lidInitialRot, lidInitialPos);
 }
