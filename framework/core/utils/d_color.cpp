@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/material.h"
+
 namespace Utils {
 
 namespace {
 
 constexpr float WHITE_X = 0.9505f;
 constexpr float WHITE_Z = 1.089f;
+// The main colour property of every shader.
+constexpr std::string_view kColor = "_Color";
 
 float Linearise(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 float Encode(float c) { return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f; }
@@ -104,6 +108,10 @@ std::string DColor::LABColor::ToString() const { return fmt::format("L:{} A:{} B
 Engine::Color DColor::ToGrayScale(const Engine::Color& color) {
     const float m = (color.r + color.g + color.b) / 3;
     return {m, m, m, 1};
+}
+
+void DColor::SetMaterialColor(Engine::Material* material, const Engine::Color& color) {
+    if (material) material->SetColor(kColor, color);
 }
 
 }  // namespace Utils

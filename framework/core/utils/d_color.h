@@ -6,6 +6,10 @@
 
 #include "engine/core/math.h"
 
+namespace Engine {
+class Material;
+}  // namespace Engine
+
 namespace Utils {
 
 class DColor {
@@ -36,6 +40,11 @@ public:
 
     static Engine::Color ToGrayScale(const Engine::Color& color);
     static Engine::Color GetGrayColor(float g) { return {g, g, g, 1}; }
+    // The material's main colour; a null material is left alone.
+    static void SetMaterialColor(Engine::Material* material, const Engine::Color& color);
+
+    // In color_tweener.h.
+    class ColorTweener;
 };
 
 }  // namespace Utils
