@@ -15,18 +15,18 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
 AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 length = 0;
     // SDL's WAV reader needs no audio device.
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &data, &length)) {
         Log::Error("Could not load sound {}: {}", path, SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                                         spec.freq);
-    if (needed < 0 || spec.channels < 1) {
+    const int needed = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels,
+                                         wav.freq);
+    if (needed < 0 || wav.channels < 1) {
         Log::Error("Could not load sound {}: unsupported format", path);
         SDL_FreeWAV(data);
         return nullptr;
@@ -43,7 +43,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     const size_t bytes = needed == 1 ? static_cast<size_t>(cvt.len_cvt) : length;
     std::vector<int16_t> samples(bytes / sizeof(int16_t));
     std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(int16_t));
-    return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), spec.freq, spec.channels,
+    return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), wav.freq, wav.channels,
                                        std::move(samples));
 }
 
