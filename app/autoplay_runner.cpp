@@ -5,7 +5,7 @@
 #include "engine/core/core.h"
 #include "game/autoplay/autoplay.h"
 
-namespace App {
+namespace Racer {
 
 void AttachAutoplay(int levels) {
     Engine::World& world = Engine::World::Current();
@@ -22,4 +22,4 @@ void AttachAutoplay(int levels) {
     bot->onDone = [] { Engine::World::Current().RequestQuit(); };
 }
 
-}  // namespace App
+}  // namespace Racer

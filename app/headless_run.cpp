@@ -9,7 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 
-namespace App {
+namespace Racer {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string Summary(const HeadlessOptions& options, const HeadlessResult& result
                        result.quit ? " until quit" : "", result.nodes, result.components);
 }
 
-}  // namespace App
+}  // namespace Racer

@@ -2,7 +2,7 @@
 // A run of the world without a window: the virtual clock, one frame interval per step.
 #include <string>
 
-namespace App {
+namespace Racer {
 
 inline constexpr const char* kStartupScene = "StartupScene";
 
@@ -30,4 +30,4 @@ HeadlessResult RunHeadless(const HeadlessOptions& options);
 // "ran 600 frames (10.00 s game time, 10.00 s real time) of scene 'Demo': 5 nodes, 9 components"
 std::string Summary(const HeadlessOptions& options, const HeadlessResult& result);
 
-}  // namespace App
+}  // namespace Racer

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     CLI::App cli{"Parts Race: build a vehicle, race it to the finish"};
-    std::string scene = App::kStartupScene;
+    std::string scene = Racer::kStartupScene;
     bool headless = false;
     int frames = 0;
     int restartAfter = 0;
@@ -46,16 +46,16 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);
     if (!assetDir.empty()) Engine::AssetFolder::SetRoot(assetDir);
     if (!headless) {
-        return App::RunWindow(
+        return Racer::RunWindow(
             {.frames = frames,
              .screenshot = screenshot,
              .sampleScene = sampleScene,
              .scene = scene,
              .autoplayLevels = autoplayLevels});
     }
-    const App::HeadlessOptions run{
+    const Racer::HeadlessOptions run{
         .scene = scene, .frames = frames, .restartAfter = restartAfter, .autoplayLevels = autoplayLevels};
-    const App::HeadlessResult result = App::RunHeadless(run);
-    std::printf("%s\n", App::Summary(run, result).c_str());
+    const Racer::HeadlessResult result = Racer::RunHeadless(run);
+    std::printf("%s\n", Racer::Summary(run, result).c_str());
     return result.loaded ? 0 : 1;
 }

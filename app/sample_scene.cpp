@@ -4,7 +4,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
-namespace App {
+namespace Racer {
 
 namespace {
 
@@ -83,4 +83,4 @@ void BuildSampleScene(World& world) {
     AddPanel(world);
 }
 
-}  // namespace App
+}  // namespace Racer

@@ -5,8 +5,8 @@ namespace Engine {
 class World;
 }
 
-namespace App {
+namespace Racer {
 
 void BuildSampleScene(Engine::World& world);
 
-}  // namespace App
+}  // namespace Racer

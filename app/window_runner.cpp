@@ -11,7 +11,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 
-namespace App {
+namespace Racer {
 
 int RunWindow(const WindowRunOptions& options) {
     Engine::World world(std::make_unique<Engine::RealClock>());
@@ -59,4 +59,4 @@ int RunWindow(const WindowRunOptions& options) {
     return 0;
 }
 
-}  // namespace App
+}  // namespace Racer

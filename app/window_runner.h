@@ -2,7 +2,7 @@
 // The game in a window: real clock, vsync, SDL input, OpenGL drawing.
 #include <string>
 
-namespace App {
+namespace Racer {
 
 struct WindowRunOptions {
     int frames = 0;          // 0 runs until the window closes
@@ -18,4 +18,4 @@ struct WindowRunOptions {
 // not load or the screenshot failed.
 int RunWindow(const WindowRunOptions& options);
 
-}  // namespace App
+}  // namespace Racer
