@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the race's part of the game scene: the managers, the camera rig with its editor pose,
 the garage where the player's vehicle is built (the model handler, the workshop effects, the
-parts boxes) and the editor's UI (part buttons, race, reset and restart)."""
+parts boxes), the editor's UI (part buttons, race, reset and restart) and the UI manager with its
+canvas of screens."""
 
+import ui_screens
 from scene_nodes import mesh, node, particles, write
 from textures import write_png
 from ui_nodes import button, canvas, image, label, rect
@@ -101,6 +103,14 @@ def editor_canvas():
     return canvas("EditorCanvas", 0, [panel, race, reset, restart])
 
 
+def ui_manager():
+    # The manager sits at the root of the scene, so it is the main one; every screen is a
+    # template of its own under its canvas (tools/content/ui_screens).
+    screens = canvas("Canvas", 10, ui_screens.canvas_children())
+    screens["components"][2]["matchWidthOrHeight"] = 1
+    return node("UiManager", components=[{"type": "UiManagerBase"}], children=[screens])
+
+
 def rounded_rect(x, y, size=64, radius=24):
     cx = min(max(x + 0.5, radius), size - radius)
     cy = min(max(y + 0.5, radius), size - radius)
@@ -114,6 +124,7 @@ def main():
     write("Game/CameraRig.json", camera_rig())
     write("Game/Garage.json", garage())
     write("UI/EditorCanvas.json", editor_canvas())
+    write("Game/UiManager.json", ui_manager())
     write_png("UI/RoundedRect.png", 64, 64, rounded_rect)
 
 

@@ -1,0 +1,210 @@
+// The game's screens as the content tools lay them out: the UI manager's canvas holds every
+// screen, and every node the screens' code looks up by name is where that code looks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/core/core.h"
+#include "engine/render/render.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "framework/core/events/event_manager.h"
+#include "framework/core/ui/ui_element.h"
+#include "tests/support/test_world.h"
+
+using namespace Engine;
+
+namespace {
+
+const std::vector<std::string> kScreens = {
+    "StartMenu", "ChallengeStartMenu", "ChallengesMenu", "SettingsMenu", "MessageBox", "WinMenu",
+    "BonusWinMenu", "BonusLevelGroup", "FailMenu", "InGameMenu", "LevelNumberIndicator", "ProgressBar",
+    "ScoreGroup", "WaitOverlay", "Flash"};
+
+class UiScreensTest : public ::testing::Test {
+protected:
+    ::Test::TestWorld tw;
+    Node* manager = nullptr;
+    Node* canvas = nullptr;
+
+    void SetUp() override {
+        // The manager joins the event bus when it wakes.
+        tw.world().CreateNode("Managers")->AddComponent<EventManager>();
+        manager = Instantiate(Resources::Load("Game/UiManager"));
+        ASSERT_NE(manager, nullptr);
+        canvas = manager->Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+    }
+};
+
+TEST_F(UiScreensTest, TheManagerSitsAtTheRootAndItsCanvasScalesToTheReferenceByHeight) {
+    EXPECT_EQ(manager->parent(), nullptr);
+    const auto* scaler = canvas->GetComponent<CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->referenceResolution, Vector2(576, 1280));
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 1.0f);
+    EXPECT_EQ(tw.log().Count(LogLevel::Error), 0u);
+}
+
+TEST_F(UiScreensTest, EveryScreenIsADirectChildOfTheCanvasWithItsElementAndCanvasGroup) {
+    for (const std::string& name : kScreens) {
+        SCOPED_TRACE(name);
+        Node* screen = canvas->Find(name);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->parent(), canvas);
+        EXPECT_NE(screen->GetComponent<UiElement>(), nullptr);
+        EXPECT_NE(screen->GetComponent<CanvasGroup>(), nullptr);
+    }
+    // The manager switches these two on itself; they are no screens, so a reset leaves them.
+    for (const char* holder : {"Inventory", "InventoryEffects"}) {
+        SCOPED_TRACE(holder);
+        Node* node = canvas->Find(holder);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetComponent<UiElement>(), nullptr);
+    }
+    for (const char* counter : {"Inventory/Gems", "Inventory/Keys"}) {
+        SCOPED_TRACE(counter);
+        Node* node = canvas->Find(counter);
+        ASSERT_NE(node, nullptr);
+        EXPECT_NE(node->GetComponent<UiElement>(), nullptr);
+        EXPECT_NE(node->GetComponent<CanvasGroup>(), nullptr);
+    }
+}
+
+// What the screens' code reads, by the path it uses and the component it needs there.
+enum class Needs { NODE, TEXT, IMAGE, GROUP };
+struct Lookup {
+    const char* path;
+    Needs needs;
+};
+
+TEST_F(UiScreensTest, NamedNodesCarryWhatTheirScreenReadsFromThem) {
+    const Lookup lookups[] = {
+        {"WinMenu/Banner/Texts/Text", Needs::TEXT},
+        {"WinMenu/Banner/Texts/LevelNumber", Needs::TEXT},
+        {"WinMenu/Perfect/Reward", Needs::GROUP},
+        {"WinMenu/Perfect/Reward/Text", Needs::TEXT},
+        {"WinMenu/RewardButton/Text", Needs::TEXT},
+        {"WinMenu/NextButton", Needs::NODE},
+        {"WinMenu/InstagramOffer", Needs::GROUP},
+        {"WinMenu/SkinOffer", Needs::GROUP},
+        {"WinMenu/ChestRoomOffer", Needs::GROUP},
+        {"BonusWinMenu/Banner", Needs::GROUP},
+        {"BonusWinMenu/Banner/Texts/Text", Needs::TEXT},
+        {"BonusWinMenu/CollectedGroup", Needs::GROUP},
+        {"BonusWinMenu/CollectedGroup/GemGroup/Text", Needs::TEXT},
+        {"BonusWinMenu/ClaimButton/Text", Needs::TEXT},
+        {"BonusWinMenu/NoThanksButton", Needs::GROUP},
+        {"FailMenu/Banner/Texts/Text", Needs::TEXT},
+        {"FailMenu/Banner/Texts/LevelNumber", Needs::TEXT},
+        {"FailMenu/ProgressInfo", Needs::TEXT},
+        {"FailMenu/SecondChance", Needs::GROUP},
+        {"FailMenu/SecondChance/HeartGroup/Circle", Needs::IMAGE},
+        {"FailMenu/NewRecordTitle", Needs::NODE},
+        {"FailMenu/NewRecordScore", Needs::TEXT},
+        {"FailMenu/DeclineButton/Text", Needs::TEXT},
+        {"InGameMenu/SkipButton", Needs::GROUP},
+        {"InGameMenu/RestartButton", Needs::NODE},
+        {"LevelNumberIndicator/Text", Needs::TEXT},
+        {"ProgressBar/Fill", Needs::IMAGE},
+        {"ProgressBar/HighscoreMarker", Needs::GROUP},
+        {"ProgressBar/HighscoreMarker/Rectangle/Text", Needs::TEXT},
+        {"ProgressBar/CurrentLevel", Needs::TEXT},
+        {"ProgressBar/NextLevel", Needs::TEXT},
+        {"ScoreGroup/Text", Needs::TEXT},
+        {"ScoreGroup/Text", Needs::GROUP},
+        {"ScoreGroup/HighscoreGroup", Needs::GROUP},
+        {"ScoreGroup/HighscoreGroup/Text", Needs::TEXT},
+        {"ScoreGroup/VerbalReward", Needs::TEXT},
+        {"ScoreGroup/AddedScore", Needs::GROUP},
+        {"ScoreGroup/AddedScore/Score", Needs::TEXT},
+        {"ScoreGroup/AddedScore/PlusSign", Needs::TEXT},
+        {"StartMenu/ButtonsBar", Needs::NODE},
+        {"StartMenu/BottomBar", Needs::NODE},
+        {"StartMenu/StartOverlay", Needs::NODE},
+        {"StartMenu/SettingsButton", Needs::NODE},
+        {"StartMenu/InstagramButton", Needs::NODE},
+        {"SettingsMenu/Panel/Sound/SoundButton/Text", Needs::TEXT},
+        {"SettingsMenu/Panel/Vibration/VibrationButton/Toggle", Needs::NODE},
+        {"SettingsMenu/Panel/Notifications/NotificationsButton/On", Needs::NODE},
+        {"SettingsMenu/Panel/Notifications/NotificationsButton/Off", Needs::NODE},
+        {"MessageBox/Box/Text", Needs::TEXT},
+        {"ChallengesMenu/ScrollRect/ListParent/Challenges", Needs::NODE},
+        {"ChallengesMenu/ChallengeBox", Needs::GROUP},
+        {"ChallengesMenu/ChallengeBox/Box/TopBar/Title", Needs::TEXT},
+        {"ChallengesMenu/ChallengeBox/Box/Description", Needs::TEXT},
+        {"ChallengesMenu/ChallengeBox/Box/Buttons/Start", Needs::NODE},
+        {"ChallengesMenu/VideoBox", Needs::GROUP},
+        {"ChallengesMenu/VideoBox/Box/TopBar/Title", Needs::TEXT},
+        {"ChallengesMenu/VideoBox/Box/Buttons/Start", Needs::NODE},
+        {"Inventory/Gems/Text", Needs::TEXT},
+        {"Inventory/Gems/Icon", Needs::NODE},
+        {"InventoryEffects/GemParticleSystems", Needs::NODE},
+        {"InventoryEffects/GemForceFields", Needs::NODE},
+        {"InventoryEffects/KeyParticles", Needs::NODE},
+        {"InventoryEffects/KeyForceField", Needs::NODE},
+    };
+    for (const Lookup& l : lookups) {
+        SCOPED_TRACE(l.path);
+        Node* node = canvas->Find(l.path);
+        ASSERT_NE(node, nullptr);
+        switch (l.needs) {
+        case Needs::TEXT: EXPECT_NE(node->GetComponent<Text>(), nullptr); break;
+        case Needs::IMAGE: EXPECT_NE(node->GetComponent<Image>(), nullptr); break;
+        case Needs::GROUP: EXPECT_NE(node->GetComponent<CanvasGroup>(), nullptr); break;
+        case Needs::NODE: break;
+        }
+    }
+}
+
+TEST_F(UiScreensTest, KeySlotsAndChallengeButtonsComeInFullSets) {
+    for (int i = 1; i <= 3; ++i) {
+        const std::string slot = "Inventory/Keys/Key" + std::to_string(i);
+        EXPECT_NE(canvas->Find(slot + "/Active"), nullptr) << slot;
+        EXPECT_NE(canvas->Find(slot + "/Inactive"), nullptr) << slot;
+    }
+    Node* list = canvas->Find("ChallengesMenu/ScrollRect/ListParent/Challenges");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 15u);
+    for (size_t i = 0; i < list->childCount(); ++i) {
+        Node* button = list->GetChild(i);
+        SCOPED_TRACE(button->name());
+        EXPECT_EQ(button->name(), "Challenge" + std::to_string(i + 1));
+        for (const char* part : {"Button", "Lock", "CheckMark", "NumberLayout/Number", "NumberLayout/Video"})
+            EXPECT_NE(button->Find(part), nullptr) << part;
+    }
+}
+
+TEST_F(UiScreensTest, GemEffectParentsLeadWithTheirTemplates) {
+    Node* systems = canvas->Find("InventoryEffects/GemParticleSystems");
+    Node* fields = canvas->Find("InventoryEffects/GemForceFields");
+    ASSERT_NE(systems, nullptr);
+    ASSERT_NE(fields, nullptr);
+    ASSERT_GE(systems->childCount(), 1u);
+    ASSERT_GE(fields->childCount(), 1u);
+    EXPECT_NE(systems->GetChild(0)->GetComponent<ParticleSystem>(), nullptr);
+    EXPECT_NE(fields->GetChild(0)->GetComponent<ParticleSystemForceField>(), nullptr);
+    EXPECT_NE(canvas->Find("InventoryEffects/KeyParticles")->GetComponent<ParticleSystem>(), nullptr);
+    EXPECT_NE(canvas->Find("InventoryEffects/KeyForceField")->GetComponent<ParticleSystemForceField>(), nullptr);
+}
+
+TEST(UiScreenTemplates, EveryBottomButtonOfTheStartMenuHasItsFaces) {
+    ::Test::TestWorld tw;
+    for (const char* kind : {"Rate", "Challenges", "Skins", "Idle", "Roulette", "Reward"}) {
+        SCOPED_TRACE(kind);
+        Node* button = Instantiate(Resources::Load(std::string("UI/StartMenu/") + kind + "Button"));
+        ASSERT_NE(button, nullptr);
+        for (const char* part : {"Base", "Text", "Icon", "Shine", "LockedBase", "LockIcon", "LockText",
+                                 "Notifications", "Outline"})
+            EXPECT_NE(button->Find(part), nullptr) << part;
+        EXPECT_NE(button->Find("LockText")->GetComponent<Text>(), nullptr);
+        EXPECT_GE(button->Find("Notifications")->childCount(), 1u);
+    }
+    EXPECT_EQ(tw.log().Count(LogLevel::Error), 0u);
+}
+
+}  // namespace
