@@ -1,0 +1,54 @@
+#pragma once
+// The progression managers on a started loading queue plus a UI manager and canvas, on which
+// tests build the screens of the common menus node by node.
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "engine/ui/ui.h"
+#include "framework/core/ui/ui_manager_base.h"
+#include "tests/framework/progression/progression_fixture.h"
+#include "tests/framework/ui/ui_fixture.h"
+
+namespace CommonUiTest {
+
+class Fixture : public ProgressionTest::Fixture {
+protected:
+    void SetUp() override {
+        // Bonus levels never come up, so the common level number follows the wins.
+        Launch(ProgressionTest::MakeConfig(30, 3, {}, 100, 100));
+        Engine::Node* root = tw.world().CreateNode("UI");
+        canvasNode = tw.world().CreateNode("Canvas", root);
+        canvasNode->AddComponent<Engine::Canvas>();
+        canvasNode->AddComponent<Engine::CanvasScaler>();
+        ui = root->AddComponent<::Test::TestUiManager>();
+    }
+
+    // A UI node under `parent` (the canvas when none).
+    Engine::Node* Element(std::string_view name, Engine::Node* parent = nullptr) {
+        Engine::Node* n = tw.world().CreateNode(std::string(name), parent ? parent : canvasNode);
+        n->AddComponent<Engine::RectTransform>();
+        return n;
+    }
+    Engine::Text* TextElement(std::string_view name, Engine::Node* parent) {
+        return Element(name, parent)->AddComponent<Engine::Text>();
+    }
+    // A screen node: stretched, with the canvas group the manager shows it through.
+    Engine::Node* ScreenNode(std::string_view name) {
+        Engine::Node* n = Element(name);
+        n->GetComponent<Engine::RectTransform>()->Stretch();
+        n->AddComponent<Engine::CanvasGroup>();
+        return n;
+    }
+
+    // The game scene's cycle after a level, restarted in place.
+    void NextLevel() {
+        NextScene();
+        EventManager::Call<Events::Progression::Start>();
+    }
+
+    Engine::Node* canvasNode = nullptr;
+    ::Test::TestUiManager* ui = nullptr;
+};
+
+}  // namespace CommonUiTest
