@@ -6,6 +6,7 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/startup/scene_transition_manager.h"
+#include "framework/progression/level_manager.h"
 #include "game/editor/model_handler.h"
 #include "game/level/level_generator.h"
 #include "game/state/game_manager.h"
@@ -40,9 +41,6 @@ void Autoplay::OnEnable() {
     if (registered_) return;
     registered_ = true;
     using namespace Events;
-    EventManager::AddListener<Core::PreInit>(this, [this] {
-        EventManager::Call(Progression::LoadLevel(Progression::LevelType::COMMON, levelNumber));
-    });
     EventManager::AddListener<Core::Init>(this, [this] {
         resultIn_ = false;
         StartRoutine(PlayLevel());
@@ -73,6 +71,8 @@ Routine Autoplay::TapNode(const std::string& path) {
 }
 
 Routine Autoplay::PlayLevel() {
+    // Read now: a win moves the level manager on to the next level.
+    const int levelNumber = LevelManager::instance ? LevelManager::instance->GetCommonLevelNumber() : 0;
     co_await RealSeconds(0.5);
     Node* level = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
     const std::string dna = level ? ChooseDna(*level) : std::string("R");
@@ -95,7 +95,6 @@ Routine Autoplay::PlayLevel() {
                        won_ && resultIn_, Time::time() - started};
     if (onLevel) onLevel(result);
     ++played_;
-    if (result.won) ++levelNumber;
     co_await RealSeconds(1.0);
     if (played_ >= levelsToPlay) {
         if (onDone) onDone();

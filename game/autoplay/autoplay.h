@@ -22,8 +22,6 @@ public:
     std::function<void(const LevelResult&)> onLevel;
     // Called when the bot has played its levels.
     std::function<void()> onDone;
-    // The level being played: the bot raises LoadLevel for it until a level manager does.
-    int levelNumber = 1;
 
     // The parts a person would pick for the ground and walls of the level now built.
     static std::string ChooseDna(const Engine::Node& level);

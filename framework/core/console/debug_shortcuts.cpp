@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/assets/reflection.h"
 #include "engine/core/log.h"
 #include "framework/core/console/debug_console.h"
 
 namespace DInternal {
 
 namespace {
+
+const auto debugShortcutsType = Engine::Reflect::Component<DebugShortcuts>("DebugShortcuts");
 
 bool IsShiftHeld() {
     return Engine::Input::GetKey(Engine::KeyCode::LeftShift) || Engine::Input::GetKey(Engine::KeyCode::RightShift);
