@@ -9,7 +9,7 @@
 #include "framework/core/haptics/vibration_manager.h"
 #include "framework/core/sound/audio_manager.h"
 #include "framework/core/sound/sfx_manager.h"
-#include "game/state/ui_gate.h"
+#include "game/ui/ui_manager.h"
 
 using namespace Engine;
 
@@ -63,8 +63,10 @@ void GameManager::OnWin() {
 void GameManager::OnSkipLevel() { EventManager::Call(Events::Progression::Win(0, false, 0)); }
 
 void GameManager::Update() {
-    if (state == State::READY_TO_PLAY && Input::GetMouseButtonDown(0) && UiGate::Current().CanStartGame())
+    // Without the game's UI manager (a bare race) only a tap on a UI control is kept from starting.
+    UiManager* ui = UiManager::instance.Get();
+    if (state == State::READY_TO_PLAY && Input::GetMouseButtonDown(0) &&
+        (ui ? ui->CanStartGame() : UiManagerBase::CanStartGame()))
         EventManager::Call<Events::Progression::Start>();
-    if (Input::GetKeyDown(KeyCode::Escape) && !UiGate::Current().HandleBackButtonPress())
-        World::Current().SendToBackground();
+    if (Input::GetKeyDown(KeyCode::Escape) && !(ui && ui->HandleBackButtonPress())) World::Current().SendToBackground();
 }

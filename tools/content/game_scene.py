@@ -108,7 +108,7 @@ def ui_manager():
     # template of its own under its canvas (tools/content/ui_screens).
     screens = canvas("Canvas", 10, ui_screens.canvas_children())
     screens["components"][2]["matchWidthOrHeight"] = 1
-    return node("UiManager", components=[{"type": "UiManagerBase"}], children=[screens])
+    return node("UiManager", components=[{"type": "UiManager"}], children=[screens])
 
 
 def rounded_rect(x, y, size=64, radius=24):

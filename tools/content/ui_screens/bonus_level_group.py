@@ -11,4 +11,4 @@ def build():
         words("Text", "BONUS LEVEL", 42, INK, pos=(0, 20), box_size=(380, 60)),
         words("Subtitle", "Grab every gem!", 24, (0.25, 0.2, 0.05), pos=(16, -32), box_size=(300, 36)),
         gem_icon("Icon", pos=(-120, -32), size=34)])
-    return screen(NAME, [badge], extra=[{"type": "SafeAreaUiElement"}])
+    return screen(NAME, [badge], element="BonusLevelGroup", extra=[{"type": "SafeAreaUiElement"}])

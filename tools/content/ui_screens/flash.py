@@ -7,4 +7,4 @@ ORDER = 90
 
 
 def build():
-    return screen(NAME, [backdrop(color=(1, 1, 1, 1), raycast=False)], extra=[])
+    return screen(NAME, [backdrop(color=(1, 1, 1, 1), raycast=False)], element="Flash")

@@ -10,4 +10,5 @@ def build():
     return screen(NAME, [backdrop(color=(0.03, 0.04, 0.07, 0.7)),
                          words("Spinner", "\u27f3", 90, SOFT_WHITE, pos=(0, 40), box_size=(120, 120),
                                extra=[animated("HIGH")]),
-                         words("Text", "Please wait...", 34, SOFT_WHITE, pos=(0, -60), box_size=(400, 60))])
+                         words("Text", "Please wait...", 34, SOFT_WHITE, pos=(0, -60), box_size=(400, 60))],
+                  element="WaitOverlay")

@@ -1,0 +1,24 @@
+#include "framework/common_ui/message_box.h"
+
+#include "engine/assets/reflection.h"
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "framework/core/ui/ui_manager_base.h"
+
+namespace {
+const auto messageBoxType = Engine::Reflect::Component<MessageBox>("MessageBox");
+}  // namespace
+
+void MessageBox::ShowMessage(const std::string& message) {
+    Engine::Node* box = node()->Find("Box/Text");
+    auto* text = box ? box->GetComponent<Engine::Text>() : nullptr;
+    if (!text) {
+        Engine::Log::Error("UI object \"Box/Text\" not found");
+        return;
+    }
+    text->text = message;
+}
+
+void MessageBox::Hide() {
+    if (UiManagerBase* manager = UiManagerBase::main.Get()) manager->Hide<MessageBox>(false, true);
+}
