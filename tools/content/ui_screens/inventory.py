@@ -17,9 +17,10 @@ def gems():
 
 
 def key_slot(i):
+    # No key is held at first; the key group switches the faces from the count.
     return node(f"Key{i}", components=[rect(pos=(-52 + 52 * (i - 1), 0), size=(48, 48))], children=[
-        key_icon("Active", GOLD),
-        node("Inactive", active=False, components=[rect(size=(48, 48))], children=[key_icon("Shape", GREY)])])
+        node("Active", active=False, components=[rect(size=(48, 48))], children=[key_icon("Shape", GOLD)]),
+        node("Inactive", components=[rect(size=(48, 48))], children=[key_icon("Shape", GREY)])])
 
 
 def keys():
