@@ -15,10 +15,7 @@ const auto finishType = Reflect::Component<Finish>("Finish");
 }
 
 void Finish::OnTriggerEnter(Collider& other) {
-    Node* modelCollider = other.node();
-    if (!modelCollider || !modelCollider->GetComponent<CarModel>()) return;
-    Node* parent = modelCollider->parent();
-    Node* vehicleNode = parent ? parent->parent() : nullptr;
+    Node* vehicleNode = CarModel::VehicleNodeOf(other);
     if (!vehicleNode) return;
     rankings.emplace_back(vehicleNode);
     auto* vehicle = vehicleNode->GetComponent<Vehicle>();

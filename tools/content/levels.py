@@ -52,6 +52,11 @@ def instance(prefab, name, pos):
     return {"prefab": prefab, "name": name, "position": [round(v, 3) for v in pos]}
 
 
+def spot(kind, name, pos):
+    """Where the level pool puts a gem or a key when the level starts."""
+    return node(name, pos=pos, components=[{"type": "CollectibleSpot", "kind": kind}])
+
+
 def finish(z, centre_x, width):
     tiles = []
     columns = int(width / 2)
@@ -105,7 +110,7 @@ def build(number, computers, head, steps):
                 walls.append(instance("Props/Wall", f"Wall{len(walls)}", (lane, 0, z + WALL_AHEAD)))
             continue
         if kind == "key":
-            keys.append(instance("Props/Key", f"Key{len(keys)}", (0, 1.5, z + 10)))
+            keys.append(spot("KEY", f"Key{len(keys)}", (0, 1.5, z + 10)))
             continue
         counts[kind] = counts.get(kind, 0) + 1
         track.append(ground(kind, counts[kind], z, length, centre_x, width))
@@ -113,7 +118,7 @@ def build(number, computers, head, steps):
             scenery += rocks(rng, z, length, centre_x, width)
         gz = z + GEM_SPACING / 2
         while gz < z + length - 5:
-            gems.append(instance("Props/Gem", f"Gem{len(gems)}", (0, 1.5, gz)))
+            gems.append(spot("GEM", f"Gem{len(gems)}", (0, 1.5, gz)))
             gz += GEM_SPACING
         z += length
     finish_z = z

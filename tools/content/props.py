@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the props the levels place: brick, brick wall, gem and key (assets/Props)."""
+"""Writes the props the levels place: brick, brick wall, and the pooled gem and key (assets/Props)."""
 
-from scene_nodes import box_collider, mesh, node, sphere_collider, write
+from scene_nodes import box_collider, mesh, node, particles, sphere_collider, write
 
 BRICK_COLUMNS, BRICK_ROWS = 8, 5
 BRICK_SIZE = (1.1, 1.2, 1.0)
@@ -34,13 +34,14 @@ def wall():
 
 
 def gem():
-    return node("Gem", components=[sphere_collider(1.2, trigger=True)], children=[
+    burst = particles((0.3, 0.95, 0.6), rate=120.0, lifetime=0.5, speed=6.0, size=0.35, loop=False, duration=0.15)
+    return node("Gem", components=[{"type": "GemController"}, sphere_collider(1.2, trigger=True)], children=[
         node("Model", rot=(45, 0, 45), scale=(1.0, 1.0, 1.0), components=mesh("Cube", (0.3, 0.95, 0.6))),
-        node("CollectEffect", active=False)])
+        node("CollectEffect", active=False, components=[burst])])
 
 
 def key():
-    return node("Key", components=[sphere_collider(1.2, trigger=True)], children=[
+    return node("Key", components=[{"type": "KeyController"}, sphere_collider(1.2, trigger=True)], children=[
         node("Model", children=[
             node("Ring", pos=(0, 0.6, 0), rot=(90, 0, 0), scale=(0.9, 0.2, 0.9), components=mesh("Cylinder", (1.0, 0.8, 0.2))),
             node("Shaft", pos=(0, -0.3, 0), scale=(0.25, 1.2, 0.25), components=mesh("Cube", (1.0, 0.8, 0.2))),

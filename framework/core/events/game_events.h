@@ -20,5 +20,9 @@ struct FinishEditing : IGameEvent {
 struct ResetSelections : IGameEvent {
     static constexpr std::string_view FullName = "Events.Game.ResetSelections";
 };
+// The player's vehicle picked up a key on the track.
+struct KeyCollected : IGameEvent {
+    static constexpr std::string_view FullName = "Events.Game.KeyCollected";
+};
 
 }  // namespace Events::Game
