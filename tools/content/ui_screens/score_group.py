@@ -21,4 +21,4 @@ def build():
                                            animated()], children=[
         words("PlusSign", "+", 40, GOLD, pos=(-50, 0), box_size=(50, 60), align="MiddleRight"),
         words("Score", "25", 40, GOLD, pos=(30, 0), box_size=(120, 60), align="MiddleLeft")])
-    return screen(NAME, [score, best, praise, added], extra=[{"type": "SafeAreaUiElement"}])
+    return screen(NAME, [score, best, praise, added], element="ScoreGroup", extra=[{"type": "SafeAreaUiElement"}])
