@@ -13,4 +13,4 @@ def build():
         words("Text", "Win the race!", 34, WHITE, pos=(0, -20), box_size=(360, 70))])
     home = push_button("HomeButton", "\u2302", (0.2, 0.22, 0.3, 0.85), pos=(-60, -150), size=(84, 84),
                        anchor=TOP_RIGHT, text_size=54)
-    return screen(NAME, [card, home])
+    return screen(NAME, [card, home], element="ChallengeStartMenu")
