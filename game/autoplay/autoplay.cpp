@@ -6,7 +6,9 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/startup/scene_transition_manager.h"
+#include "framework/progression/gem_manager.h"
 #include "framework/progression/level_manager.h"
+#include "framework/progression/score_manager.h"
 #include "game/editor/model_handler.h"
 #include "game/level/level_generator.h"
 #include "game/state/game_manager.h"
@@ -72,7 +74,9 @@ Routine Autoplay::TapNode(const std::string& path) {
 
 Routine Autoplay::PlayLevel() {
     // Read now: a win moves the level manager on to the next level.
-    const int levelNumber = LevelManager::instance ? LevelManager::instance->GetCommonLevelNumber() : 0;
+    const LevelManager* levels = LevelManager::instance.Get();
+    const bool bonus = levels && levels->IsBonusLevel();
+    const int levelNumber = !levels ? 0 : bonus ? levels->GetBonusLevelNumber() : levels->GetCommonLevelNumber();
     co_await RealSeconds(0.5);
     Node* level = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
     const std::string dna = level ? ChooseDna(*level) : std::string("R");
@@ -91,8 +95,14 @@ Routine Autoplay::PlayLevel() {
     World::Current().input().QueuePointerUp(centre);
     const double started = Time::time();
     co_await Until([this, started] { return resultIn_ || Time::time() - started > kMaxRaceSeconds; });
-    LevelResult result{levelNumber, ModelHandler::instance ? ModelHandler::instance->dna : dna, resultIn_,
-                       won_ && resultIn_, Time::time() - started};
+    LevelResult result{levelNumber,
+                       bonus,
+                       ModelHandler::instance ? ModelHandler::instance->dna : dna,
+                       resultIn_,
+                       won_ && resultIn_,
+                       Time::time() - started,
+                       GemManager::instance ? GemManager::instance->GetGemCount() : 0,
+                       ScoreManager::instance ? ScoreManager::instance->GetScore() : 0};
     if (onLevel) onLevel(result);
     ++played_;
     co_await RealSeconds(1.0);

@@ -10,11 +10,14 @@
 class Autoplay final : public Engine::Component {
 public:
     struct LevelResult {
-        int level = 0;
+        int level = 0;        // the common level's number, or the bonus level's in a bonus level
+        bool bonus = false;
         std::string dna;
         bool finished = false;  // crossed the line before the time limit
         bool won = false;
         double raceTime = 0;
+        int gems = 0;   // the balance once the result is in
+        int score = 0;  // the race score once the result is in
     };
 
     int levelsToPlay = 5;
