@@ -2,32 +2,13 @@
 // against Boost.Signals2, with heap allocations per raise counted.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <boost/signals2/signal.hpp>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
 
+#include "bench/support/allocation_count.h"
 #include "engine/core/core.h"
 #include "framework/core/events/event_manager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions; GCC cannot see that the pair
-// below matches, hence the pragma.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -41,25 +22,11 @@ struct Score : Events::IGameEvent {
     int points = 0;
 };
 
-// Allocations per iteration, measured over the timed loop.
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state) : state_(state), start_(g_allocations.load()) {}
-    ~AllocationCounter() {
-        state_.counters["allocs/raise"] = benchmark::Counter(
-            static_cast<double>(g_allocations.load() - start_) / static_cast<double>(state_.iterations()));
-    }
-
-private:
-    benchmark::State& state_;
-    long start_;
-};
-
 void PlainFunctionLoop(benchmark::State& state) {
     int sum = 0;
     std::vector<std::function<void()>> listeners;
     for (int i = 0; i < kListeners; ++i) listeners.emplace_back([&sum, i] { sum += i; });
-    AllocationCounter allocations(state);
+    Bench::AllocationsPerIteration allocations(state, "allocs/raise");
     for (auto _ : state) {
         for (size_t i = 0; i < listeners.size(); ++i) listeners[i]();
         benchmark::DoNotOptimize(sum);
@@ -77,7 +44,7 @@ void EventManagerCall(benchmark::State& state) {
         EventManager::AddListener<Ping>(owner, [&sum, i] { sum += i; });
     }
     EventManager::Call<Ping>();
-    AllocationCounter allocations(state);
+    Bench::AllocationsPerIteration allocations(state, "allocs/raise");
     for (auto _ : state) {
         EventManager::Call<Ping>();
         benchmark::DoNotOptimize(sum);
@@ -93,7 +60,7 @@ void EventManagerCallWithRecord(benchmark::State& state) {
         Engine::Node* owner = world.CreateNode("Listener");
         EventManager::AddListener<Score>(owner, [&sum](const Score& s) { sum += s.points; });
     }
-    AllocationCounter allocations(state);
+    Bench::AllocationsPerIteration allocations(state, "allocs/raise");
     int points = 0;
     for (auto _ : state) {
         Score record;
@@ -108,7 +75,7 @@ void BoostSignals2(benchmark::State& state) {
     int sum = 0;
     boost::signals2::signal<void()> signal;
     for (int i = 0; i < kListeners; ++i) signal.connect([&sum, i] { sum += i; });
-    AllocationCounter allocations(state);
+    Bench::AllocationsPerIteration allocations(state, "allocs/raise");
     for (auto _ : state) {
         signal();
         benchmark::DoNotOptimize(sum);

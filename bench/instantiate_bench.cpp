@@ -2,37 +2,14 @@
 // allocations per node and component, against building the same tree by hand.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include <unistd.h>
 
+#include "bench/support/allocation_count.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Every allocation goes through malloc so the count sees it; GCC cannot tell the pairs match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -138,9 +115,9 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     }
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = Bench::AllocationCount();
         Node* clone = Instantiate(fixture.tree);
-        allocations += g_allocations.load() - before;
+        allocations += Bench::AllocationCount() - before;
         benchmark::DoNotOptimize(clone);
         state.PauseTiming();
         world.DestroyImmediate(clone);
@@ -180,10 +157,10 @@ void BM_BuildSameTreeByHand(benchmark::State& state) {
     Node* holder = world.CreateNode("Holder");
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = Bench::AllocationCount();
         int next = 0;
         BuildByHand(*holder, next, 0, 0);
-        allocations += g_allocations.load() - before;
+        allocations += Bench::AllocationCount() - before;
         state.PauseTiming();
         world.DestroyImmediate(holder->GetChild(0));
         state.ResumeTiming();

@@ -4,39 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/allocation_count.h"
 #include "engine/core/core.h"
 #include "engine/tween/tween.h"
-
-namespace {
-size_t g_allocations = 0;
-}
-
-// The hook pairs malloc with free itself; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 
@@ -55,14 +27,8 @@ std::vector<Node*> MakeNodes(World& world, int count) {
 // Runs frames of the manager only, after a warm-up, and reports allocations per frame.
 void RunFrames(benchmark::State& state, TweenManager& tweens) {
     for (int i = 0; i < 10; ++i) tweens.Advance(kFrame, kFrame);
-    const size_t before = g_allocations;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        tweens.Advance(kFrame, kFrame);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - before) /
-                                         static_cast<double>(std::max<int64_t>(frames, 1));
+    Bench::AllocationsPerIteration allocations(state, "allocs_per_frame");
+    for (auto _ : state) tweens.Advance(kFrame, kFrame);
 }
 
 void BM_Engine400FloatTweens(benchmark::State& state) {
@@ -95,14 +61,8 @@ void BM_Tweeny400FloatTweens(benchmark::State& state) {
         }
     };
     for (int i = 0; i < 10; ++i) frame();
-    const size_t before = g_allocations;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - before) /
-                                         static_cast<double>(std::max<int64_t>(frames, 1));
+    Bench::AllocationsPerIteration allocations(state, "allocs_per_frame");
+    for (auto _ : state) frame();
 }
 BENCHMARK(BM_Tweeny400FloatTweens);
 

@@ -5,42 +5,14 @@
 #include <benchmark/benchmark.h>
 #include <stb_truetype.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <vector>
 
+#include "bench/support/allocation_count.h"
 #include "engine/assets/asset_folder.h"
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
-
-namespace {
-size_t g_allocations = 0;
-}
-
-// The hook pairs malloc with free itself; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 
@@ -94,15 +66,13 @@ void BM_UiDrawMenu(benchmark::State& state) {
     BuildMenu(world);
     OverlayDrawList list;
     BuildUiOverlay(list);  // warm up: glyphs rasterised, buffers grown
-    const size_t before = g_allocations;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        BuildUiOverlay(list);
-        benchmark::DoNotOptimize(list.vertices().data());
-        ++frames;
+    {
+        Bench::AllocationsPerIteration allocations(state, "allocs/frame");
+        for (auto _ : state) {
+            BuildUiOverlay(list);
+            benchmark::DoNotOptimize(list.vertices().data());
+        }
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
     state.counters["quads"] = static_cast<double>(list.vertices().size() / 4);
 }
 BENCHMARK(BM_UiDrawMenu)->Unit(benchmark::kMicrosecond);
@@ -111,15 +81,11 @@ void BM_UiRaycastTap(benchmark::State& state) {
     World world;
     BuildMenu(world);
     Graphic* hit = EventSystem::RaycastTop({540, 300});
-    const size_t before = g_allocations;
-    int64_t frames = 0;
+    Bench::AllocationsPerIteration allocations(state, "allocs/frame");
     for (auto _ : state) {
         hit = EventSystem::RaycastTop({540, 300});
         benchmark::DoNotOptimize(hit);
-        ++frames;
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_UiRaycastTap)->Unit(benchmark::kMicrosecond);
 
