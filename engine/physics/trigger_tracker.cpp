@@ -44,10 +44,15 @@ const std::vector<TriggerTracker::Pair>& TriggerTracker::Update(btDispatcher& di
         const auto* cb = static_cast<const Collider*>(b->getUserPointer());
         current_.push_back(MakePair(ca->handle(), cb->handle()));
     }
+    // Overlaps rarely change from one step to the next, and the manifolds keep their order:
+    // the same pairs read in the same order mean nothing began, without sorting them again.
+    entered_.clear();
+    if (readKept_ && current_ == read_) return entered_;
+    read_ = current_;
+    readKept_ = true;
     std::sort(current_.begin(), current_.end(), Less);
     current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
 
-    entered_.clear();
     std::set_difference(current_.begin(), current_.end(), previous_.begin(), previous_.end(),
                         std::back_inserter(entered_), Less);
     previous_.swap(current_);
@@ -56,6 +61,7 @@ const std::vector<TriggerTracker::Pair>& TriggerTracker::Update(btDispatcher& di
 
 void TriggerTracker::Forget(Handle collider) {
     std::erase_if(previous_, [&](const Pair& p) { return p.a == collider || p.b == collider; });
+    readKept_ = false;  // what is kept no longer follows from the last read
 }
 
 bool TriggerTracker::IsOverlapping(Handle a, Handle b) const {

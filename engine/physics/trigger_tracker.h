@@ -29,7 +29,9 @@ class TriggerTracker {
     size_t overlapCount() const { return previous_.size(); }
 
   private:
-    std::vector<Pair> previous_;
+    std::vector<Pair> previous_;  // sorted
+    std::vector<Pair> read_;      // as last read from the manifolds, unsorted
+    bool readKept_ = false;       // previous_ is exactly read_, sorted
     std::vector<Pair> current_;
     std::vector<Pair> entered_;
 };

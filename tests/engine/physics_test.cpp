@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -348,6 +349,33 @@ TEST(PhysicsTriggers, StayingInsideFiresNothingMoreAndDisablingEndsTheOverlap) {
     gem->Translate({0.1f, 0, 0});
     FixedSteps(t, 2);
     EXPECT_EQ(zoneLog->entered.size(), 2u);
+}
+
+TEST(PhysicsTriggers, OverlapsKeptAcrossQuietStepsEndWhenOneLeavesAndAnotherPartsAtOnce) {
+    ::Test::TestWorld t;
+    Node* zone = Sphere("Zone", {0, 0, 0}, 3, /*trigger=*/true);
+    auto* zoneLog = zone->AddComponent<TriggerLog>();
+    std::vector<Node*> gems;
+    for (const char* name : {"A", "B"}) {
+        Node* gem = Box(name, {10, 0, 0});
+        gem->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        gems.push_back(gem);
+    }
+    gems[0]->SetPosition({1, 0, 0});
+    gems[1]->SetPosition({-1, 0, 0});
+    FixedSteps(t, 10);  // both rest inside: many steps with nothing new
+    std::sort(zoneLog->entered.begin(), zoneLog->entered.end());  // same step: in handle order
+    EXPECT_EQ(zoneLog->entered, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(PhysicsWorld::Current().triggers().overlapCount(), 2u);
+
+    // A leaves the world while B moves out in the same step: no overlap may linger.
+    gems[0]->GetComponent<Collider>()->SetEnabled(false);
+    gems[1]->SetPosition({-10, 0, 0});
+    FixedSteps(t, 1);
+    EXPECT_EQ(PhysicsWorld::Current().triggers().overlapCount(), 0u);
+    gems[1]->SetPosition({-1, 0, 0});
+    FixedSteps(t, 1);
+    EXPECT_EQ(zoneLog->entered, (std::vector<std::string>{"A", "B", "B"}));
 }
 
 TEST(PhysicsTriggers, SwitchingBetweenTriggerAndSolidAtRunTime) {
