@@ -71,7 +71,7 @@ def garage():
     boxes = node("PartsBoxes", children=[parts_box(i, letter, colour) for i, (letter, _, colour) in enumerate(PARTS)]
                  + [node("BoxCamera", pos=(BOX_ORIGIN[0] + 4.4, 3.2, BOX_ORIGIN[2] - 6), rot=(22, 0, 0),
                          components=[{"type": "Camera", "fieldOfView": 40, "depth": 1, "clearFlags": "Depth",
-                                      "rect": [0, 0.16, 1, 0.1]}])])
+                                      "rect": [0, 0.16, 1, 0.1]}, {"type": "EditorCamera"}])])
     return node("Garage", children=[floor, back, side, lift] + shelves + [handler, boxes])
 
 
