@@ -11,7 +11,7 @@
 
 using namespace Engine;
 
-RaceRig::RaceRig() {
+RaceRig::RaceRig(bool withCamera) {
     World& world = World::Current();
     Node* managers = world.CreateNode("Managers");
     managers->AddComponent<EventManager>();
@@ -19,6 +19,7 @@ RaceRig::RaceRig() {
     managers->AddComponent<GameManager>();
     managers->AddComponent<LevelGenerator>();
     managers_ = managers;
+    if (withCamera) Instantiate(Resources::Load("Game/CameraRig"));
 
     Node* handlerNode = world.CreateNode("ModelHandler");
     Node* vehicleNode = world.CreateNode("Vehicle", handlerNode);

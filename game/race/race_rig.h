@@ -1,7 +1,8 @@
 #pragma once
 // A race without the menus: the game's managers, the model handler with the 32 vehicle
-// models, the player's vehicle and the level generator, in the current world. The level solver,
-// the benchmarks and the tests race through it.
+// models, the player's vehicle and the level generator, in the current world, and on request
+// the race camera. The level solver, the benchmarks, the tests and the window's race view race
+// through it.
 #include <string>
 
 #include "engine/core/core.h"
@@ -12,7 +13,10 @@ class RaceRig {
 public:
     enum class Result { NONE, WON, FAILED };
 
-    RaceRig();
+    // With a camera, the game's camera rig (race camera and sun) comes in after the managers
+    // and before the player's vehicle, in the game scene's order, so it takes its race pose
+    // before the vehicle asks it to follow.
+    explicit RaceRig(bool withCamera = false);
 
     // PreInit and Init as the game raises them: the level is built, the editor is shown.
     void LoadLevel(int number);
