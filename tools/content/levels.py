@@ -2,7 +2,7 @@
 """Expands levels.txt into the level templates assets/Levels/Level<n>.json.
 
 The track runs along +Z from the start line at z = 0. The player's lane is x = 0, the
-computer vehicles take the lanes beside it. Ground pieces carry the tag "Road" and are named by
+computer vehicles take the lanes on its left. Ground pieces carry the tag "Road" and are named by
 their kind, which is how vehicles read the ground under them."""
 
 import random
@@ -21,7 +21,10 @@ GEM_SPACING = 45.0
 
 
 def lanes_for(computers):
-    others = [-LANE_WIDTH, LANE_WIDTH, 2 * LANE_WIDTH][:computers]
+    # The race camera looks ahead and to the left of the player, so the rivals take the lanes on
+    # the player's left: there they are in the picture from the start, if they start far enough
+    # ahead (see the race start view test).
+    others = [-LANE_WIDTH, -2 * LANE_WIDTH, -3 * LANE_WIDTH][:computers]
     return sorted([0.0] + others)
 
 
