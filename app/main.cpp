@@ -1,6 +1,7 @@
 // The game's executable: command line, then a window or a headless run of the frame loop.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/headless_run.h"
@@ -9,6 +10,7 @@
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "framework/core/utils/d_random.h"
+#include "game/editor/model_handler.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Parts Race: build a vehicle, race it to the finish"};
@@ -39,6 +41,17 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay, "A bot plays the levels through the real buttons");
     cli.add_option("--levels", levels, "How many levels the bot plays")->check(CLI::PositiveNumber);
     cli.add_option("--seed", seed, "Seed of the game's random draws (default: from the clock)");
+    int raceLevel = 0;
+    std::string dna;
+    cli.add_option("--race", raceLevel,
+                   "Window: race this level at once, without the menus, until the player nears a wall "
+                   "or finishes (then the screenshot is taken)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--dna", dna, "The player's parts for --race, letters of BHORT (default: the bot's choice)")
+        ->check([](const std::string& d) {
+            const bool known = d.size() <= 5 && std::ranges::count(ModelHandler::Candidates(static_cast<int>(d.size())), d) > 0;
+            return known ? std::string() : std::string("not a set of the letters BHORT in that order");
+        });
     CLI11_PARSE(cli, argc, argv);
     if (seed != 0) Utils::DRandom::R() = Utils::DRandom::Generator(seed);
     const int autoplayLevels = autoplay ? levels : 0;
@@ -51,7 +64,9 @@ int main(int argc, char** argv) {
              .screenshot = screenshot,
              .sampleScene = sampleScene,
              .scene = scene,
-             .autoplayLevels = autoplayLevels});
+             .autoplayLevels = autoplayLevels,
+             .raceLevel = raceLevel,
+             .dna = dna});
     }
     const Racer::HeadlessOptions run{
         .scene = scene, .frames = frames, .restartAfter = restartAfter, .autoplayLevels = autoplayLevels};

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 #include "app/autoplay_runner.h"
+#include "app/race_view.h"
 #include "app/sample_scene.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
@@ -12,6 +15,11 @@
 #include "engine/render/render.h"
 
 namespace Racer {
+
+namespace {
+// Close enough that the wall stands large in the race camera's view, ahead of the player.
+constexpr float kNearWall = 30;
+}  // namespace
 
 int RunWindow(const WindowRunOptions& options) {
     Engine::World world(std::make_unique<Engine::RealClock>());
@@ -35,8 +43,11 @@ int RunWindow(const WindowRunOptions& options) {
         world.RemoveSystem(&audio);
         world.RemoveSystem(&render);
     };
+    std::unique_ptr<RaceView> race;
     if (options.sampleScene) {
         BuildSampleScene(world);
+    } else if (options.raceLevel > 0) {
+        race = std::make_unique<RaceView>(options.raceLevel, options.dna);
     } else if (!options.scene.empty() && !Engine::SceneManager::LoadScene(options.scene)) {
         release();
         return 1;
@@ -46,7 +57,8 @@ int RunWindow(const WindowRunOptions& options) {
     int ran = 0;
     while (!world.quitRequested()) {
         window->PumpEvents(world);
-        const bool last = options.frames > 0 && ran + 1 >= options.frames;
+        const bool moment = race && (race->PlayerNearWall(kNearWall) || race->Finished());
+        const bool last = moment || (options.frames > 0 && ran + 1 >= options.frames);
         if (last && !options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
         world.RunFrame();
         ++ran;
@@ -54,6 +66,7 @@ int RunWindow(const WindowRunOptions& options) {
         // A paused (minimised or unfocused) game need not spin at full speed.
         if (world.applicationPaused()) SDL_Delay(15);
     }
+    race.reset();
     release();
     if (!options.screenshot.empty() && !render.lastScreenshotSucceeded()) return 1;
     return 0;

@@ -12,6 +12,10 @@ struct WindowRunOptions {
     int width = 576;
     int height = 1024;
     int autoplayLevels = 0;  // the bot plays this many levels when above 0
+    // Above 0: this level is raced at once, without the menus, and the run ends (with the
+    // screenshot, when asked for) as the player nears a wall or finishes.
+    int raceLevel = 0;
+    std::string dna;  // the player's parts for that race; empty: the bot's choice
 };
 
 // Returns the process exit code: 0, or 1 when no window could be opened, the start scene did

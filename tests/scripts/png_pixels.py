@@ -6,8 +6,15 @@
         at least MIN_FRACTION of the box's pixels have CHANNEL (r, g or b) above both others by 60
     png_pixels.py FILE bright X0 Y0 X1 Y1 MIN_COUNT
         at least MIN_COUNT pixels of the box are near white (every channel >= 200)
+    png_pixels.py FILE hue X0 Y0 X1 Y1 H0 H1 MIN_SAT MIN_COUNT
+        at least MIN_COUNT pixels of the box have a hue from H0 to H1 degrees, a saturation of
+        at least MIN_SAT and are not dark (value >= 0.2): a material's colour under any light
+    png_pixels.py FILE grey X0 Y0 X1 Y1 V0 V1 MIN_COUNT
+        at least MIN_COUNT pixels of the box are grey (saturation <= 0.12) with a value from V0
+        to V1
 Boxes are in pixels from the top left, X1/Y1 exclusive. Exit 0 when the rule holds.
 """
+import colorsys
 import struct
 import sys
 import zlib
@@ -84,6 +91,22 @@ def main(argv):
         hits = sum(1 for p in pixels if min(p) >= 200)
         print(f"near-white pixels {hits}")
         return 0 if hits >= int(args[4]) else 1
+    if rule == "hue":
+        h0, h1, min_sat, need = float(args[4]), float(args[5]), float(args[6]), int(args[7])
+        hits = 0
+        for p in pixels:
+            h, sat, v = colorsys.rgb_to_hsv(p[0] / 255, p[1] / 255, p[2] / 255)
+            hits += h0 <= h * 360 <= h1 and sat >= min_sat and v >= 0.2
+        print(f"pixels of hue {h0:g}-{h1:g}: {hits}")
+        return 0 if hits >= need else 1
+    if rule == "grey":
+        v0, v1, need = float(args[4]), float(args[5]), int(args[6])
+        hits = 0
+        for p in pixels:
+            _, sat, v = colorsys.rgb_to_hsv(p[0] / 255, p[1] / 255, p[2] / 255)
+            hits += sat <= 0.12 and v0 <= v <= v1
+        print(f"grey pixels of value {v0:g}-{v1:g}: {hits}")
+        return 0 if hits >= need else 1
     print("unknown rule", rule)
     return 2
 
