@@ -58,6 +58,12 @@ public:
         }
     }
 
+protected:
+    // For components that override none of Update, FixedUpdate, LateUpdate and
+    // OnApplicationPause (meshes, colliders, bodies: most of a level): the world leaves them out
+    // of its per-frame passes. Call it from the constructor of a final class.
+    void StayOutOfFramePasses() { inFramePasses_ = false; }
+
 private:
     friend class Node;
     friend class World;
@@ -69,6 +75,7 @@ private:
     bool started_ = false;
     bool destroyCalled_ = false;
     int updateIndex_ = -1;  // slot in the world's behaviour list
+    bool inFramePasses_ = true;
 };
 
 }  // namespace Engine

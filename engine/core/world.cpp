@@ -153,7 +153,7 @@ void World::StepSeconds(double seconds, float dt) {
 }
 
 void World::RegisterBehaviour(Component* c) {
-    if (c->updateIndex_ >= 0) return;
+    if (c->updateIndex_ >= 0 || !c->inFramePasses_) return;
     c->updateIndex_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(c);
 }

@@ -25,6 +25,30 @@ TEST(Lifecycle, FirstFramesRunInEngineOrder) {
     EXPECT_EQ(j, (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
+// A component out of the frame passes still wakes, starts, and is enabled and disabled in
+// order; only the per-frame hooks pass it by.
+TEST(Lifecycle, ComponentOutOfFramePassesKeepsEveryOtherHook) {
+    struct Quiet final : Recorder {
+        Quiet(Journal& j, std::string label) : Recorder(j, std::move(label)) { StayOutOfFramePasses(); }
+    };
+    Journal j;
+    ::Test::TestWorld tw(0.02f);
+    Node* n = tw.world().CreateNode("N");
+    n->AddComponent<Quiet>(j, "q");
+    n->AddComponent<Recorder>(j, "a");
+    tw.Step(2);
+    EXPECT_EQ(j, (Journal{"q.Awake", "q.OnEnable", "a.Awake", "a.OnEnable", "q.Start", "a.Start", "a.FixedUpdate",
+                          "a.Update", "a.LateUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    j.clear();
+    n->SetActive(false);
+    n->SetActive(true);
+    tw.world().Destroy(n);
+    tw.Step();
+    EXPECT_EQ(Only(j, {"OnEnable", "OnDisable", "OnDestroy"}),
+              (Journal{"q.OnDisable", "a.OnDisable", "q.OnEnable", "a.OnEnable", "q.OnDisable", "a.OnDisable",
+                       "q.OnDestroy", "a.OnDestroy"}));
+}
+
 TEST(Lifecycle, ComponentOnInactiveNodeWakesWhenActivated) {
     Journal j;
     ::Test::TestWorld tw;
