@@ -88,6 +88,44 @@ Node* Instantiate(const TemplateRef& original, const Vector3& position, const Qu
     return World::Current().activeScene().AddRoot(std::move(clone));
 }
 
+namespace {
+
+std::unique_ptr<Node> CopyNode(const Node& original, std::string name) {
+    auto node = std::make_unique<Node>(std::move(name));
+    if (original.tag() != "Untagged") node->SetTag(original.tag());
+    node->SetLayer(original.layer());
+    node->SetLocalPosition(original.localPosition());
+    node->SetLocalRotation(original.localRotation());
+    node->SetLocalScale(original.localScale());
+    if (!original.activeSelf()) node->SetActive(false);
+    for (const auto& component : original.components()) {
+        const ComponentType* type = TypeRegistry::FindComponent(typeid(*component));
+        if (!type) {
+            Log::Warning("A copy of \"{}\" leaves out a component the reflection table does not know",
+                         original.name());
+            continue;
+        }
+        std::vector<const FieldInfo*> fields;
+        fields.reserve(type->fields.size());
+        for (const FieldInfo& f : type->fields) fields.push_back(&f);
+        node->AttachComponent(type->Clone(*component, fields));
+    }
+    for (const auto& child : original.children()) node->AddChild(CopyNode(*child, child->name()));
+    return node;
+}
+
+}  // namespace
+
+Node* Instantiate(const Node* original, Node* parent) {
+    if (!original) {
+        Log::Error("The Object you want to instantiate is null.");
+        return nullptr;
+    }
+    std::unique_ptr<Node> copy = CopyNode(*original, original->name() + "(Clone)");
+    if (parent) return parent->AddChild(std::move(copy), false);
+    return World::Current().activeScene().AddRoot(std::move(copy));
+}
+
 Node* Instantiate(const TemplateRef& original, Node* parent) {
     if (!original) {
         Log::Error("The Object you want to instantiate is null.");

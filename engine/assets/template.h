@@ -85,5 +85,10 @@ Node* Instantiate(const TemplateRef& original, const Vector3& position, const Qu
                   Node* parent = nullptr);
 // Keeps the template root's own transform, relative to `parent`.
 Node* Instantiate(const TemplateRef& original, Node* parent = nullptr);
+// A copy of a live node and its subtree under `parent` (the active scene when null), keeping
+// the original's local transform. Components are copied field by field through the reflection
+// table; a type it does not know is left out with a warning. References are copied as they
+// stand, so a copy's references still name the original's objects.
+Node* Instantiate(const Node* original, Node* parent = nullptr);
 
 }  // namespace Engine
