@@ -1,6 +1,6 @@
 #pragma once
 // The platform layer's public face: data and asset folders, durable file writes on and off
-// the main thread, the key-value store, the vibration motor, and the application's pause,
+// the main thread, the key-value store, the vibration motor, opening URIs, and the application's pause,
 // background and quit.
 #include "engine/platform/application.h"
 #include "engine/platform/background_file_writer.h"
@@ -10,3 +10,4 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/platform_services.h"
+#include "engine/platform/uri_opener.h"

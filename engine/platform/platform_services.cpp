@@ -14,6 +14,7 @@ struct Slots {
     FileWriter* writer = nullptr;
     KeyValueStore* store = nullptr;
     Haptics* haptics = nullptr;
+    UriOpener* uriOpener = nullptr;
     std::unique_ptr<FileKeyValueStore> defaultStore;
 };
 
@@ -46,9 +47,16 @@ Haptics& Platform::haptics() {
     return desktop;
 }
 
+UriOpener& Platform::uriOpener() {
+    if (UriOpener* o = slots().uriOpener) return *o;
+    static SdlUriOpener desktop;
+    return desktop;
+}
+
 void Platform::SetFileWriter(FileWriter* writer) { slots().writer = writer; }
 void Platform::SetKeyValueStore(KeyValueStore* store) { slots().store = store; }
 void Platform::SetHaptics(Haptics* haptics) { slots().haptics = haptics; }
+void Platform::SetUriOpener(UriOpener* opener) { slots().uriOpener = opener; }
 void Platform::ForgetDefaultKeyValueStore() { slots().defaultStore.reset(); }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/platform/file_writer.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/uri_opener.h"
 
 namespace Engine {
 
@@ -15,11 +16,14 @@ public:
     static KeyValueStore& keyValueStore();
     // Default: the desktop's recording motor.
     static Haptics& haptics();
+    // Default: the desktop's handlers, through SDL.
+    static UriOpener& uriOpener();
 
     // Installed services are not owned; nullptr goes back to the default.
     static void SetFileWriter(FileWriter* writer);
     static void SetKeyValueStore(KeyValueStore* store);
     static void SetHaptics(Haptics* haptics);
+    static void SetUriOpener(UriOpener* opener);
 
     // Drops the default store so the next use reads the one of the current data folder.
     static void ForgetDefaultKeyValueStore();
