@@ -1,0 +1,45 @@
+#include "framework/common_ui/key_group.h"
+
+#include <string>
+
+#include "engine/assets/reflection.h"
+#include "engine/core/log.h"
+#include "framework/core/events/event_manager.h"
+#include "framework/core/ui/ui.h"
+
+namespace {
+
+const auto keyGroupType = Engine::Reflect::Component<KeyGroup>("KeyGroup").Base<UiElement>();
+
+void SetChildActive(Engine::Node* key, const char* child, bool active) {
+    if (Engine::Node* n = key->Find(child)) n->SetActive(active);
+}
+
+}  // namespace
+
+void KeyGroup::Init() {
+    for (int i = 0; i < KEY_SLOT_COUNT; ++i) {
+        const std::string name = "Key" + std::to_string(i + 1);
+        keys[static_cast<size_t>(i)] = node()->Find(name);
+        if (!keys[static_cast<size_t>(i)]) Engine::Log::Warning("KeyGroup: no \"{}\" below {}", name, node()->name());
+    }
+    if (!listenersInitialized) {
+        listenersInitialized = true;
+        EventManager::AddListener<Events::Core::Init>(this, [this] { OnInit(); });
+    }
+}
+
+void KeyGroup::OnInit() {
+    for (int i = 0; i < KEY_SLOT_COUNT; ++i) {
+        Engine::Node* key = keys[static_cast<size_t>(i)].Get();
+        if (!key) continue;
+        SetChildActive(key, "Active", i < keyCount);
+        SetChildActive(key, "Inactive", i >= keyCount);
+    }
+}
+
+void KeyGroup::Show() { Ui::SetActive(node(), true); }
+
+void KeyGroup::Hide() { Ui::SetActive(node(), false); }
+
+bool KeyGroup::IsShowing() const { return Ui::IsActive(node()); }
