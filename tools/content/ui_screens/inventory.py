@@ -10,7 +10,7 @@ ORDER = 60
 
 
 def gems():
-    return node("Gems", components=[rect(TOP_RIGHT, pos=(-100, -60), size=(176, 62)), group(), {"type": "UiElement"}],
+    return node("Gems", components=[rect(TOP_RIGHT, pos=(-100, -60), size=(176, 62)), group(), {"type": "GemGroup"}],
                 children=[box("Background", PANEL, size=(176, 62)),
                           gem_icon("Icon", pos=(-60, 0), size=48),
                           words("Text", "0", 34, WHITE, pos=(22, 0), box_size=(110, 62), align="MiddleRight")])
@@ -24,7 +24,7 @@ def key_slot(i):
 
 
 def keys():
-    return node("Keys", components=[rect(TOP_LEFT, pos=(100, -60), size=(176, 62)), group(), {"type": "UiElement"}],
+    return node("Keys", components=[rect(TOP_LEFT, pos=(100, -60), size=(176, 62)), group(), {"type": "KeyGroup"}],
                 children=[box("Background", PANEL, size=(176, 62))] + [key_slot(i) for i in (1, 2, 3)])
 
 

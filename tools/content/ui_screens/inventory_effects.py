@@ -31,5 +31,5 @@ def build():
                       children=[force_field("GemForceField")])
     key_particles = node("KeyParticles", components=[rect(size=(0, 0)), burst(GOLD, 10)])
     key_field = force_field("KeyForceField", TOP_LEFT, KEY_TARGET)
-    return node(NAME, components=[rect((0, 0), (1, 1), size=(0, 0))],
+    return node(NAME, components=[rect((0, 0), (1, 1), size=(0, 0)), {"type": "InventoryEffectsManager"}],
                 children=[gems, gem_fields, key_particles, key_field])

@@ -28,4 +28,4 @@ def build():
         fill, marker,
         words("CurrentLevel", "1", 26, WHITE, pos=(-END_X, Y), box_size=(58, 58), anchor=TOP),
         words("NextLevel", "2", 26, WHITE, pos=(END_X, Y), box_size=(58, 58), anchor=TOP)],
-        extra=[{"type": "SafeAreaUiElement"}])
+        element={"type": "ProgressBar"}, extra=[{"type": "SafeAreaUiElement"}])
