@@ -16,6 +16,8 @@ struct FileWriteJob {
     std::vector<uint8_t> data;
     // When set and the target holds something, the target is first durably copied here.
     std::filesystem::path backup;
+    // When set, `data` is added at the end of the target instead of replacing it (no backup).
+    bool append = false;
 };
 
 namespace detail {
@@ -50,7 +52,7 @@ public:
     virtual void WaitIdle() = 0;
 };
 
-// Runs one job on the calling thread: the backup copy, then the durable write (making the
+// Runs one job on the calling thread: the backup copy, then the durable write or append (making the
 // target's folder when it is missing).
 FileWriteResult RunFileWriteJob(const FileWriteJob& job);
 

@@ -83,6 +83,20 @@ TEST(FileWriteJob, BacksUpThePreviousContentsOnlyWhenThereAreSome) {
     EXPECT_EQ(ReadAll(backup), "one");
 }
 
+TEST(FileWriteJob, AppendsMakingTheFileAndItsFolderWhenMissing) {
+    ::Test::TempDir dir;
+    const fs::path target = dir.path() / "logs" / "events.jsonl";
+    EXPECT_TRUE(Engine::RunFileWriteJob({target, Bytes("a\n"), {}, true}).ok);
+    EXPECT_TRUE(Engine::RunFileWriteJob({target, Bytes("b\n"), {}, true}).ok);
+    EXPECT_EQ(ReadAll(target), "a\nb\n");
+    EXPECT_FALSE(fs::exists(Engine::DurableTempPath(target)));
+
+    fs::create_directories(dir.path() / "blocked" / "in-the-way");
+    Engine::FileWriteResult r = Engine::RunFileWriteJob({dir.path() / "blocked", Bytes("x"), {}, true});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+}
+
 TEST(FileWriteJob, AFailedBackupIsReportedAndTheWriteGoesAhead) {
     ::Test::TempDir dir;
     const fs::path target = dir.path() / "s.bin";
