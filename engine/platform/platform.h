@@ -1,7 +1,8 @@
 #pragma once
 // The platform layer's public face: data and asset folders, durable file writes on and off
-// the main thread, the key-value store, the vibration motor, opening URIs, and the application's pause,
-// background and quit.
+// the main thread, the key-value store, the vibration motor, opening URIs, the analytics
+// facility, and the application's pause, background and quit.
+#include "engine/platform/analytics_service.h"
 #include "engine/platform/application.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/durable_file.h"

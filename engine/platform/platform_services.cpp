@@ -15,6 +15,7 @@ struct Slots {
     KeyValueStore* store = nullptr;
     Haptics* haptics = nullptr;
     UriOpener* uriOpener = nullptr;
+    AnalyticsService* analytics = nullptr;
     std::unique_ptr<FileKeyValueStore> defaultStore;
 };
 
@@ -53,10 +54,17 @@ UriOpener& Platform::uriOpener() {
     return desktop;
 }
 
+AnalyticsService& Platform::analytics() {
+    if (AnalyticsService* a = slots().analytics) return *a;
+    static JsonLinesAnalytics jsonLines;
+    return jsonLines;
+}
+
 void Platform::SetFileWriter(FileWriter* writer) { slots().writer = writer; }
 void Platform::SetKeyValueStore(KeyValueStore* store) { slots().store = store; }
 void Platform::SetHaptics(Haptics* haptics) { slots().haptics = haptics; }
 void Platform::SetUriOpener(UriOpener* opener) { slots().uriOpener = opener; }
+void Platform::SetAnalytics(AnalyticsService* analytics) { slots().analytics = analytics; }
 void Platform::ForgetDefaultKeyValueStore() { slots().defaultStore.reset(); }
 
 }  // namespace Engine

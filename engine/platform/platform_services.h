@@ -1,6 +1,7 @@
 #pragma once
 // The platform services reached by the game. Each slot answers the service installed by the
 // app or a test, else the process's default one.
+#include "engine/platform/analytics_service.h"
 #include "engine/platform/file_writer.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
@@ -18,12 +19,15 @@ public:
     static Haptics& haptics();
     // Default: the desktop's handlers, through SDL.
     static UriOpener& uriOpener();
+    // Default: JSON lines in the current persistent data folder.
+    static AnalyticsService& analytics();
 
     // Installed services are not owned; nullptr goes back to the default.
     static void SetFileWriter(FileWriter* writer);
     static void SetKeyValueStore(KeyValueStore* store);
     static void SetHaptics(Haptics* haptics);
     static void SetUriOpener(UriOpener* opener);
+    static void SetAnalytics(AnalyticsService* analytics);
 
     // Drops the default store so the next use reads the one of the current data folder.
     static void ForgetDefaultKeyValueStore();
