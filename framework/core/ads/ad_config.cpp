@@ -1,0 +1,7 @@
+#include "framework/core/ads/ad_config.h"
+
+#include "engine/assets/reflection.h"
+
+namespace {
+const auto adConfigType = Engine::Reflect::Component<AdConfig>("AdConfig");
+}

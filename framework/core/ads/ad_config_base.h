@@ -1,0 +1,14 @@
+#pragma once
+// Where AdManager reads how many seconds must pass between interstitials. A game derives its
+// own config to change it.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+class AdConfigBase : public Engine::Component {
+public:
+    static constexpr float INTERSTITIAL_AD_INTERVAL = 0.0f;
+    static inline Engine::Ref<AdConfigBase> instance;
+
+    void Awake() override;
+    virtual float GetInterstitialAdInterval() { return INTERSTITIAL_AD_INTERVAL; }
+};

@@ -1,0 +1,17 @@
+#include "framework/core/ads/ad_icon.h"
+
+#include "engine/assets/reflection.h"
+#include "engine/core/node.h"
+#include "engine/ui/image.h"
+#include "framework/core/config/app.h"
+
+namespace {
+const auto adIconType = Engine::Reflect::Component<AdIcon>("AdIcon");
+}
+
+void AdIcon::Start() { SetIconActive(App::GetTargetStore() != Store::GOOGLE_PLAY); }
+
+void AdIcon::SetIconActive(bool active) {
+    if (auto* image = GetComponent<Engine::Image>()) image->SetEnabled(active);
+    if (Engine::Node* text = node()->Find("Text")) text->SetActive(!active);
+}

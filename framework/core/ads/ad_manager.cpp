@@ -1,0 +1,502 @@
+#include "framework/core/ads/ad_manager.h"
+
+#include <cctype>
+#include <exception>
+
+#include "engine/assets/reflection.h"
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "framework/core/ads/ad_config_base.h"
+#include "framework/core/analytics/analytics.h"
+#include "framework/core/config/app.h"
+#include "framework/core/events/analytics_events.h"
+#include "framework/core/events/event_manager.h"
+#include "framework/core/events/message_manager.h"
+#include "framework/core/events/progression_events.h"
+#include "framework/core/singleton/singleton.h"
+#include "framework/core/startup/resource_manager.h"
+#include "framework/core/time/game_time.h"
+#include "framework/core/ui/ui_manager_base.h"
+#include "framework/core/utils/d_random.h"
+
+namespace {
+
+const auto adManagerType = Engine::Reflect::Component<AdManager>("AdManager");
+
+using State = AdManager::RewardedAdZoneState::State;
+
+// Said once until a provider appears, since the loops ask every few seconds.
+bool missingProviderReported = false;
+
+// Runs one call into the provider. A missing provider or a throw is logged; the answer tells
+// whether the call returned normally.
+template <class F>
+bool CallProvider(std::string_view operation, F&& call) {
+    AdProviderInterfaceBase* provider = AdProviderInterfaceBase::instance.Get();
+    if (!provider) {
+        if (!missingProviderReported) Engine::Log::Warning("No advert provider for {}", operation);
+        missingProviderReported = true;
+        return false;
+    }
+    missingProviderReported = false;
+    try {
+        call(*provider);
+        return true;
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("Advert provider failed in {}: {}", operation, e.what());
+    } catch (...) {
+        Engine::Log::Warning("Advert provider failed in {}", operation);
+    }
+    return false;
+}
+
+// A provider question; without an answer the base's default stands.
+template <class T, class F>
+T AskProvider(std::string_view operation, T fallback, F&& ask) {
+    T answer = fallback;
+    CallProvider(operation, [&](AdProviderInterfaceBase& p) { answer = ask(p); });
+    return answer;
+}
+
+void CallCallback(const std::function<void()>& callback) {
+    if (callback) callback();
+}
+
+}  // namespace
+
+void AdManager::Awake() { Singleton::SetInstance(this, instance); }
+
+void AdManager::Start() {
+    if (ResourceManager* loading = ResourceManager::instance.Get())
+        loading->AddToLoadingQueue([self = Engine::Ref<AdManager>(this)] {
+            if (AdManager* m = self.Get()) m->Init();
+        }, "AdManager");
+    else
+        Init();  // tests and tools without the start-up sequence
+}
+
+void AdManager::Init() {
+    AdZone::Add(std::string(INTERSTITIAL_ZONE));
+    if (AskProvider("HasMultipleInterstitialZones", false, [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+        AdZone::Add(std::string(INTERSTITIAL_VIDEO_ZONE));
+    AdZone::Add(std::string(BANNER_ZONE));
+
+    rewardedAdZoneStates.clear();
+    for (int i = 1; i <= REWARDED_ZONE_COUNT; ++i) {
+        rewardedAdZoneStates.emplace_back(GetRewardedZoneName(i), RewardedAdZoneState{});
+        StartRoutine(RewardedZonePollRoutine(GetRewardedZoneName(i)));
+    }
+
+    if (AdConfigBase* config = AdConfigBase::instance.Get()) {
+        interstitialAdInterval = config->GetInterstitialAdInterval();
+    } else {
+        Engine::Log::Warning("AdManager found no AdConfig; interstitials use the default interval");
+        interstitialAdInterval = AdConfigBase::INTERSTITIAL_AD_INTERVAL;
+    }
+
+    CallProvider("Init", [](AdProviderInterfaceBase& p) { p.Init(); });
+
+    StartRoutine(InterstitialLoaderRoutine());
+    StartBannerRoutine();
+
+    EventManager::AddListener<Events::Core::Init>(this, [this] { OnGameSceneInit(); });
+    EventManager::AddListener<Events::Progression::Start>(this, [this] { gameStarted = true; });
+    EventManager::AddListener<Events::Analytics::RemoteConfigReceived>(this, [this] { OnRemoteConfigReceived(); });
+}
+
+bool AdManager::AreAdsEnabled() { return App::AreAdsEnabled(); }
+bool AdManager::AreBannerAdsEnabled() { return App::AreBannerAdsEnabled(); }
+
+bool AdManager::IsLessAggressiveAdsOn() {
+    return !AskProvider("IsAggressive", true, [](auto& p) { return p.IsAggressive(); });
+}
+
+bool AdManager::IsLessAggressiveAdsDelayOver() {
+    if (!IsLessAggressiveAdsOn()) return true;
+    return RealTime() > AskProvider("GetNonAggressiveDelay", 180.0f, [](auto& p) { return p.GetNonAggressiveDelay(); });
+}
+
+bool AdManager::IsRewardedAdReady() {
+    if (!AreAdsEnabled()) return false;
+    if (AskProvider("IsUserWaitingForRewardedAdOk", false, [](auto& p) { return p.IsUserWaitingForRewardedAdOk(); }))
+        return true;
+    for (const auto& [name, zone] : rewardedAdZoneStates)
+        if (zone.state == State::READY) return true;
+    return false;
+}
+
+// --- Rewarded adverts ---
+
+std::string AdManager::GetRewardedZoneName(int number) { return "rewarded-" + std::to_string(number); }
+
+AdManager::RewardedAdZoneState* AdManager::GetRewardedZoneState(std::string_view internalZoneName) {
+    for (auto& [name, zone] : rewardedAdZoneStates)
+        if (name == internalZoneName) return &zone;
+    return nullptr;
+}
+
+Engine::Routine AdManager::RewardedZonePollRoutine(std::string internalZoneName) {
+    for (;;) {
+        if (RewardedAdZoneState* zone = GetRewardedZoneState(internalZoneName)) {
+            // A request the provider never answered is given up and issued again at once.
+            if (zone->state == State::LOADING && RealTime() - zone->loadStartTime > REWARDED_AD_LOAD_REQUEST_TIMEOUT)
+                zone->state = State::IDLE;
+            if (zone->state == State::IDLE) LoadRewardedZone(internalZoneName);
+        }
+        co_await Engine::RealSeconds(REWARDED_AD_LOAD_TRY_INTERVAL);
+    }
+}
+
+void AdManager::LoadRewardedZone(const std::string& internalZoneName) {
+    RewardedAdZoneState* zone = GetRewardedZoneState(internalZoneName);
+    if (!zone) return;
+    Analytics::OnRewardedAdRequest(GetAdZoneNameCamelCase(internalZoneName));
+    zone->state = State::LOADING;
+    zone->loadStartTime = RealTime();
+    const Engine::Ref<AdManager> self(this);
+    // Answers count only while the zone is loading, so a late or repeated answer cannot
+    // spoil a zone that has moved on.
+    auto loaded = [self, internalZoneName](const std::string&, const AdHandle& handle) {
+        if (!self) return;
+        RewardedAdZoneState* z = GetRewardedZoneState(internalZoneName);
+        if (!z || z->state != State::LOADING) return;
+        z->state = State::READY;
+        z->loadedAdHandle = handle;
+        Analytics::OnRewardedAdLoad(GetAdZoneNameCamelCase(internalZoneName));
+    };
+    auto failed = [self, internalZoneName](const std::string&, AdError) {
+        if (!self) return;
+        RewardedAdZoneState* z = GetRewardedZoneState(internalZoneName);
+        if (z && z->state == State::LOADING) z->state = State::IDLE;
+    };
+    if (!CallProvider("LoadRewardedAd", [&](auto& p) { p.LoadRewardedAd(internalZoneName, loaded, failed); }))
+        failed(internalZoneName, AdError::CRITICAL);
+}
+
+void AdManager::ShowRewardedAd(std::string zoneName, std::function<void()> successCallback,
+                               std::function<void()> failureCallback) {
+    Analytics::OnRewardedAdStart(GetAdZoneNameCamelCase(zoneName));
+    rewardedAdSuccessCallback = std::move(successCallback);
+    rewardedAdFailureCallback = std::move(failureCallback);
+    StartRoutine(RewardedShowRoutine(std::move(zoneName)));
+}
+
+Engine::Routine AdManager::RewardedShowRoutine(std::string zoneName) {
+    bool waitingShown = false;
+    if (!IsRewardedAdReady()) {
+        InvokeMainUi("OnAdRequested");
+        waitingShown = true;
+    }
+    const float waitStart = RealTime();
+    for (;;) {
+        co_await Engine::EndOfFrame();
+        if (IsRewardedAdReady()) break;
+        if (RealTime() - waitStart >= REWARDED_AD_LOAD_USER_TIMEOUT) {
+            OnAdError(AdError::TRY_LATER);
+            InvokeMainUi("OnAdRequestOver");
+            CallCallback(rewardedAdFailureCallback);
+            co_return;
+        }
+    }
+    if (waitingShown) InvokeMainUi("OnAdRequestOver");
+
+    std::vector<std::string> ready;
+    for (const auto& [name, zone] : rewardedAdZoneStates)
+        if (zone.state == State::READY) ready.push_back(name);
+    std::string internalZone(AD_ZONE_ID_UNDEFINED);
+    AdHandle handle;
+    if (!ready.empty()) {
+        internalZone = ready[static_cast<size_t>(Utils::DRandom::Index(static_cast<int32_t>(ready.size())))];
+        handle = GetRewardedZoneState(internalZone)->loadedAdHandle;
+    }
+
+    // One answer per show: whichever of the provider's callbacks comes first counts.
+    auto answered = std::make_shared<bool>(false);
+    const Engine::Ref<AdManager> self(this);
+    auto once = [self, answered] {
+        if (!self || *answered) return false;
+        *answered = true;
+        return true;
+    };
+    auto reward = [self, once](const std::string& zone) {
+        if (once()) self->OnRewardedAdReward(zone);
+    };
+    auto fail = [self, once](const std::string&) {
+        if (once()) self->OnRewardedAdFailed();
+    };
+    auto incomplete = [self, once](const std::string&) {
+        if (once()) self->OnRewardedAdIncomplete();
+    };
+    if (!CallProvider("ShowRewardedAd",
+                      [&](auto& p) { p.ShowRewardedAd(zoneName, internalZone, reward, fail, incomplete, handle); }))
+        fail(zoneName);  // a show that broke off is a failed view, not a hang
+    if (RewardedAdZoneState* zone = GetRewardedZoneState(internalZone)) {
+        zone->state = State::IDLE;
+        zone->loadedAdHandle.reset();
+    }
+
+    co_await Engine::NextFrame();
+    rewardedAdInterstitialDisableActive = true;
+    interstitialTimerStart = RealTime();
+
+    co_await Engine::RealSeconds(REWARDED_AD_RELOAD_DELAY);
+    if (RewardedAdZoneState* zone = GetRewardedZoneState(internalZone); zone && zone->state == State::IDLE)
+        LoadRewardedZone(internalZone);
+}
+
+void AdManager::OnRewardedAdReward(const std::string& zone) {
+    Analytics::OnRewardedAdFinish(GetAdZoneNameCamelCase(zone));
+    CallCallback(rewardedAdSuccessCallback);
+}
+
+void AdManager::OnRewardedAdFailed() { CallCallback(rewardedAdFailureCallback); }
+
+void AdManager::OnRewardedAdIncomplete() {
+    CallCallback(rewardedAdFailureCallback);
+    OnAdError(AdError::WATCH_COMPLETELY);
+}
+
+// --- Interstitials ---
+
+bool AdManager::ShouldNextInterstitialAdBeVideo(int extraSkipCount) {
+    if (!AskProvider("HasMultipleInterstitialZones", false, [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+        return false;
+    const int interval = interstitialAdVideoInterval;
+    if (interval <= 0) return false;  // no alternation, and no division by zero
+    const int n = sessionInterstitialAdCount + sessionInterstitialAdSkipCount + extraSkipCount;
+    return interval == n % interval + 1;
+}
+
+Engine::Routine AdManager::InterstitialLoaderRoutine() {
+    if (!AreAdsEnabled() || IsLessAggressiveAdsOn()) co_return;
+    for (;;) {
+        while (interstitialAdReady || interstitialAdLoading || interstitialAdPlaying) co_await Engine::NextFrame();
+        RequestInterstitialAd(std::string(ShouldNextInterstitialAdBeVideo(0) ? INTERSTITIAL_VIDEO_ZONE : INTERSTITIAL_ZONE));
+        co_await Engine::RealSeconds(INTERSTITIAL_AD_LOAD_TRY_INTERVAL);
+    }
+}
+
+void AdManager::RequestInterstitialAd(const std::string& zone) {
+    Analytics::OnInterstitialAdRequest();
+    interstitialAdReady = false;
+    interstitialAdLoading = true;
+    const Engine::Ref<AdManager> self(this);
+    auto loaded = [self](const std::string& z, const AdHandle& handle) {
+        AdManager* m = self.Get();
+        if (!m || !m->interstitialAdLoading) return;
+        m->interstitialAdHandle = handle;
+        m->currentInterstitialAdZone = z;
+        m->interstitialAdReady = true;
+        m->interstitialAdLoading = false;
+        m->currentInterstitialAdZoneTryCount = 0;
+        Analytics::OnInterstitialAdLoad();
+    };
+    auto failed = [self](const std::string&, AdError) {
+        AdManager* m = self.Get();
+        if (m && m->interstitialAdLoading) m->OnInterstitialAdFailed();
+    };
+    if (!CallProvider("LoadInterstitialAd", [&](auto& p) { p.LoadInterstitialAd(zone, loaded, failed); }))
+        failed(zone, AdError::CRITICAL);
+}
+
+void AdManager::OnInterstitialAdFailed() {
+    interstitialAdReady = false;
+    interstitialAdLoading = false;
+    ++currentInterstitialAdZoneTryCount;
+    if (currentInterstitialAdZoneTryCount > MAX_INTERSTITIAL_AD_ZONE_TRY_COUNT &&
+        AskProvider("HasMultipleInterstitialZones", false, [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+        SwitchInterstitialAdZone();
+}
+
+void AdManager::SwitchInterstitialAdZone() {
+    if (ShouldNextInterstitialAdBeVideo(0)) {
+        sessionInterstitialAdSkipCount += 1;
+    } else {
+        int skip = 1;
+        for (int k = 1; k <= 999; ++k) {
+            if (ShouldNextInterstitialAdBeVideo(k)) {
+                skip = k;
+                break;
+            }
+        }
+        sessionInterstitialAdSkipCount += skip;
+    }
+    currentInterstitialAdZoneTryCount = 0;
+}
+
+bool AdManager::ShouldShowInterstitialAd() {
+    if (!AreAdsEnabled() || IsLessAggressiveAdsOn()) return false;
+    if (MessageManager::AskBool("IsBonusLevel")) return false;
+    if (!interstitialAdReady) return false;
+    float interval = interstitialAdInterval;
+    if (rewardedAdInterstitialDisableActive)
+        interval += REWARDED_AD_INTERSTITIAL_DISABLE_EXTRA_DURATION;
+    else if (sessionInterstitialAdCount == 0)
+        interval += FIRST_INTERSTITIAL_AD_EXTRA_INTERVAL;
+    return RealTime() - interstitialTimerStart >= interval;
+}
+
+float AdManager::GetTimeSinceLastInterstitial() const { return RealTime() - interstitialTimerStart; }
+
+void AdManager::ShowIntersitialAd() { StartRoutine(InterstitialShowRoutine(false)); }
+
+Engine::Routine AdManager::InterstitialShowRoutine(bool betweenLevels) {
+    if (betweenLevels) co_await Engine::RealSeconds(INTERSTITIAL_AD_BETWEEN_LEVELS_DELAY);
+    Analytics::OnInterstitialAdStart();
+    rewardedAdInterstitialDisableActive = false;
+    ++sessionInterstitialAdCount;
+    if (!interstitialAdReady) co_return;
+    interstitialAdReady = false;
+    interstitialAdPlaying = true;
+    CallProvider("ShowInterstitialAd",
+                 [this](auto& p) { p.ShowInterstitialAd(currentInterstitialAdZone, interstitialAdHandle); });
+    co_await Engine::RealSeconds(INTERSTITIAL_AD_PLAY_DURATION);
+    interstitialAdPlaying = false;
+    interstitialTimerStart = RealTime();
+}
+
+// --- Scene starts ---
+
+void AdManager::OnGameSceneInit() {
+    ++initCount;
+    if (interstitialTimerStart == -1.0f)
+        interstitialTimerStart = RealTime();  // no interstitial within one interval of the first scene
+    else if (gameStarted && ShouldShowInterstitialAd())  // no question asked after a mere restart
+        StartRoutine(InterstitialShowRoutine(true));
+    UpdateBannerVisibility();
+    gameStarted = false;
+}
+
+void AdManager::OnRemoteConfigReceived() {
+    const std::string key(REMOTE_KILL_SWITCH_KEY);
+    const std::string value = remoteValueReader ? remoteValueReader(key, "0") : std::string("0");
+    if (value == REMOTE_KILL_SWITCH_VALUE &&
+        AskProvider("IsKillSwitchEnabled", true, [](auto& p) { return p.IsKillSwitchEnabled(); })) {
+        Engine::Log::Warning("Adverts were switched off remotely; quitting");
+        Engine::Application::Quit();
+    }
+}
+
+// --- Banner ---
+
+void AdManager::StartBannerRoutine() {
+    StopRoutine(bannerRoutine);
+    bannerRoutine = StartRoutine(BannerRoutine());
+}
+
+Engine::Routine AdManager::BannerRoutine() {
+    if (!AreAdsEnabled() || !AreBannerAdsEnabled()) co_return;
+    for (;;) {
+        if (bannerAdVisible) {
+            if (!AskProvider("RequiresManualBannerRefresh", false, [](auto& p) { return p.RequiresManualBannerRefresh(); }))
+                co_return;
+            for (;;) {
+                co_await Engine::RealSeconds(AskProvider(
+                    "GetManualBannerRefreshInterval", 60.0f, [](auto& p) { return p.GetManualBannerRefreshInterval(); }));
+                RequestBannerAd();
+            }
+        }
+        if (overrideHideBannerAd) co_return;
+        if (bannerAdLoading) {
+            co_await Engine::NextFrame();
+            continue;
+        }
+        if (IsLessAggressiveAdsDelayOver()) RequestBannerAd();
+        co_await Engine::RealSeconds(BANNER_AD_LOAD_TRY_INTERVAL);
+    }
+}
+
+void AdManager::RequestBannerAd() {
+    bannerAdLoading = true;
+    bannerAdVisible = false;
+    const Engine::Ref<AdManager> self(this);
+    auto shown = [self](const std::string&) {
+        AdManager* m = self.Get();
+        if (!m || !m->bannerAdLoading) return;
+        m->bannerAdLoading = false;
+        m->bannerAdVisible = true;
+    };
+    auto failed = [self](const std::string&, AdError) {
+        AdManager* m = self.Get();
+        if (!m || !m->bannerAdLoading) return;
+        m->bannerAdLoading = false;
+        m->bannerAdVisible = false;
+    };
+    const std::string zone(BANNER_ZONE);
+    if (!CallProvider("ShowBannerAd", [&](auto& p) { p.ShowBannerAd(zone, shown, failed); }))
+        failed(zone, AdError::CRITICAL);
+}
+
+void AdManager::HideBannerAd() {
+    if (!bannerAdVisible) return;
+    CallProvider("HideBannerAd", [](auto& p) { p.HideBannerAd(std::string(BANNER_ZONE)); });
+    bannerAdVisible = false;
+}
+
+void AdManager::UpdateBannerVisibility() {
+    if (!AreAdsEnabled() || !AreBannerAdsEnabled() || !App::IsCrossPromotionEnabled() ||
+        App::GetTargetStore() != Store::GOOGLE_PLAY)
+        return;
+    const int increment = App::GetCrossPromotionLevelIncrement();
+    // An increment of 0 leaves the count as it is; -1 divides everything.
+    const int m = increment == 0 ? initCount : initCount % increment;
+    if (bannerAdVisible && m == 0) {
+        HideBannerAd();
+        // A refreshing banner routine would bring it straight back.
+        StopRoutine(bannerRoutine);
+        overrideHideBannerAd = true;
+        Engine::Log::Info("Hide");
+        return;
+    }
+    if (overrideHideBannerAd && m != 0) {
+        overrideHideBannerAd = false;
+        StartBannerRoutine();
+        Engine::Log::Info("Show");
+    }
+}
+
+// --- Helpers ---
+
+std::string_view AdManager::GetAdErrorMessage(AdError error) {
+    switch (error) {
+        case AdError::NO_INTERNET: return "No Internet connection";
+        case AdError::TRY_LATER: return "Please try again later";
+        case AdError::WATCH_COMPLETELY: return "Please watch the ad completely";
+        case AdError::CRITICAL: return "";
+    }
+    return "";
+}
+
+void AdManager::OnAdError(AdError error) {
+    UiManagerBase* ui = UiManagerBase::main.Get();
+    if (!ui) {
+        Engine::Log::Warning("No UI manager to show the advert message \"{}\"", GetAdErrorMessage(error));
+        return;
+    }
+    ui->Invoke("ShowMessage", {std::string(GetAdErrorMessage(error))});
+}
+
+void AdManager::InvokeMainUi(std::string_view method) {
+    if (UiManagerBase* ui = UiManagerBase::main.Get())
+        ui->Invoke(method);
+    else
+        Engine::Log::Warning("No UI manager for \"{}\"", method);
+}
+
+float AdManager::RealTime() { return GameTime::RealTimeSinceStart(); }
+
+std::string AdManager::GetAdZoneNameCamelCase(std::string_view zoneId) {
+    std::string out;
+    out.reserve(zoneId.size());
+    bool upper = true;
+    for (char c : zoneId) {
+        if (c == '-') {
+            upper = true;
+            continue;
+        }
+        const auto uc = static_cast<unsigned char>(c);
+        out += static_cast<char>(upper ? std::toupper(uc) : std::tolower(uc));
+        upper = false;
+    }
+    return out;
+}

@@ -1,0 +1,517 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "framework/core/ads/ad_provider_interface.h"
+#include "tests/framework/ads/ad_fixture.h"
+
+namespace {
+
+using Test::AdFixture;
+using Request = TestAdProviderInterface::Request;
+using Behaviour = TestAdProviderInterface::Behaviour;
+
+class TenSecondAdConfig final : public AdConfigBase {
+public:
+    float GetInterstitialAdInterval() override { return 10.0f; }
+};
+
+std::vector<std::string> InterstitialLoadZones(const TestAdProviderInterface& provider) {
+    std::vector<std::string> zones;
+    for (const auto& call : provider.calls())
+        if (call.operation == "LoadInterstitialAd") zones.push_back(call.zone);
+    return zones;
+}
+
+}  // namespace
+
+TEST_F(AdFixture, StartUpLoadsEveryZoneAndShowsTheBanner) {
+    StartAds();
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 3u);
+    for (int zone = 1; zone <= AdManager::REWARDED_ZONE_COUNT; ++zone) {
+        EXPECT_EQ(ZoneState(zone), State::READY);
+        const std::string camel = "Rewarded" + std::to_string(zone);
+        EXPECT_EQ(CountDesign("Monetization:RewardedAd:" + camel + ":Request"), 1u);
+        EXPECT_EQ(CountDesign("Monetization:RewardedAd:" + camel + ":Load"), 1u);
+    }
+    EXPECT_TRUE(ads->IsRewardedAdReady());
+    EXPECT_TRUE(ads->IsInterstitialAdReady());
+    EXPECT_EQ(InterstitialLoadZones(*provider), std::vector<std::string>{"interstitial"});
+    EXPECT_EQ(CountDesign("Monetization:InterstitialAd:Request"), 1u);
+    EXPECT_EQ(CountDesign("Monetization:InterstitialAd:Load"), 1u);
+    EXPECT_TRUE(ads->bannerAdVisible);
+    EXPECT_TRUE(AdZone::Exists("interstitial"));
+    EXPECT_TRUE(AdZone::Exists("banner"));
+}
+
+TEST_F(AdFixture, InterstitialsComeOnlyAfterAStartedRaceAndNeverOnTheFirstSceneOrBeforeABonusLevel) {
+    StartAds();
+    SceneStart();  // the first game scene of the run
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 0u);
+    EXPECT_GE(ads->interstitialTimerStart, 0.0f);
+
+    SceneStart();  // restarted from the editor: no race was started
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 0u);
+
+    bonusLevel = true;
+    PlayLevel();
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 0u);
+
+    bonusLevel = false;
+    PlayLevel();
+    tw.StepSeconds(0.2);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 0u) << "waits for the new scene first";
+    tw.StepSeconds(0.2);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 1u);
+    EXPECT_EQ(CountDesign("Monetization:InterstitialAd:Start"), 1u);
+    EXPECT_EQ(ads->sessionInterstitialAdCount, 1);
+    EXPECT_TRUE(ads->interstitialAdPlaying);
+    tw.StepSeconds(0.6);
+    EXPECT_FALSE(ads->interstitialAdPlaying);
+
+    // The loader fetches the next one and, with no interval, it is due again at once.
+    tw.StepSeconds(1.0);
+    EXPECT_TRUE(ads->IsInterstitialAdReady());
+    PlayLevel();
+    tw.StepSeconds(0.5);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 2u);
+    EXPECT_EQ(provider->shownHandles().size(), 2u);
+}
+
+TEST_F(AdFixture, ARewardedAdvertRestartsTheInterstitialInterval) {
+    providerNode->GetComponent<AdConfig>()->SetEnabled(false);
+    Engine::Node* configNode = tw.world().CreateNode("Config");
+    configNode->AddComponent<TenSecondAdConfig>();
+    StartAds();
+    EXPECT_EQ(ads->interstitialAdInterval, 10.0f);
+    SceneStart();
+    tw.StepSeconds(11.0);
+    EXPECT_TRUE(ads->ShouldShowInterstitialAd());
+
+    bool rewarded = false;
+    ads->ShowRewardedAd("skip-level", [&] { rewarded = true; });
+    tw.StepSeconds(0.5);
+    EXPECT_TRUE(rewarded);
+    EXPECT_TRUE(ads->rewardedAdInterstitialDisableActive);
+    EXPECT_LT(ads->GetTimeSinceLastInterstitial(), 1.0f);
+    EXPECT_FALSE(ads->ShouldShowInterstitialAd());
+    PlayLevel();
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 0u);
+
+    tw.StepSeconds(8.0);
+    EXPECT_TRUE(ads->ShouldShowInterstitialAd());
+    PlayLevel();
+    tw.StepSeconds(0.5);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 1u);
+    EXPECT_FALSE(ads->rewardedAdInterstitialDisableActive);
+}
+
+TEST_F(AdFixture, LessAggressiveModeLoadsNoInterstitialAndHoldsTheBannerBack) {
+    provider->aggressive = false;
+    provider->nonAggressiveDelay = 12.0f;
+    StartAds();
+    EXPECT_TRUE(ads->IsLessAggressiveAdsOn());
+    SceneStart();
+    for (int i = 0; i < 3; ++i) {
+        tw.StepSeconds(2.0);
+        PlayLevel();
+    }
+    EXPECT_LT(GameTime::RealTimeSinceStart(), 12.0f);
+    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 0u);
+    tw.StepSeconds(6.0);
+    EXPECT_EQ(provider->CountCalls("LoadInterstitialAd"), 0u);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 0u);
+    EXPECT_FALSE(ads->ShouldShowInterstitialAd());
+    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 1u);
+    EXPECT_TRUE(ads->bannerAdVisible);
+}
+
+TEST_F(AdFixture, VideoInterstitialsAlternateWithPlainOnes) {
+    provider->multipleInterstitialZones = true;
+    StartAds();
+    EXPECT_TRUE(AdZone::Exists("interstitial-video"));
+    SceneStart();
+    // The loader asks again 5 s after each request, once the last one was shown.
+    PlayLevel();
+    tw.StepSeconds(AdManager::INTERSTITIAL_AD_LOAD_TRY_INTERVAL);
+    PlayLevel();
+    tw.StepSeconds(AdManager::INTERSTITIAL_AD_LOAD_TRY_INTERVAL);
+    EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 2u);
+    EXPECT_EQ(InterstitialLoadZones(*provider),
+              (std::vector<std::string>{"interstitial", "interstitial-video", "interstitial"}));
+}
+
+TEST_F(AdFixture, FiveFailedLoadsSwitchTheInterstitialZone) {
+    provider->multipleInterstitialZones = true;
+    provider->SetMode(Request::INTERSTITIAL_LOAD, {Behaviour::FAIL});
+    StartAds();
+    tw.StepSeconds(4 * AdManager::INTERSTITIAL_AD_LOAD_TRY_INTERVAL + 1.0);
+    EXPECT_EQ(InterstitialLoadZones(*provider), std::vector<std::string>(5, "interstitial"));
+    EXPECT_EQ(ads->sessionInterstitialAdSkipCount, 1);
+    EXPECT_EQ(ads->currentInterstitialAdZoneTryCount, 0);
+    tw.StepSeconds(AdManager::INTERSTITIAL_AD_LOAD_TRY_INTERVAL * 6);
+    std::vector<std::string> expected(5, "interstitial");
+    expected.insert(expected.end(), 5, "interstitial-video");
+    expected.push_back("interstitial");
+    EXPECT_EQ(InterstitialLoadZones(*provider), expected);
+    EXPECT_EQ(CountDesign("Monetization:InterstitialAd:Load"), 0u);
+}
+
+TEST_F(AdFixture, ASingleInterstitialZoneNeverSwitches) {
+    provider->SetMode(Request::INTERSTITIAL_LOAD, {Behaviour::FAIL});
+    StartAds();
+    tw.StepSeconds(7 * AdManager::INTERSTITIAL_AD_LOAD_TRY_INTERVAL);
+    EXPECT_EQ(InterstitialLoadZones(*provider), std::vector<std::string>(8, "interstitial"));
+    EXPECT_EQ(ads->sessionInterstitialAdSkipCount, 0);
+}
+
+TEST_F(AdFixture, VideoAlternationFollowsTheInterval) {
+    provider->multipleInterstitialZones = true;
+    StartAds();
+    struct Case {
+        int interval;
+        int shownCount;
+        bool video;
+    };
+    const Case cases[] = {{2, 0, false}, {2, 1, true}, {2, 2, false}, {3, 1, false}, {3, 2, true},
+                          {0, 1, false}, {-1, 1, false}, {1, 0, true}};
+    for (const Case& c : cases) {
+        AdManager::interstitialAdVideoInterval = c.interval;
+        ads->sessionInterstitialAdCount = c.shownCount;
+        EXPECT_EQ(ads->ShouldNextInterstitialAdBeVideo(0), c.video) << c.interval << " " << c.shownCount;
+    }
+    provider->multipleInterstitialZones = false;
+    AdManager::interstitialAdVideoInterval = 2;
+    ads->sessionInterstitialAdCount = 1;
+    EXPECT_FALSE(ads->ShouldNextInterstitialAdBeVideo(0));
+}
+
+TEST_F(AdFixture, ARewardedRequestWithoutAnAdvertGivesUpAfterThreeSeconds) {
+    SetAllRewarded(Behaviour::CANCEL);
+    StartAds();
+    int successes = 0;
+    int failures = 0;
+    ads->ShowRewardedAd("second-chance", [&] { ++successes; }, [&] { ++failures; });
+    EXPECT_EQ(ui->calls, std::vector<std::string>{"OnAdRequested"});
+    tw.StepSeconds(2.8);
+    EXPECT_EQ(failures, 0);
+    tw.StepSeconds(0.4);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(ui->calls, (std::vector<std::string>{"OnAdRequested", "ShowMessage Please try again later",
+                                                   "OnAdRequestOver"}));
+    EXPECT_EQ(provider->CountCalls("ShowRewardedAd"), 0u);
+    EXPECT_EQ(CountDesign("Monetization:RewardedAd:SecondChance:Start"), 1u);
+
+    // Without a failure callback the timeout still tells the player.
+    ads->ShowRewardedAd("skip-level", [&] { ++successes; });
+    tw.StepSeconds(3.5);
+    EXPECT_EQ(Count("ShowMessage Please try again later"), 2u);
+}
+
+TEST_F(AdFixture, ARewardedRequestWaitsForALateAdvert) {
+    provider->SetMode(Request::REWARDED_LOAD, {Behaviour::DELAY, 1.0f});
+    StartAds();
+    EXPECT_FALSE(ads->IsRewardedAdReady());
+    bool rewarded = false;
+    ads->ShowRewardedAd("bonus-level", [&] { rewarded = true; });
+    tw.StepSeconds(0.5);
+    EXPECT_FALSE(rewarded);
+    tw.StepSeconds(1.0);
+    EXPECT_TRUE(rewarded);
+    EXPECT_EQ(ui->calls, (std::vector<std::string>{"OnAdRequested", "OnAdRequestOver"}));
+    EXPECT_EQ(CountDesign("Monetization:RewardedAd:BonusLevel:Finish"), 1u);
+}
+
+TEST_F(AdFixture, AReadyAdvertIsShownWithoutTheWaitingOverlay) {
+    StartAds();
+    bool rewarded = false;
+    ads->ShowRewardedAd("unlock-challenge", [&] { rewarded = true; });
+    tw.Step();
+    EXPECT_TRUE(rewarded);
+    EXPECT_TRUE(ui->calls.empty());
+    ASSERT_EQ(provider->CountCalls("ShowRewardedAd"), 1u);
+    // The shown zone gives back its handle, goes idle and loads again shortly after.
+    const std::string shown = provider->calls().back().zone;
+    EXPECT_EQ(AdManager::GetRewardedZoneState(shown)->state, State::IDLE);
+    const size_t loads = provider->CountCalls("LoadRewardedAd");
+    tw.StepSeconds(0.5);
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), loads + 1);
+    EXPECT_EQ(AdManager::GetRewardedZoneState(shown)->state, State::READY);
+}
+
+TEST_F(AdFixture, TheShownZoneIsDrawnAmongTheReadyOnes) {
+    StartAds();
+    std::set<std::string> shown;
+    std::set<int> handles;
+    for (int i = 0; i < 30; ++i) {
+        ads->ShowRewardedAd("skip-level", [] {});
+        tw.StepSeconds(0.5);
+        shown.insert(provider->calls().back().zone);
+        handles.insert(std::any_cast<int>(provider->shownHandles().back()));
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"rewarded-1", "rewarded-2", "rewarded-3"}));
+    EXPECT_EQ(handles.size(), 30u) << "each show passes the handle of its own load";
+}
+
+TEST_F(AdFixture, OnlyTheReadyZoneIsShown) {
+    provider->SetMode(Request::REWARDED_LOAD, {Behaviour::CANCEL});
+    StartAds();
+    // Zone 2 alone answers.
+    AdManager::GetRewardedZoneState("rewarded-2")->state = State::READY;
+    AdManager::GetRewardedZoneState("rewarded-2")->loadedAdHandle = 42;
+    for (int i = 0; i < 5; ++i) {
+        ads->ShowRewardedAd("skip-level", [] {});
+        tw.Step();
+        EXPECT_EQ(provider->calls().back().zone, "rewarded-2");
+        EXPECT_EQ(std::any_cast<int>(provider->shownHandles().back()), 42);
+        AdManager::GetRewardedZoneState("rewarded-2")->state = State::READY;
+        AdManager::GetRewardedZoneState("rewarded-2")->loadedAdHandle = 42;
+    }
+}
+
+TEST_F(AdFixture, AnUnansweredLoadIsIssuedAgainAfterTwentySeconds) {
+    SetAllRewarded(Behaviour::CANCEL);
+    StartAds();
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 3u);
+    tw.StepSeconds(21.0);
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 3u) << "polls within 20 s leave a pending load alone";
+    EXPECT_EQ(ZoneState(1), State::LOADING);
+    tw.StepSeconds(1.5);  // the poll at 22 s
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 6u);
+    EXPECT_EQ(CountDesign("Monetization:RewardedAd:Rewarded2:Request"), 2u);
+}
+
+TEST_F(AdFixture, FailedLoadsAreRetriedByThePoll) {
+    SetAllRewarded(Behaviour::FAIL);
+    StartAds();
+    EXPECT_EQ(ZoneState(3), State::IDLE);
+    tw.StepSeconds(AdManager::REWARDED_AD_LOAD_TRY_INTERVAL + 0.2);
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 6u);
+    SetAllRewarded(Behaviour::SUCCEED);
+    tw.StepSeconds(AdManager::REWARDED_AD_LOAD_TRY_INTERVAL);
+    EXPECT_EQ(ZoneState(3), State::READY);
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 9u);
+    tw.StepSeconds(AdManager::REWARDED_AD_LOAD_TRY_INTERVAL * 2);
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 9u) << "ready zones are not loaded again";
+}
+
+TEST_F(AdFixture, ShowOutcomesReachTheCallbacksAndMessages) {
+    struct Case {
+        Behaviour behaviour;
+        int successes;
+        int failures;
+        std::vector<std::string> ui;
+        size_t finishEvents;
+    };
+    const Case cases[] = {
+        {Behaviour::SUCCEED, 1, 0, {}, 1},
+        {Behaviour::FAIL, 0, 1, {}, 0},
+        {Behaviour::INCOMPLETE, 0, 1, {"ShowMessage Please watch the ad completely"}, 0},
+        {Behaviour::THROW, 0, 1, {}, 0},
+    };
+    StartAds();
+    for (const Case& c : cases) {
+        provider->SetMode(Request::REWARDED_SHOW, {c.behaviour});
+        ui->calls.clear();
+        analytics.Clear();
+        int successes = 0;
+        int failures = 0;
+        ads->ShowRewardedAd("challenge-second-chance", [&] { ++successes; }, [&] { ++failures; });
+        tw.StepSeconds(0.5);
+        const auto label = static_cast<int>(c.behaviour);
+        EXPECT_EQ(successes, c.successes) << label;
+        EXPECT_EQ(failures, c.failures) << label;
+        EXPECT_EQ(ui->calls, c.ui) << label;
+        EXPECT_EQ(CountDesign("Monetization:RewardedAd:ChallengeSecondChance:Finish"), c.finishEvents) << label;
+        EXPECT_EQ(CountDesign("Monetization:RewardedAd:ChallengeSecondChance:Start"), 1u) << label;
+    }
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Warning, "ShowRewardedAd"));
+}
+
+TEST_F(AdFixture, AThrowingProviderIsLoggedAndTheLoopsGoOn) {
+    SetAllRewarded(Behaviour::THROW);
+    provider->SetMode(Request::INTERSTITIAL_LOAD, {Behaviour::THROW});
+    provider->SetMode(Request::BANNER, {Behaviour::THROW});
+    StartAds();
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Warning, "Advert provider failed in LoadRewardedAd"));
+    EXPECT_EQ(ZoneState(1), State::IDLE);
+    EXPECT_FALSE(ads->interstitialAdLoading);
+    EXPECT_FALSE(ads->bannerAdLoading);
+    tw.StepSeconds(6.0);
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 6u);
+    EXPECT_EQ(provider->CountCalls("LoadInterstitialAd"), 2u);
+    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 2u);
+
+    SetAllRewarded(Behaviour::SUCCEED);
+    provider->SetMode(Request::INTERSTITIAL_LOAD, {Behaviour::SUCCEED});
+    provider->SetMode(Request::BANNER, {Behaviour::SUCCEED});
+    tw.StepSeconds(6.0);
+    EXPECT_TRUE(ads->IsRewardedAdReady());
+    EXPECT_TRUE(ads->IsInterstitialAdReady());
+    EXPECT_TRUE(ads->bannerAdVisible);
+}
+
+TEST_F(AdFixture, AnswersAfterTheManagerIsGoneAreDropped) {
+    provider->SetMode(Request::REWARDED_LOAD, {Behaviour::DELAY, 1.0f});
+    StartAds();
+    tw.world().Destroy(ads->node());
+    tw.StepSeconds(2.0);
+    EXPECT_EQ(ZoneState(1), State::LOADING);
+    EXPECT_EQ(CountDesign("Monetization:RewardedAd:Rewarded1:Load"), 0u);
+}
+
+TEST_F(AdFixture, CrossPromotionScenesHideTheBannerUntilTheNextScene) {
+    config.crossPromotionLevelIncrement = 3;
+    StartAds();
+    ASSERT_TRUE(ads->bannerAdVisible);
+    SceneStart();
+    SceneStart();
+    EXPECT_TRUE(ads->bannerAdVisible);
+    EXPECT_EQ(provider->CountCalls("HideBannerAd"), 0u);
+    SceneStart();  // the third: cross-promotion is due
+    EXPECT_FALSE(ads->bannerAdVisible);
+    EXPECT_TRUE(ads->overrideHideBannerAd);
+    EXPECT_EQ(provider->CountCalls("HideBannerAd"), 1u);
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Info, "Hide"));
+    tw.StepSeconds(12.0);
+    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 1u) << "held hidden for the whole scene";
+    SceneStart();
+    EXPECT_FALSE(ads->overrideHideBannerAd);
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Info, "Show"));
+    tw.Step();
+    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 2u);
+    EXPECT_TRUE(ads->bannerAdVisible);
+}
+
+TEST_F(AdFixture, TheBannerStaysOutsideTheGooglePlayCrossPromotionRule) {
+    config.crossPromotionLevelIncrement = 1;
+    config.targetStore = Store::APP_STORE;
+    StartAds();
+    for (int i = 0; i < 3; ++i) SceneStart();
+    EXPECT_TRUE(ads->bannerAdVisible);
+    EXPECT_EQ(provider->CountCalls("HideBannerAd"), 0u);
+}
+
+TEST_F(AdFixture, AManuallyRefreshedBannerIsRequestedAgainPeriodically) {
+    provider->manualBannerRefresh = true;
+    provider->manualBannerRefreshInterval = 10.0f;
+    StartAds();
+    tw.StepSeconds(25.0);
+    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 3u);
+}
+
+TEST_F(AdFixture, AFailedBannerIsRetriedEveryFiveSeconds) {
+    provider->SetMode(Request::BANNER, {Behaviour::FAIL});
+    StartAds();
+    EXPECT_FALSE(ads->bannerAdVisible);
+    tw.StepSeconds(2 * AdManager::BANNER_AD_LOAD_TRY_INTERVAL + 0.5);
+    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 3u);
+}
+
+TEST_F(AdFixture, DisabledAdvertsRequestNothing) {
+    config.ads = false;
+    StartAds();
+    tw.StepSeconds(6.0);
+    EXPECT_FALSE(ads->IsRewardedAdReady());
+    EXPECT_EQ(provider->CountCalls("LoadInterstitialAd"), 0u);
+    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 0u);
+    SceneStart();
+    PlayLevel();
+    EXPECT_FALSE(ads->ShouldShowInterstitialAd());
+}
+
+TEST_F(AdFixture, DisabledBannersLeaveTheOtherAdvertsRunning) {
+    config.bannerAds = false;
+    StartAds();
+    tw.StepSeconds(6.0);
+    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 0u);
+    EXPECT_TRUE(ads->IsInterstitialAdReady());
+    EXPECT_FALSE(AdManager::AreBannerAdsEnabled());
+}
+
+TEST_F(AdFixture, AProviderThatLetsTheUserWaitIsAskedToShowWithoutAZone) {
+    SetAllRewarded(Behaviour::CANCEL);
+    provider->userWaitingForRewardedAdOk = true;
+    StartAds();
+    EXPECT_TRUE(ads->IsRewardedAdReady());
+    bool rewarded = false;
+    ads->ShowRewardedAd("skip-level", [&] { rewarded = true; });
+    tw.Step();
+    EXPECT_TRUE(rewarded);
+    EXPECT_EQ(provider->calls().back(), (TestAdProviderInterface::Call{"ShowRewardedAd", "undefined"}));
+    EXPECT_FALSE(provider->shownHandles().back().has_value());
+}
+
+TEST_F(AdFixture, TheRemoteKillSwitchQuitsOnlyOnItsValue) {
+    struct Case {
+        const char* value;
+        bool killSwitchEnabled;
+        bool quits;
+    };
+    // The quitting case last: a quit request cannot be taken back.
+    const Case cases[] = {{"unlimited", false, false}, {"0", true, false}, {"Unlimited", true, false},
+                          {"unlimited", true, true}};
+    StartAds();
+    for (const Case& c : cases) {
+        std::string askedKey;
+        AdManager::remoteValueReader = [&](const std::string& key, const std::string&) {
+            askedKey = key;
+            return std::string(c.value);
+        };
+        provider->killSwitchEnabled = c.killSwitchEnabled;
+        EventManager::Call<Events::Analytics::RemoteConfigReceived>();
+        EXPECT_EQ(askedKey, "ad_max");
+        EXPECT_EQ(tw.world().quitRequested(), c.quits) << c.value << " " << c.killSwitchEnabled;
+    }
+}
+
+TEST_F(AdFixture, WithoutAProviderNothingBreaks) {
+    tw.world().DestroyImmediate(provider);
+    StartAds();
+    tw.StepSeconds(6.0);
+    EXPECT_FALSE(ads->IsRewardedAdReady());
+    bool failed = false;
+    ads->ShowRewardedAd("skip-level", [] {}, [&] { failed = true; });
+    tw.StepSeconds(3.5);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(tw.log().Count(Engine::LogLevel::Warning), 1u);
+}
+
+TEST(AdManager, ZoneNamesAreCamelCased) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"skip-level", "SkipLevel"},
+        {"rewarded-1", "Rewarded1"},
+        {"challenge-second-chance", "ChallengeSecondChance"},
+        {"BONUS-LEVEL", "BonusLevel"},
+        {"second--chance-", "SecondChance"},
+        {"", ""},
+    };
+    for (const auto& [zone, camel] : cases) EXPECT_EQ(AdManager::GetAdZoneNameCamelCase(zone), camel) << zone;
+}
+
+TEST(AdManager, ErrorMessages) {
+    EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::NO_INTERNET), "No Internet connection");
+    EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::TRY_LATER), "Please try again later");
+    EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::WATCH_COMPLETELY), "Please watch the ad completely");
+    EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::CRITICAL), "");
+}
+
+TEST(AdZone, RegistersEachIdOnce) {
+    AdZone::Add("test-zone-a");
+    AdZone::Add("test-zone-a", [] { return true; });
+    AdZone::Add("test-zone-b", [] { return true; });
+    size_t a = 0;
+    for (const AdZone& z : AdZone::zones) a += z.Id == "test-zone-a";
+    EXPECT_EQ(a, 1u);
+    ASSERT_NE(AdZone::Get("test-zone-a"), nullptr);
+    EXPECT_FALSE(AdZone::Get("test-zone-a")->ShouldAutoLoad) << "the first registration stands";
+    ASSERT_TRUE(AdZone::Get("test-zone-b")->ShouldAutoLoad);
+    EXPECT_TRUE(AdZone::Get("test-zone-b")->ShouldAutoLoad());
+    EXPECT_FALSE(AdZone::Exists("test-zone-c"));
+    EXPECT_EQ(AdZone::Get("test-zone-c"), nullptr);
+}
