@@ -78,8 +78,8 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     Run(1.0 / 60);
     EXPECT_EQ(resources->PendingLoadingNames(),
               (std::vector<std::string>{"GameSaveManager", "VibrationManager", "LevelManager", "GemManager",
-                                        "ScoreManager", "ChallengesManager", "OfferManager", "Tweens", "Garbage collection",
-                                        "SfxManager"}));
+                                        "ScoreManager", "ChallengesManager", "OfferManager", "Tweens",
+                                        "Garbage collection", "SfxManager", "AdManager"}));
     Run(3);
 
     const Mark* revealed = Find("revealed");
