@@ -6,6 +6,7 @@
 
 #include "app/autoplay_runner.h"
 #include "app/startup_timeline.h"
+#include "app/test_adverts.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 
@@ -31,6 +32,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     } else if (!Engine::SceneManager::LoadScene(options.scene)) {
         return result;
     }
+    if (options.adsTest && !UseTestAdverts(options.adsTestModes)) return result;
     result.loaded = true;
     if (options.autoplayLevels > 0) AttachAutoplay(options.autoplayLevels);
     while (!world.quitRequested() && (options.frames == 0 || result.frames < options.frames)) {

@@ -1,6 +1,7 @@
 #pragma once
 // A run of the world without a window: the virtual clock, one frame interval per step.
 #include <string>
+#include <vector>
 
 namespace Racer {
 
@@ -11,6 +12,8 @@ struct HeadlessOptions {
     int frames = 0;        // 0: until something asks the application to quit
     int restartAfter = 0;  // start-up scene only: frames after Init to restart in place (0: never)
     int autoplayLevels = 0;  // the bot plays this many levels, then the run quits (0: no bot)
+    bool adsTest = false;    // adverts from the test provider, set up with these modes
+    std::vector<std::string> adsTestModes;
 };
 
 struct HeadlessResult {

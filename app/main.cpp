@@ -52,6 +52,12 @@ int main(int argc, char** argv) {
             const bool known = d.size() <= 5 && std::ranges::count(ModelHandler::Candidates(static_cast<int>(d.size())), d) > 0;
             return known ? std::string() : std::string("not a set of the letters BHORT in that order");
         });
+    std::vector<std::string> adsTestModes;
+    CLI::Option* adsTest =
+        cli.add_option("--ads-test", adsTestModes,
+                       "Adverts from the test provider; modes like rewarded-load=fail, banner=delay:2, "
+                       "rewarded-show=incomplete, interstitial-load=cancel")
+            ->expected(0, -1);
     CLI11_PARSE(cli, argc, argv);
     if (seed != 0) Utils::DRandom::R() = Utils::DRandom::Generator(seed);
     const int autoplayLevels = autoplay ? levels : 0;
@@ -66,10 +72,16 @@ int main(int argc, char** argv) {
              .scene = scene,
              .autoplayLevels = autoplayLevels,
              .raceLevel = raceLevel,
-             .dna = dna});
+             .dna = dna,
+             .adsTest = adsTest->count() > 0,
+             .adsTestModes = adsTestModes});
     }
-    const Racer::HeadlessOptions run{
-        .scene = scene, .frames = frames, .restartAfter = restartAfter, .autoplayLevels = autoplayLevels};
+    const Racer::HeadlessOptions run{.scene = scene,
+                                     .frames = frames,
+                                     .restartAfter = restartAfter,
+                                     .autoplayLevels = autoplayLevels,
+                                     .adsTest = adsTest->count() > 0,
+                                     .adsTestModes = adsTestModes};
     const Racer::HeadlessResult result = Racer::RunHeadless(run);
     std::printf("%s\n", Racer::Summary(run, result).c_str());
     return result.loaded ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "app/autoplay_runner.h"
 #include "app/race_view.h"
 #include "app/sample_scene.h"
+#include "app/test_adverts.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
@@ -49,6 +50,10 @@ int RunWindow(const WindowRunOptions& options) {
     } else if (options.raceLevel > 0) {
         race = std::make_unique<RaceView>(options.raceLevel, options.dna);
     } else if (!options.scene.empty() && !Engine::SceneManager::LoadScene(options.scene)) {
+        release();
+        return 1;
+    }
+    if (options.adsTest && !UseTestAdverts(options.adsTestModes)) {
         release();
         return 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The game in a window: real clock, vsync, SDL input, OpenGL drawing.
 #include <string>
+#include <vector>
 
 namespace Racer {
 
@@ -16,6 +17,8 @@ struct WindowRunOptions {
     // screenshot, when asked for) as the player nears a wall or finishes.
     int raceLevel = 0;
     std::string dna;  // the player's parts for that race; empty: the bot's choice
+    bool adsTest = false;    // adverts from the test provider, set up with these modes
+    std::vector<std::string> adsTestModes;
 };
 
 // Returns the process exit code: 0, or 1 when no window could be opened, the start scene did
