@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/background_file_writer.h"
 
 namespace Engine {
 
@@ -110,6 +110,17 @@ std::string ToJson(const AnalyticsEvent& event) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+JsonLinesAnalytics::JsonLinesAnalytics(FileWriter* writer) : writer_(writer) {}
+
+JsonLinesAnalytics::~JsonLinesAnalytics() = default;
+
+FileWriter& JsonLinesAnalytics::Writer() {
+    if (writer_) return *writer_;
+    // Its thread starts with the first event.
+    if (!ownWriter_) ownWriter_ = std::make_unique<BackgroundFileWriter>();
+    return *ownWriter_;
+}
+
 void JsonLinesAnalytics::Send(const AnalyticsEvent& event) {
     ReportFinishedWrites();
     std::string line = ToJson(event);
@@ -118,7 +129,7 @@ void JsonLinesAnalytics::Send(const AnalyticsEvent& event) {
     job.target = Application::persistentDataPath() / FILE_NAME;
     job.data.assign(line.begin(), line.end());
     job.append = true;
-    inFlight_.push_back(Platform::fileWriter().Submit(std::move(job)));
+    inFlight_.push_back(Writer().Submit(std::move(job)));
 }
 
 void JsonLinesAnalytics::ReportFinishedWrites() {

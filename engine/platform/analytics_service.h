@@ -3,6 +3,7 @@
 // sent and forgotten. The desktop writes them as JSON lines to a file in the data folder
 // (JsonLinesAnalytics); RecordingAnalytics keeps them for tests.
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,15 +55,22 @@ public:
     virtual void Send(const AnalyticsEvent& event) = 0;
 };
 
-// Appends each event to FILE_NAME in the current persistent data folder through the
-// platform's file writer, so a frame never waits on the disk. A failed write is logged.
+// Appends each event to FILE_NAME in the current persistent data folder through a file writer,
+// so a frame never waits on the disk. A failed write is logged. By default the lines go through
+// a writer of their own, so they never hold up the saves queued on the platform's writer.
 class JsonLinesAnalytics final : public AnalyticsService {
 public:
     static constexpr std::string_view FILE_NAME = "analytics.jsonl";
+    // `writer` (not owned) takes the lines instead; it must outlive this.
+    explicit JsonLinesAnalytics(FileWriter* writer = nullptr);
+    ~JsonLinesAnalytics() override;
     void Send(const AnalyticsEvent& event) override;
 
 private:
     void ReportFinishedWrites();
+    FileWriter& Writer();
+    FileWriter* writer_;
+    std::unique_ptr<FileWriter> ownWriter_;
     std::deque<WriteTicket> inFlight_;
 };
 

@@ -89,23 +89,18 @@ FileWriteResult WriteFileDurably(const std::filesystem::path& target, std::span<
     return result;
 }
 
-FileWriteResult AppendFileDurably(const std::filesystem::path& target, std::span<const uint8_t> data) {
+FileWriteResult AppendFile(const std::filesystem::path& target, std::span<const uint8_t> data) {
     FileWriteResult result;
     auto fail = [&](std::string why) {
         result.ok = false;
         result.error = std::move(why);
         return result;
     };
-    struct stat before;
-    const bool existed = ::stat(target.c_str(), &before) == 0;
+    // No flush: a flush per line would hold up the durable writes queued behind it.
     Fd fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     if (fd.get() < 0) return fail(Failure("Could not open", target, errno));
     if (!WriteAll(fd.get(), data)) return fail(Failure("Could not write", target, errno));
-    if (::fsync(fd.get()) != 0) return fail(Failure("Could not flush", target, errno));
     if (fd.Close() != 0) return fail(Failure("Could not close", target, errno));
-    // A new file's name is durable only once its folder is flushed.
-    if (!existed)
-        if (std::string why = SyncFolder(target.parent_path()); !why.empty()) return fail(std::move(why));
     return result;
 }
 

@@ -21,9 +21,10 @@ struct FileWriteResult {
 // Replaces `target` with `data`. Calls for one target must not overlap.
 FileWriteResult WriteFileDurably(const std::filesystem::path& target, std::span<const uint8_t> data);
 
-// Adds `data` at the end of `target` (made when missing) and flushes it: for logs, where a
-// cut-off write loses at most the last lines. Calls for one target must not overlap.
-FileWriteResult AppendFileDurably(const std::filesystem::path& target, std::span<const uint8_t> data);
+// Adds `data` at the end of `target` (made when missing), left to the system to flush: for
+// logs, where a crash may lose the last lines but nothing else. Calls for one target must not
+// overlap.
+FileWriteResult AppendFile(const std::filesystem::path& target, std::span<const uint8_t> data);
 
 // Durably copies `from` over `to`; answers the failure text, empty on success.
 std::string CopyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);

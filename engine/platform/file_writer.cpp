@@ -9,7 +9,7 @@ FileWriteResult RunFileWriteJob(const FileWriteJob& job) {
     std::error_code ec;
     if (job.append) {
         std::filesystem::create_directories(job.target.parent_path(), ec);
-        return AppendFileDurably(job.target, job.data);
+        return AppendFile(job.target, job.data);
     }
     // An empty file is the trace of a cut-off write, never contents worth keeping.
     if (!job.backup.empty() && std::filesystem::file_size(job.target, ec) > 0 && !ec)

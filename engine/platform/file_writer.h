@@ -16,7 +16,8 @@ struct FileWriteJob {
     std::vector<uint8_t> data;
     // When set and the target holds something, the target is first durably copied here.
     std::filesystem::path backup;
-    // When set, `data` is added at the end of the target instead of replacing it (no backup).
+    // When set, `data` is added at the end of the target instead of replacing it, without the
+    // durable write's flushes (no backup): for logs.
     bool append = false;
 };
 
@@ -52,7 +53,7 @@ public:
     virtual void WaitIdle() = 0;
 };
 
-// Runs one job on the calling thread: the backup copy, then the durable write or append (making the
+// Runs one job on the calling thread: the backup copy, then the durable write or the append (making the
 // target's folder when it is missing).
 FileWriteResult RunFileWriteJob(const FileWriteJob& job);
 

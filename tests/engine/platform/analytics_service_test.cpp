@@ -21,7 +21,7 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& p) {
 TEST(JsonLinesAnalytics, AppendsOneLinePerEventOffTheMainThread) {
     ::Test::TestWorld world;
     ::Test::ManualFileWriter writer;
-    Engine::JsonLinesAnalytics analytics;
+    Engine::JsonLinesAnalytics analytics(&writer);
     analytics.Send(Engine::AnalyticsEvent::Design("Social:Share", 1.0f));
     analytics.Send(Engine::AnalyticsEvent::Progression(Engine::ProgressionStatus::Complete, "Level_0007"));
     analytics.Send(Engine::AnalyticsEvent::Resource(Engine::ResourceFlow::Source, "Gem", 50.0f, "Default", "Social"));
@@ -47,7 +47,7 @@ TEST(JsonLinesAnalytics, AppendsOneLinePerEventOffTheMainThread) {
 TEST(JsonLinesAnalytics, AFailedWriteIsLoggedAndLaterEventsStillGo) {
     ::Test::TestWorld world;
     ::Test::ManualFileWriter writer;
-    Engine::JsonLinesAnalytics analytics;
+    Engine::JsonLinesAnalytics analytics(&writer);
     analytics.Send(Engine::AnalyticsEvent::Design("A", 1.0f));
     writer.FailNext("disk full");
     analytics.Send(Engine::AnalyticsEvent::Design("B", 1.0f));
@@ -65,4 +65,17 @@ TEST(Platform, AnalyticsSlotAnswersTheInstalledFacility) {
     Engine::Platform::SetAnalytics(nullptr);
     EXPECT_EQ(recording.designNames(), std::vector<std::string>{"X:Y"});
     EXPECT_NE(&Engine::Platform::analytics(), &recording);
+}
+
+TEST(JsonLinesAnalytics, ByDefaultWritesThroughAWriterOfItsOwn) {
+    ::Test::TestWorld world;
+    ::Test::ManualFileWriter platformWriter;
+    {
+        Engine::JsonLinesAnalytics analytics;
+        analytics.Send(Engine::AnalyticsEvent::Design("Own", 1.0f));
+    }  // its writer finishes the line before it goes
+    EXPECT_EQ(platformWriter.submittedCount(), 0u);
+    const auto lines = ReadLines(world.dataDir() / Engine::JsonLinesAnalytics::FILE_NAME);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["name"], "Own");
 }
