@@ -1,6 +1,7 @@
 #include "framework/core/config/app.h"
 
 #include "engine/assets/reflection.h"
+#include "engine/platform/platform.h"
 #include "framework/core/config/data_asset_field.h"
 
 namespace {
@@ -36,6 +37,8 @@ const auto appConfigStruct =
         .Field("signatureColor", &AppConfig::signatureColor)
         .Field("elasticEase", &AppConfig::elasticEase, ReadCurve)
         .Field("instagramId", &AppConfig::instagramId)
+        .Field("instagramWebProfileAddress", &AppConfig::instagramWebProfileAddress)
+        .Field("allowedUriSchemes", &AppConfig::allowedUriSchemes)
         .Field("additionalShaderVariantCollections", &AppConfig::additionalShaderVariantCollections)
         .Field("recordMode", &AppConfig::recordMode)
         .Field("debugDraw", &AppConfig::debugDraw);
@@ -43,7 +46,10 @@ const auto appType = Engine::Reflect::Component<App>("App").Field("config", &App
 
 }  // namespace
 
-void App::Awake() { currentConfig = config; }
+void App::Awake() {
+    currentConfig = config;
+    Engine::Platform::uriOpener().SetAllowedSchemes(Current().AllowedUriSchemes());
+}
 
 const AppConfig& App::Current() {
     static const AppConfig fresh;

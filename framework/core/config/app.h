@@ -1,6 +1,7 @@
 #pragma once
 // Publishes the build's AppConfig when created (before start-up runs) and is the static face
 // every other part reads it through. Until an App exists the answers are a fresh asset's.
+// Creating it also gives the platform's URI opener the schemes the build may open.
 #include <memory>
 #include <string_view>
 
@@ -26,6 +27,7 @@ public:
     static Engine::Color GetSignatureColor() { return Current().SignatureColor(); }
     static const Engine::AnimationCurve& GetUiElasticEase() { return Current().UiElasticEase(); }
     static const std::string& GetInstagramId() { return Current().InstagramId(); }
+    static const std::string& GetInstagramWebProfileAddress() { return Current().InstagramWebProfileAddress(); }
     static const std::vector<ShaderVariantCollection>& GetAdditionalShaderVariantCollections() {
         return Current().AdditionalShaderVariantCollections();
     }

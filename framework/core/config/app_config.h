@@ -1,6 +1,7 @@
 #pragma once
 // The designer data asset that fixes what one build is: target store, feature switches,
-// colours, the UI pop-in curve, the social account and extra shader variants.
+// colours, the UI pop-in curve, the social account, the URI schemes the game may open and
+// extra shader variants.
 // Read from assets/Config/AppConfig.json.
 #include <cstdint>
 #include <string>
@@ -25,6 +26,10 @@ struct AppConfig {
     Engine::Color signatureColor{0, 0, 1, 1};
     Engine::AnimationCurve elasticEase;
     std::string instagramId = "tessel_games";
+    // The account's public web page is this address followed by the account name.
+    std::string instagramWebProfileAddress = "https://www.instagram.com/";
+    // What the game may hand to the system to open: web pages and the social network's app.
+    std::vector<std::string> allowedUriSchemes{"https", "instagram"};
     std::vector<ShaderVariantCollection> additionalShaderVariantCollections;
     bool recordMode = false;  // kept for designers; nothing consults it
     bool debugDraw = true;
@@ -41,6 +46,8 @@ struct AppConfig {
     const Engine::Color& SignatureColor() const { return signatureColor; }
     const Engine::AnimationCurve& UiElasticEase() const { return elasticEase; }
     const std::string& InstagramId() const { return instagramId; }
+    const std::string& InstagramWebProfileAddress() const { return instagramWebProfileAddress; }
+    const std::vector<std::string>& AllowedUriSchemes() const { return allowedUriSchemes; }
     const std::vector<ShaderVariantCollection>& AdditionalShaderVariantCollections() const {
         return additionalShaderVariantCollections;
     }

@@ -38,4 +38,5 @@ def build():
         push_button("DeclineButton", "No, thanks", (0, 0, 0, 0), pos=(0, -170), size=(300, 60), text_size=26)])
     chest = offer("ChestRoomOffer", "Chest room", "Open the chests with your keys", [
         push_button("OpenButton", "OPEN", GOLD, pos=(0, -120), size=(300, 100), text_size=44)])
-    return screen(NAME, [backdrop(), banner("Level\nComplete"), perfect, reward, next_button, instagram, skin, chest])
+    return screen(NAME, [backdrop(), banner("Level\nComplete"), perfect, reward, next_button, instagram, skin, chest],
+                  element={"type": "WinMenu"})
