@@ -1,19 +1,31 @@
 #pragma once
-// The progression managers on a started loading queue plus a UI manager and canvas, on which
-// tests build the screens of the common menus node by node.
+// The progression managers and the advert manager (on the controllable test provider) on a
+// started loading queue, plus a UI manager and canvas, on which tests build the screens of the
+// common menus node by node.
 #include <gtest/gtest.h>
 
 #include <string_view>
 
 #include "engine/ui/ui.h"
+#include "framework/core/ads/ad_config.h"
+#include "framework/core/ads/ad_manager.h"
+#include "framework/core/ads/test_ad_provider_interface.h"
 #include "framework/core/ui/ui_manager_base.h"
 #include "tests/framework/progression/progression_fixture.h"
 #include "tests/framework/ui/ui_fixture.h"
+#include "tests/support/analytics_capture.h"
 
 namespace CommonUiTest {
 
 class Fixture : public ProgressionTest::Fixture {
 protected:
+    // Joins the loading queue with the progression managers.
+    void BeforeLoad() override {
+        Engine::Node* adNode = tw.world().CreateNode("Ads");
+        ads = adNode->AddComponent<TestAdProviderInterface>();
+        adNode->AddComponent<AdConfig>();
+        adManager = adNode->AddComponent<AdManager>();
+    }
     void SetUp() override {
         // Bonus levels never come up, so the common level number follows the wins.
         Launch(ProgressionTest::MakeConfig(30, 3, {}, 100, 100));
@@ -47,6 +59,18 @@ protected:
         EventManager::Call<Events::Progression::Start>();
     }
 
+    // Ready: every rewarded zone holds an advert. Not ready: none does, and loads keep failing.
+    void SetRewardedAdReady(bool ready) {
+        using Provider = TestAdProviderInterface;
+        ads->SetMode(Provider::Request::REWARDED_LOAD,
+                     {ready ? Provider::Behaviour::SUCCEED : Provider::Behaviour::FAIL});
+        for (auto& [name, zone] : AdManager::rewardedAdZoneStates)
+            zone.state = ready ? AdManager::RewardedAdZoneState::State::READY : AdManager::RewardedAdZoneState::State::IDLE;
+    }
+
+    ::Test::AnalyticsCapture analytics;
+    TestAdProviderInterface* ads = nullptr;
+    AdManager* adManager = nullptr;
     Engine::Node* canvasNode = nullptr;
     ::Test::TestUiManager* ui = nullptr;
 };

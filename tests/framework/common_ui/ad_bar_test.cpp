@@ -1,0 +1,45 @@
+#include "framework/common_ui/ad_bar.h"
+
+#include <memory>
+#include <tuple>
+
+#include "framework/core/config/app.h"
+#include "tests/framework/common_ui/common_ui_fixture.h"
+
+namespace {
+
+class AdBarTest : public CommonUiTest::Fixture {
+protected:
+    void TearDown() override { App::currentConfig.reset(); }
+    static void Configure(bool ads, bool bannerAds) {
+        auto config = std::make_shared<AppConfig>();
+        config->ads = ads;
+        config->bannerAds = bannerAds;
+        App::currentConfig = config;
+    }
+};
+
+class AdBarSwitchTest : public AdBarTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(AdBarSwitchTest, TheStripStaysOnlyWhenBannersCanShow) {
+    const auto [ads, bannerAds] = GetParam();
+    Configure(ads, bannerAds);
+    Engine::Node* bar = Element("AdBar");
+    bar->AddComponent<AdBar>();
+    tw.Step();
+    EXPECT_EQ(bar->activeSelf(), ads && bannerAds);
+}
+INSTANTIATE_TEST_SUITE_P(AdsAndBanners, AdBarSwitchTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+TEST_F(AdBarTest, BannersSwitchedOffLaterRemoveTheStripOnTheNextInit) {
+    Configure(true, true);
+    Engine::Node* bar = Element("AdBar");
+    bar->AddComponent<AdBar>();
+    tw.Step();
+    ASSERT_TRUE(bar->activeSelf());
+    Configure(true, false);
+    NextScene();
+    EXPECT_FALSE(bar->activeSelf());
+}
+
+}  // namespace
