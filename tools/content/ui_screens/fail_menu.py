@@ -22,7 +22,7 @@ def build():
     second_chance = node("SecondChance", components=[rect(pos=(0, -70), size=(420, 380)), group()],
                          children=[words("Title", "SECOND CHANCE", 28, SOFT_WHITE, pos=(0, 160), box_size=(400, 40)),
                                    heart, revive])
-    return screen(NAME, [
+    return screen(NAME, element="FailMenu", children=[
         backdrop(color=(0.12, 0.03, 0.04, 0.8)),
         banner("Level\nFailed", color=RED),
         words("ProgressInfo", "", 30, SOFT_WHITE, pos=(0, 160), box_size=(480, 50)),

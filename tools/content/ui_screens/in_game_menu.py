@@ -13,7 +13,8 @@ def build():
     restart = push_button("RestartButton", "\u21bb", (0.2, 0.22, 0.3, 0.85), pos=(60, -150), size=(84, 84),
                           anchor=TOP_LEFT, text_size=52)
     skip = node("SkipButton", components=[rect(TOP_RIGHT, pos=(-90, -150), size=(150, 84)), image(BLUE),
-                                          {"type": "Button"}, group(), animated(clickable=True)], children=[
+                                          {"type": "Button"}, group(), animated(clickable=True),
+                                          {"type": "SkipLevelButton"}], children=[
         words("Text", "SKIP", 30, pos=(-20, 0), box_size=(90, 84)),
         video_badge("Video", pos=(44, 0), size=42)])
-    return screen(NAME, [restart, skip])
+    return screen(NAME, [restart, skip], element="InGameMenu")
