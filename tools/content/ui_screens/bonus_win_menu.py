@@ -22,4 +22,4 @@ def build():
     claim["children"][0]["components"][0]["anchoredPosition"] = [-34, 0]
     no_thanks = push_button("NoThanksButton", "No, thanks", (0, 0, 0, 0), pos=(0, -290), size=(300, 70), text_size=28,
                             extra=[group()])
-    return screen(NAME, [backdrop(), top, collected, claim, no_thanks])
+    return screen(NAME, [backdrop(), top, collected, claim, no_thanks], element="BonusWinMenu")
