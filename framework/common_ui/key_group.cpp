@@ -1,10 +1,12 @@
 #include "framework/common_ui/key_group.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/reflection.h"
 #include "engine/core/log.h"
 #include "framework/core/events/event_manager.h"
+#include "framework/core/events/events.h"
 #include "framework/core/ui/ui.h"
 
 namespace {
@@ -26,6 +28,11 @@ void KeyGroup::Init() {
     if (!listenersInitialized) {
         listenersInitialized = true;
         EventManager::AddListener<Events::Core::Init>(this, [this] { OnInit(); });
+        // A key picked up on the track fills the next slot at once.
+        EventManager::AddListener<Events::Game::KeyCollected>(this, [this] {
+            keyCount = std::min(keyCount + 1, KEY_SLOT_COUNT);
+            OnInit();
+        });
     }
 }
 

@@ -7,6 +7,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "framework/core/events/event_manager.h"
+#include "framework/common_ui/gem_group.h"
+#include "framework/common_ui/key_group.h"
 #include "framework/common_ui/message_box.h"
 #include "framework/core/events/events.h"
 #include "framework/core/singleton/singleton.h"
@@ -90,6 +92,12 @@ void UiManager::RegisterMethods() {
 void UiManager::OnLevelInit() {
     for (std::string_view holder : {std::string_view("Inventory"), std::string_view("InventoryEffects")})
         if (Node* n = CanvasChild(holder)) Ui::SetActive(n, true);
+    Node* gems = CounterNode(Counter::GEMS);
+    Node* keys = CounterNode(Counter::KEYS);
+    gemGroup = gems ? gems->GetComponent<GemGroup>() : nullptr;
+    keyGroup = keys ? keys->GetComponent<KeyGroup>() : nullptr;
+    if (gemGroup) gemGroup->Init();
+    if (keyGroup) keyGroup->Init();
     HideCounter(Counter::GEMS);
     HideCounter(Counter::KEYS);
 
@@ -301,14 +309,16 @@ Node* UiManager::CounterNode(Counter counter) const {
 }
 
 void UiManager::ShowCounter(Counter counter) {
-    if (Node* n = CounterNode(counter)) Ui::Show(n->GetComponent<CanvasGroup>(), false, true);
+    if (counter == Counter::GEMS && gemGroup) gemGroup->Show();
+    if (counter == Counter::KEYS && keyGroup) keyGroup->Show();
 }
 
 void UiManager::HideCounter(Counter counter) {
-    if (Node* n = CounterNode(counter)) Ui::MakeInvisible(n->GetComponent<CanvasGroup>());
+    if (counter == Counter::GEMS && gemGroup) gemGroup->Hide();
+    if (counter == Counter::KEYS && keyGroup) keyGroup->Hide();
 }
 
 bool UiManager::IsCounterShowing(Counter counter) const {
-    const Node* n = CounterNode(counter);
-    return n && n->activeSelf();
+    if (counter == Counter::GEMS) return gemGroup && gemGroup->IsShowing();
+    return keyGroup && keyGroup->IsShowing();
 }

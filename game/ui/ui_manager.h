@@ -13,6 +13,9 @@
 #include "framework/core/events/progression_events.h"
 #include "framework/core/ui/ui_manager_base.h"
 
+class GemGroup;
+class KeyGroup;
+
 class UiManager final : public UiManagerBase {
 public:
     static inline Engine::Ref<UiManager> instance;
@@ -22,6 +25,9 @@ public:
     bool hasKeyGroup = true;
     bool hasScoreGroup = true;
     bool hasProgressBar = true;
+    // Found under the canvas child "Inventory" at every Init.
+    Engine::Ref<GemGroup> gemGroup;
+    Engine::Ref<KeyGroup> keyGroup;
 
     // Challenge number (from 1) whose box the challenges menu opens at the next Init; -1 for none.
     int32_t challengeToShowAfterSceneLoad = -1;

@@ -6,6 +6,7 @@
 
 #include "engine/ui/ui.h"
 #include "framework/core/events/event_manager.h"
+#include "framework/core/events/events.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -49,6 +50,16 @@ TEST_F(KeyGroupTest, EverySceneStartShowsTheHeldKeysAndTheRestEmpty) {
     group->keyCount = 2;
     EventManager::Call<Events::Core::Init>();
     EXPECT_EQ(Slots(), "AAI");
+}
+
+TEST_F(KeyGroupTest, KeysPickedUpFillTheSlotsUpToThree) {
+    group->Init();
+    EventManager::Call<Events::Core::Init>();
+    EventManager::Call<Events::Game::KeyCollected>();
+    EXPECT_EQ(Slots(), "AII");
+    for (int i = 0; i < 3; ++i) EventManager::Call<Events::Game::KeyCollected>();
+    EXPECT_EQ(group->keyCount, 3);
+    EXPECT_EQ(Slots(), "AAA");
 }
 
 TEST_F(KeyGroupTest, ShowAndHideSwitchTheNode) {
