@@ -9,6 +9,7 @@
 #include "app/test_adverts.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
+#include "engine/platform/platform.h"
 
 namespace Racer {
 
@@ -20,10 +21,22 @@ void Count(const Engine::Node& node, HeadlessResult& out) {
     for (const auto& child : node.children()) Count(*child, out);
 }
 
+// Installed for the run's length, whichever way it ends.
+struct HeadlessLinks {
+    HeadlessLinks() { Engine::Platform::SetUriOpener(&opener); }
+    ~HeadlessLinks() {
+        for (const std::string& uri : opener.opened()) Engine::Log::Info("Link not opened in a headless run: {}", uri);
+        Engine::Platform::SetUriOpener(nullptr);
+    }
+    Engine::FakeUriOpener opener;
+};
+
 }  // namespace
 
 HeadlessResult RunHeadless(const HeadlessOptions& options) {
     HeadlessResult result;
+    // A run without a window never hands links to the desktop; they are only logged.
+    const HeadlessLinks links;
     Engine::World world;  // on the virtual clock
     std::unique_ptr<StartupTimeline> timeline;
     if (options.scene == kStartupScene) {
