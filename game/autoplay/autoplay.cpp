@@ -1,10 +1,12 @@
 #include "game/autoplay/autoplay.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/ui/ui.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
+#include "framework/core/ui/ui.h"
 #include "framework/core/startup/scene_transition_manager.h"
 #include "framework/progression/gem_manager.h"
 #include "framework/progression/level_manager.h"
@@ -18,7 +20,24 @@ using namespace Engine;
 
 namespace {
 constexpr double kMaxRaceSeconds = 150;
+// The menus' buttons, as a person finds them on screen.
+constexpr const char* kScreens = "UiManager/Canvas/";
+constexpr double kMenuWaitSeconds = 30;
+constexpr double kReviveGraceSeconds = 5;
+
+std::string ScreenPath(const std::string& screenAndButton) {
+    return kScreens + screenAndButton;
 }
+
+// Shown, and done fading in: a person taps what they can see.
+bool IsShown(const std::string& path) {
+    Node* node = World::Current().FindNode(path);
+    if (!node || !Ui::IsActive(node)) return false;
+    for (Node* n = node; n; n = n->parent())
+        if (auto* group = n->GetComponent<CanvasGroup>(); group && group->alpha < 0.99f) return false;
+    return true;
+}
+}  // namespace
 
 std::string Autoplay::ChooseDna(const Node& level) {
     std::set<char> parts;
@@ -57,6 +76,20 @@ void Autoplay::OnEnable() {
     });
 }
 
+std::string Autoplay::NextDna(const std::string& dna, int failures) {
+    std::string next = dna;
+    for (const char part : std::string("BHORT")) {
+        if (failures <= 0) break;
+        if (next.find(part) != std::string::npos) continue;
+        next += part;
+        --failures;
+    }
+    std::sort(next.begin(), next.end(), [](char a, char b) {
+        return std::string("BHORT").find(a) < std::string("BHORT").find(b);
+    });
+    return next;
+}
+
 Routine Autoplay::TapNode(const std::string& path) {
     Node* target = World::Current().FindNode(path);
     auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
@@ -72,19 +105,40 @@ Routine Autoplay::TapNode(const std::string& path) {
     co_await RealSeconds(0.1);
 }
 
-Routine Autoplay::PlayLevel() {
-    // Read now: a win moves the level manager on to the next level.
-    const LevelManager* levels = LevelManager::instance.Get();
-    const bool bonus = levels && levels->IsBonusLevel();
-    const int levelNumber = !levels ? 0 : bonus ? levels->GetBonusLevelNumber() : levels->GetCommonLevelNumber();
-    co_await RealSeconds(0.5);
-    Node* level = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
-    const std::string dna = level ? ChooseDna(*level) : std::string("R");
+Routine Autoplay::TapWhenShown(const std::string& path) {
+    const double since = Time::realtimeSinceStartup();
+    co_await Until([&path, since] {
+        return IsShown(path) || Time::realtimeSinceStartup() - since > kMenuWaitSeconds;
+    });
+    if (!IsShown(path)) {
+        Log::Error("Autoplay: {} never showed", path);
+        co_return;
+    }
+    co_await RealSeconds(0.3);  // let its pop-in settle, as eyes do
+    co_await TapNode(path);
+}
+
+Routine Autoplay::BuildVehicle(const std::string& dna) {
     for (char part : dna) {
         co_await TapNode(std::string(1, part) + "Button");
         co_await RealSeconds(0.15);
     }
     co_await RealSeconds(ModelHandler::MODEL_CHANGE_TIME + 0.2);
+}
+
+Routine Autoplay::PlayLevel() {
+    // Read now: a win moves the level manager on to the next level.
+    const LevelManager* levels = LevelManager::instance.Get();
+    const bool bonus = levels && levels->IsBonusLevel();
+    const int levelNumber = !levels ? 0 : bonus ? levels->GetBonusLevelNumber() : levels->GetCommonLevelNumber();
+    const std::string levelKey = (bonus ? "bonus" : "common") + std::to_string(levelNumber);
+    const int race = played_ + 1;
+    co_await RealSeconds(0.5);
+    Node* level = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
+    const bool experiment = race == experimentOnRace && failures_[levelKey] == 0;
+    const std::string dna =
+        experiment ? std::string("R") : NextDna(level ? ChooseDna(*level) : std::string("R"), failures_[levelKey]);
+    co_await BuildVehicle(dna);
     co_await TapNode("RaceButton");
     co_await Until([] { return GameManager::instance && GameManager::instance->gameState == GameManager::GameState::RACE; });
     co_await RealSeconds(0.6);
@@ -94,22 +148,94 @@ Routine Autoplay::PlayLevel() {
     co_await NextFrame();
     World::Current().input().QueuePointerUp(centre);
     const double started = Time::time();
-    co_await Until([this, started] { return resultIn_ || Time::time() - started > kMaxRaceSeconds; });
+    const bool skip = !experiment && skipEvery > 0 && race % skipEvery == 0;
+    bool skipped = false;
+    bool restartFromOverlay = false;
+    if (skip) {
+        co_await RealSeconds(1.0);
+        const std::string skipButton = ScreenPath("InGameMenu/SkipButton");
+        if (IsShown(skipButton) && !resultIn_) {
+            co_await TapNode(skipButton);
+            skipped = true;
+        }
+    }
+    int revives = 0;
+    for (;;) {
+        co_await Until([this, started] { return resultIn_ || Time::time() - started > kMaxRaceSeconds; });
+        if (!resultIn_ || won_ || revives > 0 || !takeSecondChance) break;
+        revived_ = false;
+        co_await AnswerFail();
+        if (!revived_) break;
+        ++revives;
+        resultIn_ = false;
+        // A second chance after crossing the line leaves the car braked beyond it: when no
+        // result comes, a person gives up and restarts from the race overlay.
+        const double revivedAt = Time::time();
+        co_await Until([this, revivedAt] { return resultIn_ || Time::time() - revivedAt > kReviveGraceSeconds; });
+        if (resultIn_) continue;
+        resultIn_ = true;
+        won_ = false;
+        restartFromOverlay = true;
+        break;
+    }
     LevelResult result{levelNumber,
                        bonus,
                        ModelHandler::instance ? ModelHandler::instance->dna : dna,
                        resultIn_,
                        won_ && resultIn_,
+                       skipped && won_ && resultIn_,
+                       revives,
                        Time::time() - started,
                        GemManager::instance ? GemManager::instance->GetGemCount() : 0,
                        ScoreManager::instance ? ScoreManager::instance->GetScore() : 0};
+    if (!result.won) ++failures_[levelKey];
     if (onLevel) onLevel(result);
     ++played_;
-    co_await RealSeconds(1.0);
     if (played_ >= levelsToPlay) {
         if (onDone) onDone();
         co_return;
     }
-    // Until the result menus restart the level, the bot does.
-    if (auto* transitions = SceneTransitionManager::instance.Get()) transitions->RestartGameScene();
+    if (result.won) {
+        co_await AnswerWin(bonus);
+    } else if (restartFromOverlay) {
+        co_await TapWhenShown(ScreenPath("InGameMenu/RestartButton"));
+    } else if (resultIn_) {
+        // Second chance used or not offered: take the menu's restart.
+        co_await TapWhenShown(ScreenPath("FailMenu/DeclineButton"));
+    } else if (auto* transitions = SceneTransitionManager::instance.Get()) {
+        // Stuck on the track: a person would press the in-race restart.
+        transitions->RestartGameScene();
+    }
+}
+
+Routine Autoplay::AnswerWin(bool bonus) {
+    if (bonus) {
+        co_await TapWhenShown(ScreenPath("BonusWinMenu/ClaimButton"));
+        co_return;
+    }
+    // The reward button when the level pays gems, else the next button.
+    const std::string reward = ScreenPath("WinMenu/RewardButton");
+    const std::string next = ScreenPath("WinMenu/NextButton");
+    const double since = Time::realtimeSinceStartup();
+    co_await Until([&, since] {
+        return IsShown(reward) || IsShown(next) || Time::realtimeSinceStartup() - since > kMenuWaitSeconds;
+    });
+    co_await TapWhenShown(IsShown(reward) ? reward : next);
+}
+
+Routine Autoplay::AnswerFail() {
+    // The fail menu comes 0.6 s after the result; the second chance is offered at once with it.
+    const std::string menu = ScreenPath("FailMenu/DeclineButton");
+    const double since = Time::realtimeSinceStartup();
+    co_await Until([&, since] { return IsShown(menu) || Time::realtimeSinceStartup() - since > kMenuWaitSeconds; });
+    co_await RealSeconds(0.3);
+    const std::string revive = ScreenPath("FailMenu/SecondChance/ReviveButton");
+    if (!IsShown(revive)) co_return;
+    co_await TapNode(revive);
+    co_await Until([since] {
+        return (GameManager::instance && GameManager::instance->gameState == GameManager::GameState::RACE &&
+                GameManager::instance->state == GameManager::State::PLAYING) ||
+               Time::realtimeSinceStartup() - since > kMenuWaitSeconds;
+    });
+    revived_ = GameManager::instance && GameManager::instance->state == GameManager::State::PLAYING;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A bot that plays as a person would: it reads the level's ground, taps the part buttons for
-// it, taps race, taps to start, and waits for the result. It plays a number of levels and
-// reports one line per level.
+// it, taps race, taps to start, waits for the result and then answers the result menu through
+// its buttons: next (or the reward) after a win, the claim after a bonus level, one revive and
+// then a restart after a failure. Now and then it skips a level with the in-race skip button.
+// It reports one line per race.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/core.h"
@@ -15,27 +18,44 @@ public:
         std::string dna;
         bool finished = false;  // crossed the line before the time limit
         bool won = false;
+        bool skipped = false;   // won through the skip-level advert
+        int revives = 0;        // second chances taken in this race
         double raceTime = 0;
         int gems = 0;   // the balance once the result is in
         int score = 0;  // the race score once the result is in
     };
 
     int levelsToPlay = 5;
-    // Called once per finished level; the app prints it.
+    // Every this many races the bot skips the level instead of racing to the line (0: never).
+    int skipEvery = 7;
+    // On this race (counted from 1) the bot first tries a plain road car, as a curious player
+    // would; off the road it loses, which exercises the revive and the restart (0: never).
+    int experimentOnRace = 3;
+    // Whether the bot takes the fail menu's second chance (once per race) when it is offered.
+    bool takeSecondChance = true;
+    // Called once per race; the app prints it.
     std::function<void(const LevelResult&)> onLevel;
     // Called when the bot has played its levels.
     std::function<void()> onDone;
 
     // The parts a person would pick for the ground and walls of the level now built.
     static std::string ChooseDna(const Engine::Node& level);
+    // After `failures` lost tries with `dna`, the next set to try: one more part each time.
+    static std::string NextDna(const std::string& dna, int failures);
 
     void OnEnable() override;
 
 private:
     Engine::Routine PlayLevel();
+    Engine::Routine BuildVehicle(const std::string& dna);
+    Engine::Routine AnswerWin(bool bonus);
+    Engine::Routine AnswerFail();
     Engine::Routine TapNode(const std::string& path);
+    Engine::Routine TapWhenShown(const std::string& path);
     bool registered_ = false;
     bool resultIn_ = false;
     bool won_ = false;
+    bool revived_ = false;  // the fail menu's revive was taken; the race goes on
     int played_ = 0;
+    std::map<std::string, int> failures_;  // lost tries per level, by kind and number
 };

@@ -88,6 +88,10 @@ protected:
         tw.world().DontDestroyOnLoad(botNode);
         auto* bot = botNode->AddComponent<Autoplay>();
         bot->levelsToPlay = MAX_PLAYS;
+        // Plain plays: race, then the result menu; no second chances, skips or experiments.
+        bot->takeSecondChance = false;
+        bot->skipEvery = 0;
+        bot->experimentOnRace = 0;
         bot->onLevel = [this](const Autoplay::LevelResult& r) {
             results.push_back(r);
             if (r.won) ++wins;
