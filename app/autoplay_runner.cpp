@@ -7,7 +7,7 @@
 
 namespace Racer {
 
-void AttachAutoplay(int levels) {
+void AttachAutoplay(int levels, LevelObserver observer) {
     Engine::World& world = Engine::World::Current();
     Engine::Node* node = world.CreateNode("Autoplay");
     world.DontDestroyOnLoad(node);
@@ -15,11 +15,12 @@ void AttachAutoplay(int levels) {
     bot->levelsToPlay = levels;
     std::printf("%-6s %-6s %-6s %-7s %-7s %-9s %6s %7s\n", "level", "kind", "dna", "result", "revives", "race time",
                 "gems", "score");
-    bot->onLevel = [](const Autoplay::LevelResult& r) {
+    bot->onLevel = [observer = std::move(observer)](const Autoplay::LevelResult& r) {
         const char* result = r.skipped ? "skipped" : r.won ? "won" : r.finished ? "failed" : "stuck";
         std::printf("%-6d %-6s %-6s %-7s %-7d %7.2f s %6d %7d\n", r.level, r.bonus ? "bonus" : "common",
                     r.dna.empty() ? "Base" : r.dna.c_str(), result, r.revives, r.raceTime, r.gems, r.score);
         std::fflush(stdout);
+        if (observer) observer(r);
     };
     bot->onDone = [] { Engine::World::Current().RequestQuit(); };
 }

@@ -1,9 +1,15 @@
 #pragma once
 // Hands the game to the autoplay bot and prints its table: one line per finished level.
+#include <functional>
+
+#include "game/autoplay/autoplay.h"
 
 namespace Racer {
 
+using LevelObserver = std::function<void(const Autoplay::LevelResult&)>;
+
 // Adds the bot to the persistent scene; it plays `levels` levels, then asks the world to quit.
-void AttachAutoplay(int levels);
+// The observer, when given, hears of each level after it is printed.
+void AttachAutoplay(int levels, LevelObserver observer = {});
 
 }  // namespace Racer

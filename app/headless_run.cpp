@@ -47,7 +47,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     }
     if (options.adsTest && !UseTestAdverts(options.adsTestModes)) return result;
     result.loaded = true;
-    if (options.autoplayLevels > 0) AttachAutoplay(options.autoplayLevels);
+    if (options.autoplayLevels > 0) AttachAutoplay(options.autoplayLevels, options.onLevel);
     while (!world.quitRequested() && (options.frames == 0 || result.frames < options.frames)) {
         // The game may change its target frame rate as it starts up; follow it.
         world.Step(static_cast<float>(world.frameInterval()));

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_runner.h"
+
 namespace Racer {
 
 inline constexpr const char* kStartupScene = "StartupScene";
@@ -14,6 +16,7 @@ struct HeadlessOptions {
     int autoplayLevels = 0;  // the bot plays this many levels, then the run quits (0: no bot)
     bool adsTest = false;    // adverts from the test provider, set up with these modes
     std::vector<std::string> adsTestModes;
+    LevelObserver onLevel;  // hears of each level the bot finishes
 };
 
 struct HeadlessResult {

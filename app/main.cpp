@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
                                      .restartAfter = restartAfter,
                                      .autoplayLevels = autoplayLevels,
                                      .adsTest = adsTest->count() > 0,
-                                     .adsTestModes = adsTestModes};
+                                     .adsTestModes = adsTestModes,
+                                     .onLevel = {}};
     const Racer::HeadlessResult result = Racer::RunHeadless(run);
     std::printf("%s\n", Racer::Summary(run, result).c_str());
     return result.loaded ? 0 : 1;
