@@ -4,7 +4,7 @@
 # Checks the table, the saves and the analytics events the run wrote.
 set -euo pipefail
 racer="$1"
-races=12
+races=20
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
