@@ -14,11 +14,7 @@ class BonusWinMenuTest : public CommonUiTest::Fixture {
 protected:
     void BeforeLoad() override {
         Fixture::BeforeLoad();
-        Engine::Node* other = tw.world().CreateNode("Other");
-        Engine::Node* overlay = tw.world().CreateNode("SceneTransitionOverlay", other);
-        overlay->AddComponent<Engine::Canvas>();
-        overlay->AddComponent<Engine::CanvasGroup>();
-        tw.world().CreateNode("Transitions")->AddComponent<SceneTransitionManager>();
+        AddSceneTransitions();
     }
 
     void SetUp() override {

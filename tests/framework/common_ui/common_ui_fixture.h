@@ -10,6 +10,7 @@
 #include "framework/core/ads/ad_config.h"
 #include "framework/core/ads/ad_manager.h"
 #include "framework/core/ads/test_ad_provider_interface.h"
+#include "framework/core/startup/scene_transition_manager.h"
 #include "framework/core/ui/ui_manager_base.h"
 #include "tests/framework/progression/progression_fixture.h"
 #include "tests/framework/ui/ui_fixture.h"
@@ -57,6 +58,16 @@ protected:
     void NextLevel() {
         NextScene();
         EventManager::Call<Events::Progression::Start>();
+    }
+
+    // The scene transition manager the menus restart the game scene through, with the overlay
+    // it covers the restart with. Call from BeforeLoad.
+    void AddSceneTransitions() {
+        Engine::Node* other = tw.world().CreateNode("Other");
+        Engine::Node* overlay = tw.world().CreateNode("SceneTransitionOverlay", other);
+        overlay->AddComponent<Engine::Canvas>();
+        overlay->AddComponent<Engine::CanvasGroup>();
+        tw.world().CreateNode("Transitions")->AddComponent<SceneTransitionManager>();
     }
 
     // Ready: every rewarded zone holds an advert. Not ready: none does, and loads keep failing.
