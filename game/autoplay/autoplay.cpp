@@ -7,7 +7,6 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/ui/ui.h"
-#include "framework/core/startup/scene_transition_manager.h"
 #include "framework/progression/gem_manager.h"
 #include "framework/progression/level_manager.h"
 #include "framework/progression/score_manager.h"
@@ -188,7 +187,8 @@ Routine Autoplay::PlayLevel() {
                        Time::time() - started,
                        GemManager::instance ? GemManager::instance->GetGemCount() : 0,
                        ScoreManager::instance ? ScoreManager::instance->GetScore() : 0};
-    if (!result.won) ++failures_[levelKey];
+    // A lost experiment says nothing about the parts the level calls for.
+    if (!result.won && !experiment) ++failures_[levelKey];
     if (onLevel) onLevel(result);
     ++played_;
     if (played_ >= levelsToPlay) {
@@ -197,14 +197,12 @@ Routine Autoplay::PlayLevel() {
     }
     if (result.won) {
         co_await AnswerWin(bonus);
-    } else if (restartFromOverlay) {
+    } else if (restartFromOverlay || !resultIn_) {
+        // Braked beyond the line after a second chance, or stuck on the track.
         co_await TapWhenShown(ScreenPath("InGameMenu/RestartButton"));
-    } else if (resultIn_) {
+    } else {
         // Second chance used or not offered: take the menu's restart.
         co_await TapWhenShown(ScreenPath("FailMenu/DeclineButton"));
-    } else if (auto* transitions = SceneTransitionManager::instance.Get()) {
-        // Stuck on the track: a person would press the in-race restart.
-        transitions->RestartGameScene();
     }
 }
 
