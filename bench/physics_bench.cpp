@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/raw_trigger_enters.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 
@@ -169,8 +170,7 @@ void RawBulletStep(benchmark::State& state) {
         btQuaternion rotation;
     };
     std::vector<Pose> poses(dynamics.size());
-    using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
-    std::vector<Pair> previous, current, entered;
+    Bench::RawTriggerEnters triggers;
     long enters = 0;
     long n = 0;
     auto step = [&] {
@@ -187,25 +187,7 @@ void RawBulletStep(benchmark::State& state) {
             const btTransform& t = dynamics[i]->getWorldTransform();
             poses[i] = {t.getOrigin(), t.getRotation()};
         }
-        current.clear();
-        for (int i = 0; i < raw.dispatcher.getNumManifolds(); ++i) {
-            const btPersistentManifold* m = raw.dispatcher.getManifoldByIndexInternal(i);
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* b = m->getBody1();
-            if (!((a->getCollisionFlags() | b->getCollisionFlags()) &
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE))
-                continue;
-            bool touching = false;
-            for (int c = 0; c < m->getNumContacts() && !touching; ++c)
-                touching = m->getContactPoint(c).getDistance() <= 0;
-            if (touching) current.emplace_back(std::min(a, b), std::max(a, b));
-        }
-        std::sort(current.begin(), current.end());
-        entered.clear();
-        std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(),
-                            std::back_inserter(entered));
-        enters += static_cast<long>(entered.size()) * 2;  // both sides hear it
-        previous.swap(current);
+        enters += triggers.Update(raw.dispatcher) * 2;  // both sides hear it
     };
     for (int i = 0; i < 50; ++i) step();  // settle
     enters = 0;

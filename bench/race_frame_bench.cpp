@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/raw_trigger_enters.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "framework/core/utils/d_random.h"
@@ -210,8 +211,7 @@ struct RawRace {
         btQuaternion rotation;
     };
     std::vector<Pose> poses;
-    using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
-    std::vector<Pair> previous, current, entered;
+    Bench::RawTriggerEnters triggers;
     long enters = 0, groundHits = 0, wallHits = 0;
     double accumulator = 0;
 
@@ -275,24 +275,7 @@ struct RawRace {
             const btTransform& t = flying[i]->getWorldTransform();
             poses[i] = {t.getOrigin(), t.getRotation()};
         }
-        current.clear();
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* b = m->getBody1();
-            if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-                continue;
-            bool touching = false;
-            for (int c = 0; c < m->getNumContacts() && !touching; ++c)
-                touching = m->getContactPoint(c).getDistance() <= 0;
-            if (touching) current.emplace_back(std::min(a, b), std::max(a, b));
-        }
-        std::sort(current.begin(), current.end());
-        entered.clear();
-        std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(),
-                            std::back_inserter(entered));
-        enters += static_cast<long>(entered.size());
-        previous.swap(current);
+        enters += triggers.Update(dispatcher);
     }
 
     // Every hit along the ray, nearest first, as a game reads the ground under it.
