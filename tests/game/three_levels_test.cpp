@@ -101,6 +101,9 @@ protected:
         State last = State::NONE;
         Strings lastStack;
         for (int frame = 0; frame < MAX_FRAMES && !done && static_cast<int>(saved.size()) < WINS; ++frame) {
+            // Frames here run far faster than real ones; each write finishes within its frame,
+            // as it would on a device, so a loaded disk cannot leave a save a whole level behind.
+            Platform::fileWriter().WaitIdle();
             tw.Step();
             const State now = GameManager::instance ? GameManager::instance->state : State::NONE;
             if (now != last) {
