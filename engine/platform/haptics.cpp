@@ -14,6 +14,12 @@ void RecordingHaptics::Vibrate(std::span<const int64_t> timings, std::span<const
     Record({{timings.begin(), timings.end()}, {amplitudes.begin(), amplitudes.end()}, repeat, true});
 }
 
+void RecordingHaptics::Record(HapticCall call) {
+    if (kept_ == 0) return;
+    if (calls_.size() == kept_) calls_.pop_front();
+    calls_.push_back(std::move(call));
+}
+
 std::string DesktopHaptics::Describe(const HapticCall& call) {
     if (!call.waveform)
         return fmt::format("haptic pulse {} ms at {}", call.timings.empty() ? 0 : call.timings[0],

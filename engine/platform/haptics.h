@@ -3,9 +3,12 @@
 // or a waveform: durations with parallel amplitudes, the first duration a pause, repeated from
 // `repeat` (-1: played once). A motor without amplitude control ignores the amplitudes.
 //
-// The desktop has no motor: DesktopHaptics records and logs every call. FakeHaptics records
-// them for tests, with the device's answers set by the test.
+// The desktop has no motor: DesktopHaptics logs every call and keeps the latest ones. FakeHaptics
+// records them all for tests, with the device's answers set by the test.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,25 +33,30 @@ public:
     virtual void Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes, int repeat) = 0;
 };
 
-// Keeps every call in order, pulses and waveforms alike.
+// Keeps the calls in order, pulses and waveforms alike: all of them, or the latest `kept`.
 class RecordingHaptics : public Haptics {
 public:
+    explicit RecordingHaptics(size_t kept = std::numeric_limits<size_t>::max()) : kept_(kept) {}
     void Vibrate(int64_t milliseconds, int amplitude) override;
     void Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes, int repeat) override;
-    const std::vector<HapticCall>& calls() const { return calls_; }
+    const std::deque<HapticCall>& calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 
 protected:
-    virtual void Record(HapticCall call) { calls_.push_back(std::move(call)); }
+    virtual void Record(HapticCall call);
 
 private:
-    std::vector<HapticCall> calls_;
+    size_t kept_;
+    std::deque<HapticCall> calls_;
 };
 
 class DesktopHaptics final : public RecordingHaptics {
 public:
     // The level of the phones whose calls the desktop stands in for; it takes every amplitude.
     static constexpr int SDK_LEVEL = 34;
+    // A whole play session vibrates thousands of times; the log has them all.
+    static constexpr size_t KEPT_CALLS = 64;
+    DesktopHaptics() : RecordingHaptics(KEPT_CALLS) {}
     int sdkLevel() const override { return SDK_LEVEL; }
     bool hasAmplitudeControl() const override { return true; }
 

@@ -23,6 +23,17 @@ TEST(HapticsTest, TheDesktopRecordsAndLogsPulsesAndWaveformsInOrder) {
     EXPECT_TRUE(log.Contains("haptic waveform 0/0 40/255 410/0 repeat -1"));
 }
 
+TEST(HapticsTest, TheDesktopKeepsOnlyItsLatestCallsButLogsThemAll) {
+    Engine::LogCapture log;
+    Engine::DesktopHaptics haptics;
+    const int total = static_cast<int>(Engine::DesktopHaptics::KEPT_CALLS) + 3;
+    for (int i = 1; i <= total; ++i) haptics.Vibrate(i, 1);
+    ASSERT_EQ(haptics.calls().size(), Engine::DesktopHaptics::KEPT_CALLS);
+    EXPECT_EQ(haptics.calls().front().timings[0], 4);
+    EXPECT_EQ(haptics.calls().back().timings[0], total);
+    EXPECT_TRUE(log.Contains("haptic pulse 1 ms at 1"));
+}
+
 TEST(HapticsTest, AnInstalledMotorTakesThePlatformSlotUntilRemoved) {
     Engine::FakeHaptics fake;
     Engine::Platform::SetHaptics(&fake);
