@@ -21,21 +21,27 @@ void Count(const Engine::Node& node, HeadlessResult& out) {
     for (const auto& child : node.children()) Count(*child, out);
 }
 
+// A run without a window never hands links to the desktop; it logs them as they come, so a
+// long run keeps none of them.
+class LoggedLinks final : public Engine::UriOpener {
+protected:
+    bool OpenAllowed(const std::string& uri) override {
+        Engine::Log::Info("Link not opened in a headless run: {}", uri);
+        return true;
+    }
+};
+
 // Installed for the run's length, whichever way it ends.
 struct HeadlessLinks {
     HeadlessLinks() { Engine::Platform::SetUriOpener(&opener); }
-    ~HeadlessLinks() {
-        for (const std::string& uri : opener.opened()) Engine::Log::Info("Link not opened in a headless run: {}", uri);
-        Engine::Platform::SetUriOpener(nullptr);
-    }
-    Engine::FakeUriOpener opener;
+    ~HeadlessLinks() { Engine::Platform::SetUriOpener(nullptr); }
+    LoggedLinks opener;
 };
 
 }  // namespace
 
 HeadlessResult RunHeadless(const HeadlessOptions& options) {
     HeadlessResult result;
-    // A run without a window never hands links to the desktop; they are only logged.
     const HeadlessLinks links;
     Engine::World world;  // on the virtual clock
     std::unique_ptr<StartupTimeline> timeline;
