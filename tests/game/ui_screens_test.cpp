@@ -2,6 +2,7 @@
 // screen, and every node the screens' code looks up by name is where that code looks.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "framework/core/ads/ad_icon.h"
+#include "framework/core/config/app.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/ui/ui_element.h"
 #include "tests/support/test_world.h"
@@ -123,6 +126,10 @@ TEST_F(UiScreensTest, NamedNodesCarryWhatTheirScreenReadsFromThem) {
         {"ScoreGroup/AddedScore", Needs::GROUP},
         {"ScoreGroup/AddedScore/Score", Needs::TEXT},
         {"ScoreGroup/AddedScore/PlusSign", Needs::TEXT},
+        {"InGameMenu/SkipButton/Video/Text", Needs::TEXT},
+        {"FailMenu/SecondChance/ReviveButton/Video/Text", Needs::TEXT},
+        {"BonusWinMenu/ClaimButton/Video/Text", Needs::TEXT},
+        {"ChallengesMenu/VideoBox/Box/Buttons/Start/Video/Text", Needs::TEXT},
         {"StartMenu/ButtonsBar", Needs::NODE},
         {"StartMenu/BottomBar", Needs::NODE},
         {"StartMenu/StartOverlay", Needs::NODE},
@@ -174,7 +181,7 @@ TEST_F(UiScreensTest, KeySlotsAndChallengeButtonsComeInFullSets) {
         Node* button = list->GetChild(i);
         SCOPED_TRACE(button->name());
         EXPECT_EQ(button->name(), "Challenge" + std::to_string(i + 1));
-        for (const char* part : {"Button", "Lock", "CheckMark", "NumberLayout/Number", "NumberLayout/Video"})
+        for (const char* part : {"Button", "Lock", "CheckMark", "NumberLayout/Number", "NumberLayout/Video/Text"})
             EXPECT_NE(button->Find(part), nullptr) << part;
     }
 }
@@ -190,6 +197,41 @@ TEST_F(UiScreensTest, GemEffectParentsLeadWithTheirTemplates) {
     EXPECT_NE(fields->GetChild(0)->GetComponent<ParticleSystemForceField>(), nullptr);
     EXPECT_NE(canvas->Find("InventoryEffects/KeyParticles")->GetComponent<ParticleSystem>(), nullptr);
     EXPECT_NE(canvas->Find("InventoryEffects/KeyForceField")->GetComponent<ParticleSystemForceField>(), nullptr);
+}
+
+// The shipped store wants adverts named in words: every rewarded-video badge hides its drawn
+// icon and shows its "Text".
+TEST_F(UiScreensTest, OnGooglePlayEveryVideoBadgeNamesTheAdvertInWords) {
+    const std::vector<std::string> buttons = {"InGameMenu/SkipButton", "FailMenu/SecondChance/ReviveButton",
+                                              "BonusWinMenu/ClaimButton", "ChallengesMenu/VideoBox/Box/Buttons/Start"};
+    std::vector<AdIcon*> icons;
+    for (const std::string& button : buttons) {
+        Node* video = canvas->Find(button + "/Video");
+        ASSERT_NE(video, nullptr) << button;
+        icons.push_back(video->GetComponent<AdIcon>());
+    }
+    Node* list = canvas->Find("ChallengesMenu/ScrollRect/ListParent/Challenges");
+    ASSERT_NE(list, nullptr);
+    for (size_t i = 0; i < list->childCount(); ++i)
+        icons.push_back(list->GetChild(i)->Find("NumberLayout/Video")->GetComponent<AdIcon>());
+    for (AdIcon* icon : icons) ASSERT_NE(icon, nullptr);
+    // No badge elsewhere that this list would miss.
+    EXPECT_EQ(canvas->GetComponentsInChildren<AdIcon>(true).size(), icons.size());
+
+    const auto saved = App::currentConfig;
+    AppConfig config;
+    config.targetStore = Store::GOOGLE_PLAY;
+    App::currentConfig = std::make_shared<AppConfig>(config);
+    // Some badges wait inactive until their screen needs them; wake them and what holds them.
+    for (AdIcon* icon : icons)
+        for (Node* n = icon->node(); n != canvas; n = n->parent()) n->SetActive(true);
+    tw.Step();
+    for (AdIcon* icon : icons) {
+        SCOPED_TRACE(icon->node()->parent()->name());
+        EXPECT_FALSE(icon->GetComponent<Image>()->enabled());
+        EXPECT_TRUE(icon->node()->Find("Text")->activeInHierarchy());
+    }
+    App::currentConfig = saved;
 }
 
 TEST(UiScreenTemplates, EveryBottomButtonOfTheStartMenuHasItsFaces) {

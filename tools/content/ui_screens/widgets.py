@@ -7,6 +7,7 @@ from ui_nodes import image, rect, text
 
 # The game's colours: the editor's dark panels, the signature blue, the race button's green.
 CIRCLE_SPRITE = {"texture": "UI/Circle", "pixelsPerUnit": 100}
+VIDEO_SPRITE = {"texture": "UI/VideoIcon", "pixelsPerUnit": 100}
 
 PANEL = (0.1, 0.12, 0.18, 0.92)
 PANEL_LIGHT = (0.18, 0.21, 0.3, 1.0)
@@ -33,6 +34,27 @@ def circle_pixel(x, y, size=128):
     r = size / 2
     d = ((x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2) ** 0.5
     return (255, 255, 255, int(max(0.0, min(1.0, r - d + 0.5)) * 255))
+
+
+def video_icon_pixel(x, y, size=128):
+    """The pixels of UI/VideoIcon.png: a play sign cut in ink into a white rounded square, each
+    pixel sampled four by four for soft edges."""
+    radius, n = 0.22, 4
+    ink = [int(c * 255) for c in INK]
+    white = coverage = 0
+    for i in range(n):
+        for j in range(n):
+            u, v = (x + (i + 0.5) / n) / size, (y + (j + 0.5) / n) / size
+            cu, cv = min(max(u, radius), 1 - radius), min(max(v, radius), 1 - radius)
+            if (u - cu) ** 2 + (v - cv) ** 2 > radius ** 2:
+                continue
+            coverage += 1
+            # Right-pointing triangle from (0.37, 0.26) and (0.37, 0.74) to (0.75, 0.5).
+            white += not (u >= 0.37 and abs(v - 0.5) <= (0.75 - u) * 0.24 / 0.38)
+    if not coverage:
+        return (255, 255, 255, 0)
+    w = white / coverage
+    return tuple(int(255 * w + c * (1 - w)) for c in ink) + (int(255 * coverage / n ** 2),)
 
 
 def disc(name, color, size, pos=(0, 0), fill=None):
@@ -126,9 +148,13 @@ def lock_icon(name="Lock", size=44, color=(0.92, 0.92, 0.95), active=None):
 
 
 def video_badge(name="Video", pos=(0, 0), size=44, anchor=CENTER, extra=None, active=None):
-    """The mark of a button that plays a rewarded video: a play triangle on a rounded square."""
-    return box(name, WHITE, pos=pos, size=(size, size), anchor=anchor, extra=extra, active=active, children=[
-        words("Play", "\u25b6", int(size * 0.55), INK, box_size=(size, size))])
+    """The mark of a button that plays a rewarded video. The play sign is drawn into the badge's own
+    image, so its `AdIcon` hides the whole icon at once where the store wants the advert named in
+    words, and shows the child "Text" instead."""
+    icon = dict(image(WHITE, rounded=False, raycast=False), sprite=VIDEO_SPRITE)
+    return node(name, active=active, components=[rect(anchor, pos=pos, size=(size, size)), icon, {"type": "AdIcon"}]
+                + (extra or []), children=[words("Text", "AD", int(size * 0.45), GOLD, box_size=(size, size),
+                                                 active=False)])
 
 
 def banner(title, size=(500, 240), pos=(0, 330), color=GOLD, number=True, extra=None):
