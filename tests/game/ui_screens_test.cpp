@@ -10,9 +10,13 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "framework/common_ui/ad_bar.h"
 #include "framework/core/ads/ad_icon.h"
 #include "framework/core/config/app.h"
 #include "framework/core/events/event_manager.h"
@@ -130,6 +134,7 @@ TEST_F(UiScreensTest, NamedNodesCarryWhatTheirScreenReadsFromThem) {
         {"FailMenu/SecondChance/ReviveButton/Video/Text", Needs::TEXT},
         {"BonusWinMenu/ClaimButton/Video/Text", Needs::TEXT},
         {"ChallengesMenu/VideoBox/Box/Buttons/Start/Video/Text", Needs::TEXT},
+        {"AdBar", Needs::IMAGE},
         {"StartMenu/ButtonsBar", Needs::NODE},
         {"StartMenu/BottomBar", Needs::NODE},
         {"StartMenu/StartOverlay", Needs::NODE},
@@ -232,6 +237,38 @@ TEST_F(UiScreensTest, OnGooglePlayEveryVideoBadgeNamesTheAdvertInWords) {
         EXPECT_TRUE(icon->node()->Find("Text")->activeInHierarchy());
     }
     App::currentConfig = saved;
+}
+
+// The banner strip spans the bottom edge above every screen, and no button or scrolling list of
+// a screen or of the editor reaches into it; a full-screen shade that closes its menu on a tap
+// anywhere may.
+TEST_F(UiScreensTest, TheBannerStripDrawsOverTheBottomEdgeAndNothingTappableSitsUnderIt) {
+    Node* bar = canvas->Find("AdBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->GetComponent<AdBar>(), nullptr);
+    EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1), bar);
+    Node* editor = Instantiate(Resources::Load("UI/EditorCanvas"));
+    ASSERT_NE(editor, nullptr);
+    for (Node* root : {canvas, editor}) root->GetComponent<RectTransform>()->SyncSubtree();
+
+    const Rect strip = bar->GetComponent<RectTransform>()->ScreenRect();
+    const Rect screen = canvas->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_FLOAT_EQ(strip.x, screen.x);
+    EXPECT_FLOAT_EQ(strip.y, screen.y);
+    EXPECT_FLOAT_EQ(strip.width, screen.width);
+    EXPECT_NEAR(strip.height / screen.height, 100.0f / 1280.0f, 1e-4f);
+    for (Node* root : {canvas, editor}) {
+        std::vector<RectTransform*> tappable;
+        for (auto* b : root->GetComponentsInChildren<Button>(true)) tappable.push_back(b->GetComponent<RectTransform>());
+        for (auto* s : root->GetComponentsInChildren<ScrollRect>(true)) tappable.push_back(s->GetComponent<RectTransform>());
+        EXPECT_GT(tappable.size(), 5u);
+        for (RectTransform* rect : tappable) {
+            SCOPED_TRACE(rect->node()->name());
+            const Rect r = rect->ScreenRect();
+            if (r.height >= screen.height) continue;
+            EXPECT_GE(r.y, strip.y + strip.height - 0.01f);
+        }
+    }
 }
 
 TEST(UiScreenTemplates, EveryBottomButtonOfTheStartMenuHasItsFaces) {

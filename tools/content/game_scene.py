@@ -8,12 +8,20 @@ import ui_screens
 from scene_nodes import mesh, node, particles, write
 from textures import write_png
 from ui_nodes import button, canvas, image, label, rect
+from ui_screens.widgets import BANNER_HEIGHT
 from vehicles import all_dna
 
 GARAGE_Z = -100.0
 PARTS = [("B", "Boat", (0.25, 0.6, 0.95)), ("H", "Heli", (0.75, 0.4, 0.9)), ("O", "Off-road", (0.6, 0.45, 0.3)),
          ("R", "Road", (0.35, 0.35, 0.4)), ("T", "Tank", (0.4, 0.55, 0.3))]
 BOX_ORIGIN = (-1004.0, 0.0, 56.0)  # the parts boxes' corner of the world, seen by their own camera
+# The editor stacks up from the banner strip: race button, then the row of part buttons with the
+# reset button at its lower right, then the hint. Heights in canvas units from the bottom edge.
+RACE_Y = BANNER_HEIGHT + 60
+RESET_Y = 245
+PARTS_Y = 345
+PANEL_HEIGHT = 460
+BOX_VIEW_Y = (PARTS_Y - 95) / 1280  # the parts boxes peek out under the part buttons
 
 
 def managers():
@@ -71,7 +79,7 @@ def garage():
     boxes = node("PartsBoxes", children=[parts_box(i, letter, colour) for i, (letter, _, colour) in enumerate(PARTS)]
                  + [node("BoxCamera", pos=(BOX_ORIGIN[0] + 4.4, 3.2, BOX_ORIGIN[2] - 6), rot=(22, 0, 0),
                          components=[{"type": "Camera", "fieldOfView": 40, "depth": 1, "clearFlags": "Depth",
-                                      "rect": [0, 0.16, 1, 0.1]}, {"type": "EditorCamera"}])])
+                                      "rect": [0, round(BOX_VIEW_Y, 4), 1, 0.1]}, {"type": "EditorCamera"}])])
     return node("Garage", children=[floor, back, side, lift] + shelves + [handler, boxes])
 
 
@@ -87,16 +95,16 @@ def editor_canvas():
         part_buttons.append(node(f"{letter}Button", components=[
             rect(pos=(-216 + 108 * i, 0), size=(100, 120)), image(colour), {"type": "Button"},
             {"type": "SelectionButton"}], children=[frame]))
-    panel = node("EditorPanel", components=[rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(0, 420)),
+    panel = node("EditorPanel", components=[rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(0, PANEL_HEIGHT)),
                                             image((0.1, 0.12, 0.18, 0.82), rounded=False)], children=[
-        node("Holder", components=[rect((0.5, 0), pos=(0, 300), size=(560, 130))], children=[
+        node("Holder", components=[rect((0.5, 0), pos=(0, PARTS_Y), size=(560, 130))], children=[
             # The hint is one of the menu's children, so it goes with the part buttons in the race.
             node("Parts", components=[rect(size=(560, 130)), {"type": "SwipeMenu"}], children=part_buttons + [
                 label("Hint", "Pick the parts for the track ahead", 22, (0.85, 0.88, 0.95), pos=(0, 90),
                       box=(540, 40))])])])
-    race = button("RaceButton", "RACE", (0.2, 0.75, 0.35), pos=(0, 90), size=(360, 110), anchor=(0.5, 0),
-                  extra=[{"type": "RaceButton"}], text_size=54)
-    reset = button("ResetButton", "RESET", (0.85, 0.35, 0.3), pos=(-80, 215), size=(130, 54), anchor=(1, 0),
+    race = button("RaceButton", "RACE", (0.2, 0.75, 0.35), pos=(0, RACE_Y), size=(340, 100), anchor=(0.5, 0),
+                  extra=[{"type": "RaceButton"}], text_size=50)
+    reset = button("ResetButton", "RESET", (0.85, 0.35, 0.3), pos=(-80, RESET_Y), size=(130, 54), anchor=(1, 0),
                    extra=[{"type": "ResetButton"}], text_size=24)
     restart = button("RestartButton", "\u21bb", (0.2, 0.22, 0.3, 0.85), pos=(60, -150), size=(84, 84), anchor=(0, 1),
                      extra=[{"type": "RestartButton"}], text_size=52)

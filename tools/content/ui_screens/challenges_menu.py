@@ -3,7 +3,7 @@ over it, one to start a challenge and one to unlock it with a video."""
 
 from scene_nodes import node
 from ui_nodes import image, rect
-from ui_screens.widgets import (BLUE, DIM, GREEN, PANEL_LIGHT, SOFT_WHITE, TOP, WHITE, animated,
+from ui_screens.widgets import (BANNER_HEIGHT, BLUE, DIM, GREEN, PANEL_LIGHT, SOFT_WHITE, TOP, WHITE, animated,
                                 box, group, lock_icon, push_button, screen, video_badge, words)
 
 NAME = "ChallengesMenu"
@@ -13,6 +13,7 @@ COLUMNS = 3
 CELL = 170
 BUTTON = 140
 HEADER_Y = -150
+LIST_TOP = 1070  # canvas units from the bottom edge, just under the header
 FIRST = (0, 0.654902, 1)
 
 
@@ -59,9 +60,10 @@ def build():
         node("ListParent", components=[rect(TOP, pivot=(0.5, 1), size=(576, rows * CELL + 40))], children=[
             node("Challenges", components=[rect((0, 0), (1, 1), size=(0, 0))],
                  children=[challenge_button(i) for i in range(COUNT)])])])
-    # The list fills the screen from under the header to near the bottom edge.
-    scroll["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, -300],
-                                    "anchoredPosition": [0, -60]})
+    # The list fills the screen from under the header to just above the banner strip.
+    top, bottom = LIST_TOP, BANNER_HEIGHT + 10
+    scroll["components"][0].update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, top - bottom - 1280],
+                                    "anchoredPosition": [0, (top + bottom) / 2 - 640]})
     challenge_box = dialog("ChallengeBox", "Challenge #1", [
         words("Description", "Win the race", 32, SOFT_WHITE, pos=(0, 40), box_size=(420, 150))],
         "START", GREEN)

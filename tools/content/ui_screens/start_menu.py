@@ -4,12 +4,11 @@ own (UI/StartMenu/<Kind>Button), built into the bar by the menu between its two 
 
 from scene_nodes import node
 from ui_nodes import image, rect
-from ui_screens.widgets import (BLUE, BOTTOM, GOLD, GREEN, RED, TOP_RIGHT, WHITE, animated, box,
+from ui_screens.widgets import (BANNER_HEIGHT, BLUE, BOTTOM, GOLD, GREEN, RED, TOP_RIGHT, WHITE, animated, box,
                                 lock_icon, push_button, screen, stretch, words)
 
 NAME = "StartMenu"
 ORDER = 21
-BANNER_HEIGHT = 100
 BAR_HEIGHT = 150
 BUTTON_KINDS = [("Rate", "RATE", "\u2605", GOLD), ("Challenges", "CHALLENGES", "\u2691", GREEN),
                 ("Skins", "SKINS", "\u25c6", BLUE), ("Idle", "IDLE", "\u221e", BLUE),
@@ -40,10 +39,12 @@ def build():
     overlay = node("StartOverlay", active=False, components=[stretch(), image((0, 0, 0, 0), rounded=False)],
                    children=[words("Text", "TAP TO START", 40, (1, 1, 1, 0.9), pos=(0, -120), box_size=(500, 80),
                                    extra=[animated("HIGH")])])
-    # The bar rests on the bottom edge, so its hidden position is wholly off screen. It and the
-    # banner strip are see-through and let taps pass, since the editor's race button sits there
-    # in this game: only the bottom buttons themselves show and catch taps.
-    bar = node("ButtonsBar", components=[rect(BOTTOM, pivot=(0.5, 0), size=(576, BAR_HEIGHT))], children=[
+    # The bar rests on the banner strip; the menu drops it to the bottom edge when no banner can
+    # show. Either way its hidden position is off screen or behind the strip. It and the strip are
+    # see-through and let taps pass, since the editor's race button sits just above them in this
+    # game: only the bottom buttons themselves show and catch taps.
+    bar = node("ButtonsBar", components=[rect(BOTTOM, pivot=(0.5, 0), pos=(0, BANNER_HEIGHT),
+                                              size=(576, BAR_HEIGHT))], children=[
         node("LeftEnd", components=[rect((0, 0.5), pos=(6, 0), size=(12, BAR_HEIGHT))]),
         node("RightEnd", components=[rect((1, 0.5), pos=(-6, 0), size=(12, BAR_HEIGHT))])])
     strip = node("BottomBar", components=[rect(BOTTOM, pivot=(0.5, 0), size=(576, BANNER_HEIGHT)),

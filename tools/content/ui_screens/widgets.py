@@ -28,6 +28,9 @@ BOTTOM = (0.5, 0)
 TOP_LEFT = (0, 1)
 TOP_RIGHT = (1, 1)
 
+# The banner advert's strip along the bottom edge (UI/AdBar): screens keep out of it.
+BANNER_HEIGHT = 100
+
 
 def circle_pixel(x, y, size=128):
     """The pixels of UI/Circle.png: a disc with a soft edge."""
