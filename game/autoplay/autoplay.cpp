@@ -132,11 +132,15 @@ Routine Autoplay::PlayLevel() {
     const int levelNumber = !levels ? 0 : bonus ? levels->GetBonusLevelNumber() : levels->GetCommonLevelNumber();
     const std::string levelKey = (bonus ? "bonus" : "common") + std::to_string(levelNumber);
     const int race = played_ + 1;
+    if (levelKey != failedLevel_) {
+        failedLevel_ = levelKey;
+        failures_ = 0;
+    }
     co_await RealSeconds(0.5);
     Node* level = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
-    const bool experiment = race == experimentOnRace && failures_[levelKey] == 0;
+    const bool experiment = race == experimentOnRace && failures_ == 0;
     const std::string dna =
-        experiment ? std::string("R") : NextDna(level ? ChooseDna(*level) : std::string("R"), failures_[levelKey]);
+        experiment ? std::string("R") : NextDna(level ? ChooseDna(*level) : std::string("R"), failures_);
     co_await BuildVehicle(dna);
     co_await TapNode("RaceButton");
     co_await Until([] { return GameManager::instance && GameManager::instance->gameState == GameManager::GameState::RACE; });
@@ -188,7 +192,7 @@ Routine Autoplay::PlayLevel() {
                        GemManager::instance ? GemManager::instance->GetGemCount() : 0,
                        ScoreManager::instance ? ScoreManager::instance->GetScore() : 0};
     // A lost experiment says nothing about the parts the level calls for.
-    if (!result.won && !experiment) ++failures_[levelKey];
+    if (!result.won && !experiment) ++failures_;
     if (onLevel) onLevel(result);
     ++played_;
     if (played_ >= levelsToPlay) {

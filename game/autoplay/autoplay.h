@@ -5,7 +5,6 @@
 // then a restart after a failure. Now and then it skips a level with the in-race skip button.
 // It reports one line per race.
 #include <functional>
-#include <map>
 #include <string>
 
 #include "engine/core/core.h"
@@ -57,5 +56,8 @@ private:
     bool won_ = false;
     bool revived_ = false;  // the fail menu's revive was taken; the race goes on
     int played_ = 0;
-    std::map<std::string, int> failures_;  // lost tries per level, by kind and number
+    // Lost tries at the level being played, by kind and number. A level once left is never met
+    // again under the same key, so only the current one is kept.
+    std::string failedLevel_;
+    int failures_ = 0;
 };
