@@ -5,6 +5,7 @@
 
 #include "engine/core/node.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/bullet_pools.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -71,10 +72,11 @@ PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(MakePresizedSolver()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
+    PresizePairCache(*world_->getPairCache());
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     // Sleeping and static shapes keep their bounds; whatever moves is woken first.
     world_->setForceUpdateAllAabbs(false);
