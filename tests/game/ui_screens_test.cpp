@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -20,6 +21,7 @@
 #include "framework/core/ads/ad_icon.h"
 #include "framework/core/config/app.h"
 #include "framework/core/events/event_manager.h"
+#include "framework/core/events/events.h"
 #include "framework/core/ui/ui_element.h"
 #include "tests/support/test_world.h"
 
@@ -269,6 +271,37 @@ TEST_F(UiScreensTest, TheBannerStripDrawsOverTheBottomEdgeAndNothingTappableSits
             EXPECT_GE(r.y, strip.y + strip.height - 0.01f);
         }
     }
+}
+
+std::string Named(RectTransform* rect) { return rect->node()->parent()->name() + "/" + rect->node()->name(); }
+
+// During the race the overlay's buttons share the screen with what the editor leaves up (its own
+// restart): on a short phone, the narrowest canvas and a tablet, no two of them overlap.
+TEST_F(UiScreensTest, NoTwoButtonsShownDuringTheRaceOverlap) {
+    Node* editor = Instantiate(Resources::Load("UI/EditorCanvas"));
+    ASSERT_NE(editor, nullptr);
+    EventManager::Call<Events::Game::FinishEditing>();
+    tw.StepSeconds(0.5);  // the editor's restart pops in
+    std::vector<RectTransform*> shown;
+    for (Node* root : {canvas->Find("InGameMenu"), editor})
+        for (auto* b : root->GetComponentsInChildren<Button>())
+            if (b->node()->lossyScale().x > 0) shown.push_back(b->GetComponent<RectTransform>());
+    ASSERT_EQ(shown.size(), 3u);  // the overlay's restart and skip, the editor's restart
+
+    const int savedWidth = Screen::width(), savedHeight = Screen::height();
+    const std::pair<int, int> shapes[] = {{576, 1024}, {1080, 2400}, {1536, 2048}};
+    for (auto [width, height] : shapes) {
+        Screen::SetSize(width, height);
+        for (Node* root : {canvas, editor}) root->GetComponent<RectTransform>()->SyncSubtree();
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Rect a = shown[i]->ScreenRect(), b = shown[j]->ScreenRect();
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << width << "x" << height << ": " << Named(shown[i]) << " meets " << Named(shown[j]);
+            }
+    }
+    Screen::SetSize(savedWidth, savedHeight);
 }
 
 TEST(UiScreenTemplates, EveryBottomButtonOfTheStartMenuHasItsFaces) {

@@ -8,7 +8,7 @@ import ui_screens
 from scene_nodes import mesh, node, particles, write
 from textures import write_png
 from ui_nodes import button, canvas, image, label, rect
-from ui_screens.widgets import BANNER_HEIGHT
+from ui_screens.widgets import BANNER_HEIGHT, INK
 from vehicles import all_dna
 
 GARAGE_Z = -100.0
@@ -22,6 +22,10 @@ RESET_Y = 245
 PARTS_Y = 345
 PANEL_HEIGHT = 460
 BOX_VIEW_Y = (PARTS_Y - 95) / 1280  # the parts boxes peek out under the part buttons
+LIFT_YELLOW = (0.95, 0.75, 0.15)
+# The restart button's place during the race, from the top left corner.
+REBUILD_POS = (58, -318)
+REBUILD_SIZE = (92, 56)
 
 
 def managers():
@@ -66,7 +70,7 @@ def garage():
     side = node("SideWall", pos=(-12, 7, GARAGE_Z), scale=(0.5, 14, 30), components=mesh("Cube", (0.86, 0.78, 0.58)))
     shelves = [node(f"Shelf{i}", pos=(-11, 2 + 2.5 * i, GARAGE_Z - 4), scale=(1.2, 0.2, 8),
                     components=mesh("Cube", (0.45, 0.3, 0.2))) for i in range(3)]
-    lift = node("Lift", pos=(0, 0.02, GARAGE_Z), scale=(7, 0.1, 9), components=mesh("Cube", (0.95, 0.75, 0.15)))
+    lift = node("Lift", pos=(0, 0.02, GARAGE_Z), scale=(7, 0.1, 9), components=mesh("Cube", LIFT_YELLOW))
     vehicle = node("Vehicle", tag="Player", pos=(0, 0, GARAGE_Z), components=[
         {"type": "Vehicle", "isPlayer": True},
         particles((0.9, 0.88, 0.82), rate=200, lifetime=0.6, speed=3, size=1.2, loop=False, duration=0.12)])
@@ -106,8 +110,12 @@ def editor_canvas():
                   extra=[{"type": "RaceButton"}], text_size=50)
     reset = button("ResetButton", "RESET", (0.85, 0.35, 0.3), pos=(-80, RESET_Y), size=(130, 54), anchor=(1, 0),
                    extra=[{"type": "ResetButton"}], text_size=24)
-    restart = button("RestartButton", "\u21bb", (0.2, 0.22, 0.3, 0.85), pos=(60, -150), size=(84, 84), anchor=(0, 1),
-                     extra=[{"type": "RestartButton"}], text_size=52)
+    # Shown during the race with the overlay's restart icon, which sits under the key counters:
+    # this one is the garage's way back, so it wears the lift's yellow and says what it does, and
+    # sits apart, under the progress bar's start and level with the score. This canvas blends
+    # width and height while the screens' scales by height, so the gap is kept wide.
+    restart = button("RestartButton", "REBUILD", LIFT_YELLOW, pos=REBUILD_POS, size=REBUILD_SIZE, anchor=(0, 1),
+                     extra=[{"type": "RestartButton"}, {"type": "RestartOnClick"}], text_size=17, text_color=INK)
     return canvas("EditorCanvas", 0, [panel, race, reset, restart])
 
 

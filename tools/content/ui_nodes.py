@@ -28,9 +28,10 @@ def label(name, string, size, color=(1, 1, 1), pos=(0, 0), box=(300, 80), align=
     return node(name, components=[rect(anchor, pos=pos, size=box), text(string, size, color, align)])
 
 
-def button(name, string, color, pos, size, anchor=(0.5, 0.5), extra=None, text_size=40, children=None):
+def button(name, string, color, pos, size, anchor=(0.5, 0.5), extra=None, text_size=40, children=None,
+           text_color=(1, 1, 1)):
     return node(name, components=[rect(anchor, pos=pos, size=size), image(color), {"type": "Button"}] + (extra or []),
-                children=[label("Text", string, text_size, box=size)] + (children or []))
+                children=[label("Text", string, text_size, text_color, box=size)] + (children or []))
 
 
 def canvas(name, order, children):

@@ -1,5 +1,6 @@
-"""The race overlay: restart at the top left, where the editor has its own, and skip-the-level
-for a video at the top right."""
+"""The race overlay: restart at the top left under the key counters, and skip-the-level for a
+video at the top right under the gems. The editor's own restart ("REBUILD") shows during the race
+too, lower down under the progress bar's start, so the two never meet."""
 
 from scene_nodes import node
 from ui_nodes import image, rect
