@@ -270,9 +270,19 @@ bool AdManager::ShouldNextInterstitialAdBeVideo(int extraSkipCount) {
 Engine::Routine AdManager::InterstitialLoaderRoutine() {
     if (!AreAdsEnabled() || IsLessAggressiveAdsOn()) co_return;
     for (;;) {
-        while (interstitialAdReady || interstitialAdLoading || interstitialAdPlaying) co_await Engine::NextFrame();
-        RequestInterstitialAd(std::string(ShouldNextInterstitialAdBeVideo(0) ? INTERSTITIAL_VIDEO_ZONE : INTERSTITIAL_ZONE));
+        const std::string zone(ShouldNextInterstitialAdBeVideo(0) ? INTERSTITIAL_VIDEO_ZONE : INTERSTITIAL_ZONE);
+        const float requestTime = RealTime();
+        RequestInterstitialAd(zone);
         co_await Engine::RealSeconds(INTERSTITIAL_AD_LOAD_TRY_INTERVAL);
+        while (interstitialAdReady || interstitialAdLoading || interstitialAdPlaying) {
+            if (interstitialAdLoading && RealTime() - requestTime > INTERSTITIAL_AD_LOAD_REQUEST_TIMEOUT) {
+                Engine::Log::Warning("Interstitial load in zone \"{}\" had no answer in {} s; counted as failed",
+                                     zone, INTERSTITIAL_AD_LOAD_REQUEST_TIMEOUT);
+                OnInterstitialAdFailed();
+                continue;
+            }
+            co_await Engine::NextFrame();
+        }
     }
 }
 
@@ -280,10 +290,11 @@ void AdManager::RequestInterstitialAd(const std::string& zone) {
     Analytics::OnInterstitialAdRequest();
     interstitialAdReady = false;
     interstitialAdLoading = true;
+    const int request = ++interstitialAdLoadRequest;
     const Engine::Ref<AdManager> self(this);
-    auto loaded = [self](const std::string& z, const AdHandle& handle) {
+    auto loaded = [self, request](const std::string& z, const AdHandle& handle) {
         AdManager* m = self.Get();
-        if (!m || !m->interstitialAdLoading) return;
+        if (!m || !m->IsInterstitialAdLoadPending(request)) return;
         m->interstitialAdHandle = handle;
         m->currentInterstitialAdZone = z;
         m->interstitialAdReady = true;
@@ -291,12 +302,16 @@ void AdManager::RequestInterstitialAd(const std::string& zone) {
         m->currentInterstitialAdZoneTryCount = 0;
         Analytics::OnInterstitialAdLoad();
     };
-    auto failed = [self](const std::string&, AdError) {
+    auto failed = [self, request](const std::string&, AdError) {
         AdManager* m = self.Get();
-        if (m && m->interstitialAdLoading) m->OnInterstitialAdFailed();
+        if (m && m->IsInterstitialAdLoadPending(request)) m->OnInterstitialAdFailed();
     };
     if (!CallProvider("LoadInterstitialAd", [&](auto& p) { p.LoadInterstitialAd(zone, loaded, failed); }))
         failed(zone, AdError::CRITICAL);
+}
+
+bool AdManager::IsInterstitialAdLoadPending(int request) const {
+    return interstitialAdLoading && request == interstitialAdLoadRequest;
 }
 
 void AdManager::OnInterstitialAdFailed() {

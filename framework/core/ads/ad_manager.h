@@ -38,6 +38,9 @@ public:
     static constexpr float REWARDED_AD_LOAD_USER_TIMEOUT = 3.0f;
     static constexpr float REWARDED_AD_LOAD_TRY_INTERVAL = 5.5f;
     static constexpr float REWARDED_AD_LOAD_REQUEST_TIMEOUT = 20.0f;
+    // An interstitial load still unanswered after this counts as failed, so one lost request
+    // cannot stop interstitials for the rest of the run.
+    static constexpr float INTERSTITIAL_AD_LOAD_REQUEST_TIMEOUT = REWARDED_AD_LOAD_REQUEST_TIMEOUT;
     static constexpr float BANNER_AD_LOAD_TRY_INTERVAL = 5.0f;
     static constexpr float REWARDED_AD_INTERSTITIAL_DISABLE_EXTRA_DURATION = 0.0f;
     static constexpr float FIRST_INTERSTITIAL_AD_EXTRA_INTERVAL = 0.0f;
@@ -127,6 +130,7 @@ private:
 
     Engine::Routine InterstitialLoaderRoutine();
     void RequestInterstitialAd(const std::string& zone);
+    bool IsInterstitialAdLoadPending(int request) const;
     void OnInterstitialAdFailed();
     void SwitchInterstitialAdZone();
     Engine::Routine InterstitialShowRoutine(bool betweenLevels);
@@ -142,4 +146,7 @@ private:
     static float RealTime();
 
     Engine::RoutineHandle bannerRoutine;
+    // Numbers the interstitial load requests: only the pending one's answer counts, so a request
+    // that was given up cannot answer for the one after it.
+    int interstitialAdLoadRequest = 0;
 };

@@ -55,6 +55,8 @@ public:
     void ClearCalls() { calls_.clear(); }
     // Loaded adverts get handles counting up from 1, so a test can see which one is shown.
     const std::vector<AdHandle>& shownHandles() const { return shownHandles_; }
+    // The handle given to the latest load request, whether it was answered or not.
+    int lastLoadHandle() const { return nextHandle_ - 1; }
 
     void LoadRewardedAd(const std::string& zoneName, LoadedCallback successCallback,
                         LoadFailedCallback failureCallback) override;

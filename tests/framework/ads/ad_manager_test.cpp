@@ -169,6 +169,56 @@ TEST_F(AdFixture, ASingleInterstitialZoneNeverSwitches) {
     EXPECT_EQ(ads->sessionInterstitialAdSkipCount, 0);
 }
 
+// A first interstitial load that never answers, or whose success comes only after it was
+// given up; the load after it answers in 10 s, so the late success lands while it is pending.
+namespace {
+
+struct UnansweredLoadCase {
+    const char* name;
+    TestAdProviderInterface::Mode firstLoad;
+    friend void PrintTo(const UnansweredLoadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AnUnansweredInterstitialLoad : public AdFixture, public ::testing::WithParamInterface<UnansweredLoadCase> {};
+
+}  // namespace
+
+TEST_P(AnUnansweredInterstitialLoad, IsGivenUpAfterTwentySecondsAndTheNextOneIsShown) {
+    provider->SetMode(Request::INTERSTITIAL_LOAD, GetParam().firstLoad);
+    StartAds();
+    SceneStart();
+    provider->SetMode(Request::INTERSTITIAL_LOAD, {Behaviour::DELAY, 10.0f});
+    tw.StepSeconds(19.5);
+    EXPECT_TRUE(ads->interstitialAdLoading);
+    EXPECT_EQ(provider->CountCalls("LoadInterstitialAd"), 1u);
+
+    // Given up like a failed load, and the loader asks again at once.
+    tw.StepSeconds(1.0);
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Warning, "\"interstitial\""));
+    EXPECT_EQ(ads->currentInterstitialAdZoneTryCount, 1);
+    EXPECT_EQ(provider->CountCalls("LoadInterstitialAd"), 2u);
+    const int followingHandle = provider->lastLoadHandle();
+
+    tw.StepSeconds(5.0);  // past the first load's late success
+    EXPECT_FALSE(ads->IsInterstitialAdReady());
+    EXPECT_TRUE(ads->interstitialAdLoading);
+    EXPECT_EQ(ads->currentInterstitialAdZoneTryCount, 1);
+
+    tw.StepSeconds(5.0);
+    EXPECT_TRUE(ads->IsInterstitialAdReady());
+    EXPECT_EQ(ads->currentInterstitialAdZoneTryCount, 0);
+    EXPECT_EQ(CountDesign("Monetization:InterstitialAd:Load"), 1u);
+    PlayLevel();
+    tw.StepSeconds(0.5);
+    ASSERT_EQ(provider->CountCalls("ShowInterstitialAd"), 1u);
+    EXPECT_EQ(std::any_cast<int>(provider->shownHandles().back()), followingHandle);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdFixture, AnUnansweredInterstitialLoad,
+                         ::testing::Values(UnansweredLoadCase{"Never", {Behaviour::CANCEL}},
+                                           UnansweredLoadCase{"Late", {Behaviour::DELAY, 25.0f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AdFixture, VideoAlternationFollowsTheInterval) {
     provider->multipleInterstitialZones = true;
     StartAds();
