@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/raw_bullet_world.h"
 #include "bench/support/raw_trigger_enters.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
@@ -108,19 +109,7 @@ void EngineFixedStep(benchmark::State& state) {
 
 // ---- raw Bullet side ------------------------------------------------------------------------
 
-struct RawWorld {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-
-    RawWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
-    ~RawWorld() {
-        for (auto& b : bodies) world.removeRigidBody(b.get());
-    }
+struct RawWorld : Bench::RawBulletWorld {
     btRigidBody* Add(btCollisionShape* shape, const Vector3& at, float mass, int flags, int group,
                      int mask) {
         shapes.emplace_back(shape);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/raw_bullet_world.h"
 #include "bench/support/raw_trigger_enters.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
@@ -189,16 +190,9 @@ btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 
 // A hand-written race on Bullet: groups keep static things from meeting static things, sensors
 // meet what moves, vehicles push flying bricks.
-struct RawRace {
+struct RawRace : Bench::RawBulletWorld {
     static constexpr int kDyn = 1, kStatic = 2, kVehicle = 4, kSensor = 8;
 
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
     struct Rider {
         btRigidBody* body;
         int vehicle;
@@ -216,7 +210,6 @@ struct RawRace {
     double accumulator = 0;
 
     explicit RawRace(const RaceCopy& race) {
-        world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);  // most of the bodies never move
         for (const BodyCopy& b : race.bodies) {
             if (b.sphere) {
@@ -260,10 +253,6 @@ struct RawRace {
         }
         poses.resize(flying.size());
     }
-    ~RawRace() {
-        for (auto& b : bodies) world.removeRigidBody(b.get());
-    }
-
     void FixedStep(const RaceCopy& race, int frame) {
         for (const Rider& r : riders) {
             btTransform t = r.body->getWorldTransform();
