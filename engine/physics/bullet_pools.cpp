@@ -1,5 +1,6 @@
 #include "engine/physics/bullet_pools.h"
 
+#include <cstring>
 #include <vector>
 
 namespace Engine {
@@ -9,10 +10,12 @@ namespace {
 class PresizedSolver final : public btSequentialImpulseConstraintSolver {
 public:
     explicit PresizedSolver(int bodies) {
-        // A resize writes every element, so the pages are resident from now on too; the solver
-        // only ever resizes within the capacity afterwards.
-        m_tmpSolverBodyPool.resize(bodies);
-        m_tmpSolverBodyPool.resize(0);
+        if (bodies <= 0) return;
+        // Written once so the pages are resident from now on too; the solver only ever resizes
+        // within the capacity afterwards. Solver bodies are plain data it fills before use.
+        m_tmpSolverBodyPool.resizeNoInitialize(bodies);
+        std::memset(static_cast<void*>(&m_tmpSolverBodyPool[0]), 0, sizeof(btSolverBody) * static_cast<size_t>(bodies));
+        m_tmpSolverBodyPool.resizeNoInitialize(0);
     }
 };
 
