@@ -13,12 +13,16 @@ void AttachAutoplay(int levels, LevelObserver observer) {
     world.DontDestroyOnLoad(node);
     auto* bot = node->AddComponent<Autoplay>();
     bot->levelsToPlay = levels;
-    std::printf("%-6s %-6s %-6s %-7s %-7s %-9s %6s %7s\n", "level", "kind", "dna", "result", "revives", "race time",
-                "gems", "score");
+    std::printf("%-6s %-6s %-6s %-7s %-7s %-9s %6s %7s\n", "level", "kind", "dna", "result",
+                "revives", "race time", "gems", "score");
     bot->onLevel = [observer = std::move(observer)](const Autoplay::LevelResult& r) {
-        const char* result = r.skipped ? "skipped" : r.won ? "won" : r.finished ? "failed" : "stuck";
-        std::printf("%-6d %-6s %-6s %-7s %-7d %7.2f s %6d %7d\n", r.level, r.bonus ? "bonus" : "common",
-                    r.dna.empty() ? "Base" : r.dna.c_str(), result, r.revives, r.raceTime, r.gems, r.score);
+        const char* result = r.skipped    ? "skipped"
+                             : r.won      ? "won"
+                             : r.finished ? "failed"
+                                          : "stuck";
+        std::printf("%-6d %-6s %-6s %-7s %-7d %7.2f s %6d %7d\n", r.level,
+                    r.bonus ? "bonus" : "common", r.dna.empty() ? "Base" : r.dna.c_str(), result,
+                    r.revives, r.raceTime, r.gems, r.score);
         std::fflush(stdout);
         if (observer) observer(r);
     };

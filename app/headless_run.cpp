@@ -24,7 +24,7 @@ void Count(const Engine::Node& node, HeadlessResult& out) {
 // A run without a window never hands links to the desktop; it logs them as they come, so a
 // long run keeps none of them.
 class LoggedLinks final : public Engine::UriOpener {
-protected:
+  protected:
     bool OpenAllowed(const std::string& uri) override {
         Engine::Log::Info("Link not opened in a headless run: {}", uri);
         return true;
@@ -70,10 +70,11 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
 
 std::string Summary(const HeadlessOptions& options, const HeadlessResult& result) {
     if (!result.loaded) return fmt::format("scene '{}' could not be loaded", options.scene);
-    return fmt::format("ran {} frames ({:.2f} s game time, {:.2f} s real time) of scene '{}'{}: "
-                       "{} nodes, {} components",
-                       result.frames, result.gameSeconds, result.realSeconds, options.scene,
-                       result.quit ? " until quit" : "", result.nodes, result.components);
+    return fmt::format(
+        "ran {} frames ({:.2f} s game time, {:.2f} s real time) of scene '{}'{}: "
+        "{} nodes, {} components",
+        result.frames, result.gameSeconds, result.realSeconds, options.scene,
+        result.quit ? " until quit" : "", result.nodes, result.components);
 }
 
 }  // namespace Racer

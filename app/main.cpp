@@ -1,6 +1,5 @@
 // The game's executable: command line, then a window or a headless run of the frame loop.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -33,8 +32,10 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: XDG data home)");
     cli.add_option("--assets", assetDir, "Asset folder (default: the one this build was made from)")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--screenshot", screenshot, "Save the last frame to this PNG file (window mode)");
-    cli.add_flag("--sample-scene", sampleScene, "Show the renderer's sample scene instead of the game");
+    cli.add_option("--screenshot", screenshot,
+                   "Save the last frame to this PNG file (window mode)");
+    cli.add_flag("--sample-scene", sampleScene,
+                 "Show the renderer's sample scene instead of the game");
     bool autoplay = false;
     int levels = 5;
     int seed = 0;
@@ -43,20 +44,26 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the game's random draws (default: from the clock)");
     int raceLevel = 0;
     std::string dna;
-    cli.add_option("--race", raceLevel,
-                   "Window: race this level at once, without the menus, until the player nears a wall "
-                   "or finishes (then the screenshot is taken)")
+    cli.add_option(
+           "--race", raceLevel,
+           "Window: race this level at once, without the menus, until the player nears a wall "
+           "or finishes (then the screenshot is taken)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--dna", dna, "The player's parts for --race, letters of BHORT (default: the bot's choice)")
+    cli.add_option("--dna", dna,
+                   "The player's parts for --race, letters of BHORT (default: the bot's choice)")
         ->check([](const std::string& d) {
-            const bool known = d.size() <= 5 && std::ranges::count(ModelHandler::Candidates(static_cast<int>(d.size())), d) > 0;
-            return known ? std::string() : std::string("not a set of the letters BHORT in that order");
+            const bool known =
+                d.size() <= 5 &&
+                std::ranges::count(ModelHandler::Candidates(static_cast<int>(d.size())), d) > 0;
+            return known ? std::string()
+                         : std::string("not a set of the letters BHORT in that order");
         });
     std::vector<std::string> adsTestModes;
     CLI::Option* adsTest =
-        cli.add_option("--ads-test", adsTestModes,
-                       "Adverts from the test provider; modes like rewarded-load=fail, banner=delay:2, "
-                       "rewarded-show=incomplete, interstitial-load=cancel")
+        cli.add_option(
+               "--ads-test", adsTestModes,
+               "Adverts from the test provider; modes like rewarded-load=fail, banner=delay:2, "
+               "rewarded-show=incomplete, interstitial-load=cancel")
             ->expected(0, -1);
     CLI11_PARSE(cli, argc, argv);
     if (seed != 0) Utils::DRandom::R() = Utils::DRandom::Generator(seed);
@@ -65,16 +72,15 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);
     if (!assetDir.empty()) Engine::AssetFolder::SetRoot(assetDir);
     if (!headless) {
-        return Racer::RunWindow(
-            {.frames = frames,
-             .screenshot = screenshot,
-             .sampleScene = sampleScene,
-             .scene = scene,
-             .autoplayLevels = autoplayLevels,
-             .raceLevel = raceLevel,
-             .dna = dna,
-             .adsTest = adsTest->count() > 0,
-             .adsTestModes = adsTestModes});
+        return Racer::RunWindow({.frames = frames,
+                                 .screenshot = screenshot,
+                                 .sampleScene = sampleScene,
+                                 .scene = scene,
+                                 .autoplayLevels = autoplayLevels,
+                                 .raceLevel = raceLevel,
+                                 .dna = dna,
+                                 .adsTest = adsTest->count() > 0,
+                                 .adsTestModes = adsTestModes});
     }
     const Racer::HeadlessOptions run{.scene = scene,
                                      .frames = frames,

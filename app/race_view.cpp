@@ -15,11 +15,13 @@ namespace {
 constexpr float kLaneHalfWidth = 5;
 }
 
-RaceView::RaceView(int level, const std::string& dna) : rig_(std::make_unique<RaceRig>(/*withCamera=*/true)) {
+RaceView::RaceView(int level, const std::string& dna)
+    : rig_(std::make_unique<RaceRig>(/*withCamera=*/true)) {
     rig_->LoadLevel(level);
     std::string parts = dna;
     if (parts.empty()) {
-        Engine::Node* built = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
+        Engine::Node* built =
+            LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
         parts = built ? Autoplay::ChooseDna(*built) : std::string("R");
     }
     rig_->SetDna(parts);
@@ -35,12 +37,15 @@ bool RaceView::PlayerNearWall(float distance) const {
     for (const Wall* wall : Engine::World::Current().FindObjectsOfType<Wall>()) {
         const Engine::Vector3 w = wall->node()->position();
         const float ahead = w.z - at.z;
-        if (std::abs(w.x - at.x) < kLaneHalfWidth && ahead >= 0 && ahead <= distance && wall->RemainingBricks() > 0)
+        if (std::abs(w.x - at.x) < kLaneHalfWidth && ahead >= 0 && ahead <= distance &&
+            wall->RemainingBricks() > 0)
             return true;
     }
     return false;
 }
 
-bool RaceView::Finished() const { return rig_->result() != RaceRig::Result::NONE; }
+bool RaceView::Finished() const {
+    return rig_->result() != RaceRig::Result::NONE;
+}
 
 }  // namespace Racer

@@ -10,7 +10,7 @@ class RaceRig;
 namespace Racer {
 
 class RaceView {
-public:
+  public:
     // Builds level `level` in the current world and starts the race; an empty dna takes the
     // parts the bot would pick for the level.
     RaceView(int level, const std::string& dna);
@@ -21,7 +21,7 @@ public:
     // The player has crossed the line.
     bool Finished() const;
 
-private:
+  private:
     std::unique_ptr<RaceRig> rig_;
 };
 

@@ -17,8 +17,8 @@ Node* AddRect(World& world, const char* name, Node* parent, Vector2 anchorMin, V
     return n;
 }
 
-void AddLabel(World& world, Node* panel, const char* name, const char* text, Vector2 anchorMin, Vector2 anchorMax,
-              int size, const Color& color) {
+void AddLabel(World& world, Node* panel, const char* name, const char* text, Vector2 anchorMin,
+              Vector2 anchorMax, int size, const Color& color) {
     auto* label = AddRect(world, name, panel, anchorMin, anchorMax)->AddComponent<Text>();
     label->text = text;
     label->fontSize = size;
@@ -35,7 +35,8 @@ void AddPanel(World& world) {
     Node* panel = AddRect(world, "Panel", canvasNode, {0.1f, 0.78f}, {0.9f, 0.92f});
     panel->AddComponent<Image>()->color = {0.1f, 0.1f, 0.12f, 0.9f};
     AddLabel(world, panel, "Title", "Parts Race", {0, 0.45f}, {1, 1}, 64, Color::White());
-    AddLabel(world, panel, "Subtitle", "renderer check", {0, 0}, {1, 0.45f}, 36, {1, 0.85f, 0.2f, 1});
+    AddLabel(world, panel, "Subtitle", "renderer check", {0, 0}, {1, 0.45f}, 36,
+             {1, 0.85f, 0.2f, 1});
 }
 
 Node* AddMesh(World& world, const char* name, PrimitiveType shape, const Color& color) {

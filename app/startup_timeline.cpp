@@ -8,7 +8,8 @@
 #include "framework/core/startup/resource_manager.h"
 #include "framework/core/startup/scene_transition_manager.h"
 
-StartupTimeline::StartupTimeline(int restartAfterFrames) : restartAfterFrames_(restartAfterFrames) {}
+StartupTimeline::StartupTimeline(int restartAfterFrames)
+    : restartAfterFrames_(restartAfterFrames) {}
 
 StartupTimeline::~StartupTimeline() {
     if (EventManager::instance) EventManager::RemoveListeners(&events_);
@@ -23,7 +24,8 @@ void StartupTimeline::Print(const std::string& what) const {
 bool StartupTimeline::Boot() {
     if (!Engine::SceneManager::LoadScene("StartupScene")) return false;
     Print("start-up scene loaded");
-    if (!EventManager::instance || !SceneTransitionManager::instance || !ResourceManager::instance) {
+    if (!EventManager::instance || !SceneTransitionManager::instance ||
+        !ResourceManager::instance) {
         Engine::Log::Error("The start-up scene lacks its managers");
         return false;
     }

@@ -6,7 +6,7 @@
 #include <string>
 
 class StartupTimeline {
-public:
+  public:
     // restartAfterFrames: frames after the first Init to ask for a restart (0: never).
     explicit StartupTimeline(int restartAfterFrames);
     ~StartupTimeline();
@@ -16,7 +16,7 @@ public:
     // Call after every frame.
     void AfterFrame();
 
-private:
+  private:
     void Print(const std::string& what) const;
 
     int restartAfterFrames_;

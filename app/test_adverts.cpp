@@ -17,8 +17,10 @@ bool ApplyMode(TestAdProviderInterface& provider, const std::string& mode) {
     float seconds = 0.0f;
     if (const size_t colon = behaviour.find(':'); colon != std::string::npos) {
         const std::string number = behaviour.substr(colon + 1);
-        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
-        if (error != std::errc() || end != number.data() + number.size() || seconds < 0.0f) return false;
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), seconds);
+        if (error != std::errc() || end != number.data() + number.size() || seconds < 0.0f)
+            return false;
         behaviour.resize(colon);
         if (behaviour != "delay") return false;
     }
@@ -38,12 +40,14 @@ bool UseTestAdverts(const std::vector<std::string>& modes) {
     auto* provider = node->AddComponent<TestAdProviderInterface>();
     for (const std::string& mode : modes) {
         if (!ApplyMode(*provider, mode)) {
-            Engine::Log::Error("--ads-test: \"{}\" is not request=behaviour or request=delay:seconds", mode);
+            Engine::Log::Error(
+                "--ads-test: \"{}\" is not request=behaviour or request=delay:seconds", mode);
             return false;
         }
     }
-    Engine::Log::Info("Adverts come from the test provider; console: adtest <request> <behaviour>, "
-                      "adtestdelay <request> <seconds>");
+    Engine::Log::Info(
+        "Adverts come from the test provider; console: adtest <request> <behaviour>, "
+        "adtestdelay <request> <seconds>");
     return true;
 }
 

@@ -9,15 +9,15 @@ struct WindowRunOptions {
     int frames = 0;          // 0 runs until the window closes
     std::string screenshot;  // saves the last frame here when set
     bool sampleScene = false;
-    std::string scene;       // start scene, loaded unless the sample scene is shown
+    std::string scene;  // start scene, loaded unless the sample scene is shown
     int width = 576;
     int height = 1024;
     int autoplayLevels = 0;  // the bot plays this many levels when above 0
     // Above 0: this level is raced at once, without the menus, and the run ends (with the
     // screenshot, when asked for) as the player nears a wall or finishes.
     int raceLevel = 0;
-    std::string dna;  // the player's parts for that race; empty: the bot's choice
-    bool adsTest = false;    // adverts from the test provider, set up with these modes
+    std::string dna;       // the player's parts for that race; empty: the bot's choice
+    bool adsTest = false;  // adverts from the test provider, set up with these modes
     std::vector<std::string> adsTestModes;
 };
 

@@ -1,11 +1,10 @@
 // Instantiating a 200-node template with 300 components: time per clone and heap
 // allocations per node and component, against building the same tree by hand.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "bench/support/allocation_count.h"
 #include "engine/assets/assets.h"
@@ -16,14 +15,14 @@ namespace {
 using namespace Engine;
 
 class Spin : public Component {
-public:
+  public:
     float speed = 1;
     Vector3 axis{0, 1, 0};
     bool local = true;
 };
 
 class Marker : public Component {
-public:
+  public:
     std::string label;
     Color tint;
     int score = 0;
@@ -51,7 +50,8 @@ std::string NodeJson(int i, const std::string& children) {
     json += R"(", "position": [1, 2, 3], "components": [)";
     json += R"({"type": "BenchSpin", "speed": 2, "axis": [1, 0, 0]})";
     if (i % 2 == 0) {
-        json += R"(, {"type": "BenchMarker", "label": "m", "tint": "#FF0000FF", "score": 3, "anchor": )";
+        json +=
+            R"(, {"type": "BenchMarker", "label": "m", "tint": "#FF0000FF", "score": 3, "anchor": )";
         json += i == 0 ? R"({"ref": "."})" : R"({"ref": ".."})";
         json += "}";
     }
@@ -84,7 +84,8 @@ std::string TreeJson() {
 
 struct Fixture {
     Fixture() {
-        dir = std::filesystem::temp_directory_path() / ("racer-bench-" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("racer-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "Props");
         std::ofstream(dir / "Props/Tree.json") << TreeJson();
         AssetFolder::SetRoot(dir);

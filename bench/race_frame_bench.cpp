@@ -186,7 +186,9 @@ RaceCopy CopyRace() {
     return copy;
 }
 
-btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+btVector3 Bt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
 
 // A hand-written race on Bullet: groups keep static things from meeting static things, sensors
 // meet what moves, vehicles push flying bricks.
@@ -221,9 +223,10 @@ struct RawRace : Bench::RawBulletWorld {
             const bool dynamic = b.kind == BodyCopy::DYNAMIC;
             btVector3 inertia(0, 0, 0);
             if (dynamic) shape->calculateLocalInertia(b.mass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(dynamic ? b.mass : 0, nullptr, shape, inertia);
-            info.m_startWorldTransform =
-                btTransform(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w), Bt(b.origin));
+            btRigidBody::btRigidBodyConstructionInfo info(dynamic ? b.mass : 0, nullptr, shape,
+                                                          inertia);
+            info.m_startWorldTransform = btTransform(
+                btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w), Bt(b.origin));
             bodies.push_back(std::make_unique<btRigidBody>(info));
             btRigidBody* body = bodies.back().get();
             body->setUserIndex(b.ground ? 1 : 0);
@@ -232,12 +235,14 @@ struct RawRace : Bench::RawBulletWorld {
                     world.addRigidBody(body, kStatic, kDyn);
                     break;
                 case BodyCopy::SENSOR:
-                    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                    body->setCollisionFlags(body->getCollisionFlags() |
+                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
                     world.addRigidBody(body, kSensor, kDyn | kVehicle);
                     break;
                 case BodyCopy::VEHICLE:
-                    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                            (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+                    body->setCollisionFlags(
+                        body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                        (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
                     body->setActivationState(DISABLE_DEACTIVATION);
                     world.addRigidBody(body, kVehicle, kDyn | kSensor);
                     riders.push_back({body, b.vehicle, b.offset});
@@ -256,7 +261,9 @@ struct RawRace : Bench::RawBulletWorld {
     void FixedStep(const RaceCopy& race, int frame) {
         for (const Rider& r : riders) {
             btTransform t = r.body->getWorldTransform();
-            t.setOrigin(Bt(race.paths[static_cast<size_t>(r.vehicle)].at[static_cast<size_t>(frame)] + r.offset));
+            t.setOrigin(
+                Bt(race.paths[static_cast<size_t>(r.vehicle)].at[static_cast<size_t>(frame)] +
+                   r.offset));
             r.body->setWorldTransform(t);
         }
         world.stepSimulation(kFixedStep, 0);
@@ -268,14 +275,16 @@ struct RawRace : Bench::RawBulletWorld {
     }
 
     // Every hit along the ray, nearest first, as a game reads the ground under it.
-    const btCollisionObject* LastHit(const Vector3& from, const Vector3& direction, float length, bool ground) {
+    const btCollisionObject* LastHit(const Vector3& from, const Vector3& direction, float length,
+                                     bool ground) {
         const btVector3 a = Bt(from), b = Bt(from + direction * length);
         btCollisionWorld::AllHitsRayResultCallback ray(a, b);
         world.rayTest(a, b, ray);
         const int n = ray.m_collisionObjects.size();
         std::vector<std::pair<float, const btCollisionObject*>> hits;
         hits.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) hits.emplace_back(ray.m_hitFractions[i], ray.m_collisionObjects[i]);
+        for (int i = 0; i < n; ++i)
+            hits.emplace_back(ray.m_hitFractions[i], ray.m_collisionObjects[i]);
         std::sort(hits.begin(), hits.end());
         const btCollisionObject* last = nullptr;
         for (const auto& [fraction, object] : hits)
@@ -291,9 +300,13 @@ struct RawRace : Bench::RawBulletWorld {
         }
         for (const VehiclePath& path : race.paths) {
             const Vector3 at = path.at[static_cast<size_t>(frame)];
-            groundHits += LastHit(at + Vector3(0, 10, 5), Vector3(0, -1, 0), Vehicle::PROBE_LENGTH, true) != nullptr;
-            groundHits += LastHit(at + Vector3(0, 10, 20), Vector3(0, -1, 0), Vehicle::PROBE_LENGTH, true) != nullptr;
-            if (path.tank) wallHits += LastHit(at + path.barrel, kForward, Vehicle::GUN_RANGE, false) != nullptr;
+            groundHits += LastHit(at + Vector3(0, 10, 5), Vector3(0, -1, 0), Vehicle::PROBE_LENGTH,
+                                  true) != nullptr;
+            groundHits += LastHit(at + Vector3(0, 10, 20), Vector3(0, -1, 0), Vehicle::PROBE_LENGTH,
+                                  true) != nullptr;
+            if (path.tank)
+                wallHits +=
+                    LastHit(at + path.barrel, kForward, Vehicle::GUN_RANGE, false) != nullptr;
         }
     }
 };
@@ -321,7 +334,8 @@ void RawBulletRaceFrame(benchmark::State& state) {
     groundHits += raw->groundHits;
     state.counters["bodies"] = static_cast<double>(bodies);
     state.counters["flying_bricks"] = static_cast<double>(flying);
-    state.counters["ground_hits/frame"] = static_cast<double>(groundHits) / static_cast<double>(std::max(frames, 1L));
+    state.counters["ground_hits/frame"] =
+        static_cast<double>(groundHits) / static_cast<double>(std::max(frames, 1L));
     if (flying != 40) state.SkipWithError("the race is not the one measured");
 }
 
@@ -342,7 +356,8 @@ void RaceWholeLevel(benchmark::State& state) {
         rig->StartRace();
         state.ResumeTiming();
         const double start = Time::time();
-        for (int f = 0; f < 120 * 60 && rig->result() == RaceRig::Result::NONE; ++f) race->Step(kFrame);
+        for (int f = 0; f < 120 * 60 && rig->result() == RaceRig::Result::NONE; ++f)
+            race->Step(kFrame);
         gameSeconds += Time::time() - start;
         lost += rig->result() == RaceRig::Result::NONE;
         state.PauseTiming();
@@ -352,7 +367,8 @@ void RaceWholeLevel(benchmark::State& state) {
     }
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["race_seconds"] =
-        gameSeconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        gameSeconds /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     if (lost > 0) state.SkipWithError("a race did not finish");
 }
 

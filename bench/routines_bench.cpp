@@ -16,7 +16,7 @@ namespace {
 constexpr int kCount = 1000;
 
 class Ticker : public Engine::Component {
-public:
+  public:
     long ticks = 0;
     Engine::Routine EveryFrame() {
         for (;;) {

@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 // A data folder on the real disk for one benchmark, removed afterwards.
 class BenchDataDir {
-public:
+  public:
     BenchDataDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() / ("racer-bench-" + std::to_string(rd()));
@@ -33,7 +33,7 @@ public:
         std::filesystem::remove_all(path_, ec);
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -75,7 +75,7 @@ BENCHMARK(BM_DurableWriteOnTheCallingThread)->UseRealTime()->Unit(benchmark::kMi
 // The control for the storm: the same frames with writes that finish at once and touch no
 // disk, so what is left of a long frame is the machine, not the disk.
 class NoDiskFileWriter final : public Engine::FileWriter {
-public:
+  public:
     Engine::WriteTicket Submit(Engine::FileWriteJob) override {
         auto state = std::make_shared<Engine::detail::WriteState>();
         state->done = true;
@@ -107,7 +107,8 @@ void BM_SaveStormFrameTimes(benchmark::State& state) {
             for (int k = 0; k < 20 && saved < 1000; ++k, ++saved)
                 SaveRecord("storm" + std::to_string(saved % 10) + ".bin", saved);
             world.Step();
-            frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
+            frameUs.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
             tick += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(tick);
         }
@@ -124,6 +125,11 @@ void BM_SaveStormFrameTimes(benchmark::State& state) {
     state.counters["unwritten"] = writesLeftAtEnd;
     Engine::Platform::SetFileWriter(nullptr);
 }
-BENCHMARK(BM_SaveStormFrameTimes)->Arg(1)->Arg(0)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStormFrameTimes)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

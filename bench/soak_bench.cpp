@@ -50,9 +50,11 @@ void SoakAutoplay(benchmark::State& state) {
         };
         const auto start = std::chrono::steady_clock::now();
         const Racer::HeadlessResult result = Racer::RunHeadless(options);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const long peakEnd = PeakResidentKb();
-        if (!result.loaded || played != kLevels) state.SkipWithError("the bot did not play every level");
+        if (!result.loaded || played != kLevels)
+            state.SkipWithError("the bot did not play every level");
         state.counters["levels_per_s"] = played / seconds;
         state.counters["peak_kB_at_100"] = static_cast<double>(peakEarly);
         state.counters["peak_kB_at_end"] = static_cast<double>(peakEnd);

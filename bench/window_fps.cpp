@@ -24,11 +24,13 @@ void BuildWorld(World& world) {
 
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0, 1);
-    const PrimitiveType shapes[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder};
+    const PrimitiveType shapes[] = {PrimitiveType::Cube, PrimitiveType::Sphere,
+                                    PrimitiveType::Cylinder};
     for (int i = 0; i < 300; ++i) {
         Node* n = world.CreateNode("Mesh");
         n->AddComponent<MeshFilter>()->SetPrimitive(shapes[i % 3]);
-        n->AddComponent<MeshRenderer>()->material()->color = {unit(random), unit(random), unit(random), 1};
+        n->AddComponent<MeshRenderer>()->material()->color = {unit(random), unit(random),
+                                                              unit(random), 1};
         n->SetPosition({float(i % 20) * 1.6f - 15, 0, float(i / 20) * 1.6f - 8});
         n->SetEulerAngles({0, unit(random) * 360, 0});
     }
@@ -39,8 +41,9 @@ void BuildWorld(World& world) {
     // 30 buttons of an image and a label each: 60 graphics.
     for (int i = 0; i < 30; ++i) {
         Node* button = world.CreateNode("Button", canvasNode);
-        button->AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                   {float(i % 5) * 110 - 220, float(i / 5) * 90 - 225}, {100, 70});
+        button->AddComponent<RectTransform>()->Set(
+            {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+            {float(i % 5) * 110 - 220, float(i / 5) * 90 - 225}, {100, 70});
         button->AddComponent<Image>()->color = {0.2f, 0.3f, 0.8f, 0.9f};
         Node* label = world.CreateNode("Text", button);
         label->AddComponent<RectTransform>()->Stretch();
@@ -73,7 +76,8 @@ void BM_WindowFrame(benchmark::State& state) {
         window->PumpEvents(world);
         world.RunFrame();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     world.RemoveSystem(&render);
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

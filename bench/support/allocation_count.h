@@ -12,13 +12,13 @@ long AllocationCount();
 // Counts the allocations from its construction to its destruction and reports them per
 // iteration of the timed loop in the counter `name` (a literal, so naming it allocates nothing).
 class AllocationsPerIteration {
-public:
+  public:
     AllocationsPerIteration(benchmark::State& state, const char* name);
     ~AllocationsPerIteration();
     AllocationsPerIteration(const AllocationsPerIteration&) = delete;
     AllocationsPerIteration& operator=(const AllocationsPerIteration&) = delete;
 
-private:
+  private:
     benchmark::State& state_;
     const char* name_;
     long start_;

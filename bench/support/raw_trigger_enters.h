@@ -11,7 +11,7 @@
 namespace Bench {
 
 class RawTriggerEnters {
-public:
+  public:
     // Pairs that started touching in the step just taken.
     long Update(btCollisionDispatcher& dispatcher) {
         current_.clear();
@@ -19,7 +19,8 @@ public:
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const btCollisionObject* a = m->getBody0();
             const btCollisionObject* b = m->getBody1();
-            if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            if (!((a->getCollisionFlags() | b->getCollisionFlags()) &
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE))
                 continue;
             bool touching = false;
             for (int c = 0; c < m->getNumContacts() && !touching; ++c)
@@ -34,7 +35,7 @@ public:
         return static_cast<long>(entered_.size());
     }
 
-private:
+  private:
     using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
     std::vector<Pair> previous_, current_, entered_;
 };

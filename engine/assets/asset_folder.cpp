@@ -11,7 +11,8 @@ namespace Engine {
 namespace {
 std::filesystem::path& Root() {
     static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("RACER_ASSETS"); env && *env) return std::filesystem::path(env);
+        if (const char* env = std::getenv("RACER_ASSETS"); env && *env)
+            return std::filesystem::path(env);
 #ifdef RACER_ASSET_DIR
         return std::filesystem::path(RACER_ASSET_DIR);
 #else
@@ -22,7 +23,9 @@ std::filesystem::path& Root() {
 }
 }  // namespace
 
-const std::filesystem::path& AssetFolder::root() { return Root(); }
+const std::filesystem::path& AssetFolder::root() {
+    return Root();
+}
 
 void AssetFolder::SetRoot(std::filesystem::path root) {
     Root() = std::move(root);

@@ -14,7 +14,7 @@
 namespace Engine {
 
 class AssetFolder {
-public:
+  public:
     static const std::filesystem::path& root();
     // Also forgets every cached template, since they came from the old folder.
     static void SetRoot(std::filesystem::path root);

@@ -6,9 +6,13 @@
 
 namespace Engine {
 
-void ReadContext::PushField(std::string_view name) { fields_.push_back({std::string(name), 0}); }
+void ReadContext::PushField(std::string_view name) {
+    fields_.push_back({std::string(name), 0});
+}
 
-void ReadContext::PushIndex(size_t index) { fields_.push_back({{}, index}); }
+void ReadContext::PushIndex(size_t index) {
+    fields_.push_back({{}, index});
+}
 
 void ReadContext::PopField() {
     if (!fields_.empty()) fields_.pop_back();

@@ -1,12 +1,11 @@
 #pragma once
 // Where a reader is inside an asset (file, node path, field path), so every error names all
 // three, plus the hooks that templates give readers: node references and template loading.
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -23,9 +22,9 @@ using Json = nlohmann::json;
 // How one kind of node reference field (Ref<Node>, Ref<T>, or an element of a vector of them)
 // is checked against a target and assigned.
 struct NodeRefKind {
-    const std::type_info* type;                           // T of Ref<T>
-    bool wantsComponent;                                  // Ref<T> of a component, not Ref<Node>
-    bool (*accepts)(const Component* candidate);          // is this component a T?
+    const std::type_info* type;                   // T of Ref<T>
+    bool wantsComponent;                          // Ref<T> of a component, not Ref<Node>
+    bool (*accepts)(const Component* candidate);  // is this component a T?
     void (*assign)(void* field, int index, Object* target);
 };
 
@@ -39,7 +38,7 @@ struct PendingNodeRef {
 };
 
 class ReadContext {
-public:
+  public:
     explicit ReadContext(std::string file) : file_(std::move(file)) {}
 
     const std::string& file() const { return file_; }
@@ -79,7 +78,7 @@ public:
     // Template references ("Props/Brick"); set by whoever can load templates.
     std::function<TemplateRef(std::string_view path, ReadContext& ctx)> loadTemplate;
 
-private:
+  private:
     std::string Describe(std::string_view what) const;
 
     std::string file_;

@@ -119,14 +119,17 @@ StructInfo& TypeRegistry::AddStruct(std::string name, std::type_index type) {
     return *raw;
 }
 
-void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) { Reg().enums[type] = std::move(info); }
+void TypeRegistry::AddEnum(std::type_index type, EnumInfo info) {
+    Reg().enums[type] = std::move(info);
+}
 
 void TypeRegistry::AddValueType(std::type_index type, ValueTypeInfo info) {
     Reg().valueTypes[type] = std::move(info);
 }
 
 bool ReadFields(const StructInfo& info, void* object, const Json& j, ReadContext& ctx,
-                std::vector<const FieldInfo*>* fieldsSet, const std::vector<std::string_view>& skip) {
+                std::vector<const FieldInfo*>* fieldsSet,
+                const std::vector<std::string_view>& skip) {
     if (!j.is_object()) return ctx.Fail(fmt::format("expected an object of {} fields", info.name));
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -290,7 +293,8 @@ bool ReadRegistered(void* out, std::type_index type, const Json& j, ReadContext&
         --ctx.nesting;
         return ok;
     }
-    if (const ValueTypeInfo* info = TypeRegistry::FindValueType(type)) return info->read(out, j, ctx);
+    if (const ValueTypeInfo* info = TypeRegistry::FindValueType(type))
+        return info->read(out, j, ctx);
     return ctx.Fail("this field's type is not registered");
 }
 

@@ -99,7 +99,7 @@ struct ValueTypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static const ComponentType* FindComponent(std::string_view name);
     static const ComponentType* FindComponent(std::type_index type);
     static const StructInfo* FindStruct(std::type_index type);
@@ -164,10 +164,12 @@ void AssignRef(void* field, int index, Object* target) {
         return;
     }
     auto& list = *static_cast<std::vector<Ref<T>>*>(field);
-    if (static_cast<size_t>(index) < list.size()) list[static_cast<size_t>(index)] = dynamic_cast<T*>(target);
+    if (static_cast<size_t>(index) < list.size())
+        list[static_cast<size_t>(index)] = dynamic_cast<T*>(target);
 }
 template <class T>
-const NodeRefKind kNodeRefKind{&typeid(T), !std::is_same_v<T, Node>, &AcceptsComponent<T>, &AssignRef<T>};
+const NodeRefKind kNodeRefKind{&typeid(T), !std::is_same_v<T, Node>, &AcceptsComponent<T>,
+                               &AssignRef<T>};
 }  // namespace Detail
 
 template <class T>
@@ -247,19 +249,19 @@ namespace Reflect {
 
 template <class T, class Info>
 class FieldList {
-public:
+  public:
     explicit FieldList(Info& info) : info_(&info) {}
 
     template <class M>
     FieldList& Field(std::string name, M T::*member) {
-        info_->fields.push_back(
-            {std::move(name),
-             [member](void* o, const Json& j, ReadContext& ctx) {
-                 return ReadValue(static_cast<T*>(o)->*member, j, ctx);
-             },
-             [member](void* dst, const void* src) {
-                 static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;
-             }});
+        info_->fields.push_back({std::move(name),
+                                 [member](void* o, const Json& j, ReadContext& ctx) {
+                                     return ReadValue(static_cast<T*>(o)->*member, j, ctx);
+                                 },
+                                 [member](void* dst, const void* src) {
+                                     static_cast<T*>(dst)->*member =
+                                         static_cast<const T*>(src)->*member;
+                                 }});
         return *this;
     }
     template <class M, class Reader>
@@ -279,31 +281,33 @@ public:
     template <class B>
     FieldList& Base() {
         static_assert(std::is_base_of_v<B, T>);
-        info_->pendingBases.push_back({typeid(B), [](StructInfo& derived, const StructInfo& base) {
-            std::vector<FieldInfo> inherited;
-            for (const FieldInfo& f : base.fields) {
-                inherited.push_back(
-                    {f.name,
-                     [read = f.read](void* o, const Json& j, ReadContext& ctx) {
-                         return read(static_cast<B*>(static_cast<T*>(o)), j, ctx);
-                     },
-                     [copy = f.copy](void* dst, const void* src) {
-                         copy(static_cast<B*>(static_cast<T*>(dst)),
-                              static_cast<const B*>(static_cast<const T*>(src)));
-                     }});
-            }
-            derived.fields.insert(derived.fields.begin(), inherited.begin(), inherited.end());
-        }});
+        info_->pendingBases.push_back(
+            {typeid(B), [](StructInfo& derived, const StructInfo& base) {
+                 std::vector<FieldInfo> inherited;
+                 for (const FieldInfo& f : base.fields) {
+                     inherited.push_back(
+                         {f.name,
+                          [read = f.read](void* o, const Json& j, ReadContext& ctx) {
+                              return read(static_cast<B*>(static_cast<T*>(o)), j, ctx);
+                          },
+                          [copy = f.copy](void* dst, const void* src) {
+                              copy(static_cast<B*>(static_cast<T*>(dst)),
+                                   static_cast<const B*>(static_cast<const T*>(src)));
+                          }});
+                 }
+                 derived.fields.insert(derived.fields.begin(), inherited.begin(), inherited.end());
+             }});
         return *this;
     }
 
-private:
+  private:
     Info* info_;
 };
 
 template <class T>
 FieldList<T, ComponentType> Component(std::string name) {
-    static_assert(std::is_base_of_v<Engine::Component, T>, "register components derived from Component");
+    static_assert(std::is_base_of_v<Engine::Component, T>,
+                  "register components derived from Component");
     ComponentType& type = TypeRegistry::AddComponent(std::move(name), typeid(T));
     type.size = sizeof(T);
     type.create = [] { return std::unique_ptr<Engine::Component>(std::make_unique<T>()); };

@@ -42,8 +42,12 @@ TemplateRef Resources::Load(std::string_view path) {
     return loaded;
 }
 
-void Resources::UnloadAll() { TheCache().templates.clear(); }
+void Resources::UnloadAll() {
+    TheCache().templates.clear();
+}
 
-size_t Resources::cachedCount() { return TheCache().templates.size(); }
+size_t Resources::cachedCount() {
+    return TheCache().templates.size();
+}
 
 }  // namespace Engine

@@ -10,7 +10,7 @@
 namespace Engine {
 
 class Resources {
-public:
+  public:
     static constexpr int kMaxTemplateNesting = 16;
 
     // The template at "Levels/Level3" (<assets>/Levels/Level3.json), read once and cached.

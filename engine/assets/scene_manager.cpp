@@ -11,7 +11,7 @@ namespace Engine {
 
 // Advances background loads once per frame; owned by the world it runs in.
 class SceneLoader final : public System {
-public:
+  public:
     void Add(std::shared_ptr<AsyncOperation> op) { operations_.push_back(std::move(op)); }
 
     void Update() override {
@@ -77,7 +77,7 @@ public:
         }
     }
 
-private:
+  private:
     static void Next(AsyncOperation& op, AsyncOperation::Stage stage, float progress) {
         op.stage_ = stage;
         op.progress_ = progress;

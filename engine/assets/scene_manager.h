@@ -17,7 +17,7 @@
 namespace Engine {
 
 class AsyncOperation {
-public:
+  public:
     // 0 to 0.9 while loading, 0.9 while waiting for activation, 1 once done.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
@@ -26,7 +26,7 @@ public:
     // When false, a loaded scene waits at 0.9 instead of replacing the active one.
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneLoader;
     friend class SceneManager;
     enum class Stage { Read, Parse, Describe, Build, WaitForActivation, Done };
@@ -43,7 +43,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     // Nodes built per frame by a background load.
     static constexpr size_t kNodesPerFrame = 64;
 

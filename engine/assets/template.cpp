@@ -20,7 +20,8 @@ bool Template::Builder::Step(size_t maxNodes) {
     const auto& entries = source_.nodes_;
     for (size_t done = 0; done < maxNodes && nodes_.size() < entries.size(); ++done) {
         const NodeEntry& e = entries[nodes_.size()];
-        auto node = std::make_unique<Node>(e.parent < 0 && cloneNames_ ? source_.name_ + "(Clone)" : e.name);
+        auto node = std::make_unique<Node>(e.parent < 0 && cloneNames_ ? source_.name_ + "(Clone)"
+                                                                       : e.name);
         if (e.tag != "Untagged") node->SetTag(e.tag);
         node->SetLayer(e.layer);
         node->SetLocalPosition(e.position);
@@ -47,7 +48,8 @@ std::vector<std::unique_ptr<Node>> Template::Builder::Finish() {
         if (link.node >= nodes_.size() || link.targetNode >= nodes_.size()) continue;
         const auto& components = nodes_[link.node]->components();
         if (link.component >= components.size()) continue;
-        const Template::ComponentEntry& entry = source_.nodes_[link.node].components[link.component];
+        const Template::ComponentEntry& entry =
+            source_.nodes_[link.node].components[link.component];
         char* object = static_cast<char*>(entry.type->toObject(components[link.component].get()));
         Node* targetNode = nodes_[link.targetNode];
         Object* target = targetNode;
@@ -101,8 +103,9 @@ std::unique_ptr<Node> CopyNode(const Node& original, std::string name) {
     for (const auto& component : original.components()) {
         const ComponentType* type = TypeRegistry::FindComponent(typeid(*component));
         if (!type) {
-            Log::Warning("A copy of \"{}\" leaves out a component the reflection table does not know",
-                         original.name());
+            Log::Warning(
+                "A copy of \"{}\" leaves out a component the reflection table does not know",
+                original.name());
             continue;
         }
         std::vector<const FieldInfo*> fields;

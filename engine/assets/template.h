@@ -14,7 +14,7 @@
 namespace Engine {
 
 class Template {
-public:
+  public:
     struct ComponentEntry {
         const ComponentType* type = nullptr;
         std::unique_ptr<Component> prototype;
@@ -45,7 +45,7 @@ public:
 
     // Builds detached copies step by step (a scene load spreads this over frames).
     class Builder {
-    public:
+      public:
         Builder(const Template& source, bool cloneNames);
         // Builds up to maxNodes more nodes; true once every node exists.
         bool Step(size_t maxNodes);
@@ -53,7 +53,7 @@ public:
         // Wires node references and hands over the roots. Call once Step returned true.
         std::vector<std::unique_ptr<Node>> Finish();
 
-    private:
+      private:
         const Template& source_;
         bool cloneNames_;
         std::vector<Node*> nodes_;
@@ -71,7 +71,7 @@ public:
     // the template, whatever its root node is called.
     std::unique_ptr<Node> BuildClone() const;
 
-private:
+  private:
     friend class TemplateLoader;
     std::string path_;
     std::string name_;

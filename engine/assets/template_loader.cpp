@@ -30,7 +30,9 @@ TemplateRef TemplateLoader::Load(const Json& json, std::string path, bool scene)
     result->path_ = path;
     result->name_ = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     ReadContext ctx(path + ".json");
-    ctx.loadTemplate = [](std::string_view nested, ReadContext&) { return Resources::Load(nested); };
+    ctx.loadTemplate = [](std::string_view nested, ReadContext&) {
+        return Resources::Load(nested);
+    };
     TemplateLoader loader(*result, ctx);
     const bool ok = ctx.Guard([&] { return loader.ReadAll(json, scene); });
     return ok ? result : nullptr;
@@ -58,7 +60,8 @@ bool TemplateLoader::AddNode(Template::NodeEntry entry) {
 }
 
 bool TemplateLoader::ReadNode(const Json& j, int parent, int depth) {
-    if (depth > kMaxNodeDepth) return ctx_.Fail(fmt::format("nodes nested deeper than {}", kMaxNodeDepth));
+    if (depth > kMaxNodeDepth)
+        return ctx_.Fail(fmt::format("nodes nested deeper than {}", kMaxNodeDepth));
     if (!j.is_object()) return ctx_.Fail("expected a node object");
     if (j.contains("prefab")) return ReadInstance(j, parent, depth);
     Template::NodeEntry entry;
@@ -110,7 +113,8 @@ bool TemplateLoader::ReadInstance(const Json& j, int parent, int depth) {
         copy.scale = e.scale;
         copy.parent = e.parent < 0 ? parent : e.parent + static_cast<int>(base);
         for (const Template::ComponentEntry& c : e.components)
-            copy.components.push_back({c.type, c.type->Clone(*c.prototype, c.fieldsSet), c.fieldsSet});
+            copy.components.push_back(
+                {c.type, c.type->Clone(*c.prototype, c.fieldsSet), c.fieldsSet});
         out_.nodes_.push_back(std::move(copy));
     }
     for (Template::Link link : nested->links_) {
@@ -149,12 +153,14 @@ bool TemplateLoader::ReadChildren(uint32_t index, const Json& list, int depth, b
             if (!path.is_string()) return ctx_.Fail("an override's path must be a string");
             const int target = FindDescendant(index, path.get<std::string>());
             if (target < 0)
-                return ctx_.Fail(fmt::format("no node \"{}\" to override", path.get<std::string>()));
+                return ctx_.Fail(
+                    fmt::format("no node \"{}\" to override", path.get<std::string>()));
             if (child.contains("prefab"))
                 return ctx_.Fail("an override cannot turn a node into a template instance");
             ctx_.PopField();
             if (depth + 1 > kMaxNodeDepth) return ctx_.Fail("overrides nested too deeply");
-            if (!ApplyOverride(static_cast<uint32_t>(target), child, depth + 1, false)) return false;
+            if (!ApplyOverride(static_cast<uint32_t>(target), child, depth + 1, false))
+                return false;
         } else if (!ReadNode(child, static_cast<int>(index), depth + 1)) {
             return false;
         }
@@ -249,7 +255,8 @@ void TemplateLoader::DropLinks(uint32_t node, uint32_t component, const Json& fi
 
 int TemplateLoader::FindChild(int parent, std::string_view name) const {
     for (size_t i = static_cast<size_t>(std::max(parent, -1) + 1); i < out_.nodes_.size(); ++i)
-        if (out_.nodes_[i].parent == parent && out_.nodes_[i].name == name) return static_cast<int>(i);
+        if (out_.nodes_[i].parent == parent && out_.nodes_[i].name == name)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -315,8 +322,9 @@ bool TemplateLoader::ResolveReferences() {
         link.field = p.ref.field;
         if (p.ref.kind->wantsComponent) {
             const auto& candidates = out_.nodes_[static_cast<size_t>(current)].components;
-            auto it = std::find_if(candidates.begin(), candidates.end(),
-                                   [&](const auto& c) { return p.ref.kind->accepts(c.prototype.get()); });
+            auto it = std::find_if(candidates.begin(), candidates.end(), [&](const auto& c) {
+                return p.ref.kind->accepts(c.prototype.get());
+            });
             if (it == candidates.end()) {
                 const ComponentType* wanted = TypeRegistry::FindComponent(*p.ref.kind->type);
                 return ctx_.Fail(fmt::format("node \"{}\" has no {} component", PathOf(current),

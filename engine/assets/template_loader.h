@@ -23,14 +23,14 @@
 namespace Engine {
 
 class TemplateLoader {
-public:
+  public:
     static constexpr int kMaxNodeDepth = 64;
     static constexpr size_t kMaxNodes = 100000;
 
     // `json` is a node object (template) or an array of root nodes (scene).
     static TemplateRef Load(const Json& json, std::string path, bool scene);
 
-private:
+  private:
     struct PendingRef {
         uint32_t node;
         uint32_t component;

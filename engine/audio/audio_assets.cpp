@@ -73,14 +73,16 @@ bool ReadMixerGroup(std::shared_ptr<AudioMixerGroup>& out, const Json& j, ReadCo
     return ctx.Fail("mixer \"" + at.mixer + "\" has no group \"" + at.group + "\"");
 }
 
-const bool audioValueTypes = Reflect::Type<std::shared_ptr<AudioClip>>("AudioClip", ReadClip) &&
-                             Reflect::Type<std::shared_ptr<AudioMixerGroup>>("AudioMixerGroup", ReadMixerGroup);
+const bool audioValueTypes =
+    Reflect::Type<std::shared_ptr<AudioClip>>("AudioClip", ReadClip) &&
+    Reflect::Type<std::shared_ptr<AudioMixerGroup>>("AudioMixerGroup", ReadMixerGroup);
 const auto mixerGroupAssetStruct = Reflect::Struct<MixerGroupAsset>("AudioMixerGroupAsset")
                                        .Field("name", &MixerGroupAsset::name)
                                        .Field("parent", &MixerGroupAsset::parent)
                                        .Field("exposed", &MixerGroupAsset::exposed)
                                        .Field("volumeDb", &MixerGroupAsset::volumeDb);
-const auto mixerAssetStruct = Reflect::Struct<MixerAsset>("AudioMixerAsset").Field("groups", &MixerAsset::groups);
+const auto mixerAssetStruct =
+    Reflect::Struct<MixerAsset>("AudioMixerAsset").Field("groups", &MixerAsset::groups);
 const auto mixerGroupPathStruct = Reflect::Struct<MixerGroupPath>("AudioMixerGroupPath")
                                       .Field("mixer", &MixerGroupPath::mixer)
                                       .Field("group", &MixerGroupPath::group);

@@ -8,11 +8,12 @@
 namespace Engine {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     // A voice id for the sound now playing, or -1 when it could not start.
-    virtual int Play(const std::shared_ptr<AudioClip>& clip, float pitch, bool loop, float volume) = 0;
+    virtual int Play(const std::shared_ptr<AudioClip>& clip, float pitch, bool loop,
+                     float volume) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void Stop(int voice) = 0;
     // Prepares a clip for playing at pitch 1, so its first play does not wait for conversion.
@@ -22,7 +23,7 @@ public:
 };
 
 class NullAudioBackend final : public AudioBackend {
-public:
+  public:
     const char* name() const override { return "null"; }
     int Play(const std::shared_ptr<AudioClip>&, float, bool, float) override { return ++plays; }
     void SetVolume(int, float) override {}

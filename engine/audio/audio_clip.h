@@ -8,7 +8,7 @@
 namespace Engine {
 
 class AudioClip {
-public:
+  public:
     AudioClip(std::string name, int frequency, int channels, std::vector<int16_t> samples);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -21,8 +21,12 @@ public:
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
     const std::vector<int16_t>& samples() const { return samples_; }
-    size_t sampleFrames() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
-    float length() const { return frequency_ > 0 ? float(sampleFrames()) / float(frequency_) : 0.0f; }
+    size_t sampleFrames() const {
+        return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0;
+    }
+    float length() const {
+        return frequency_ > 0 ? float(sampleFrames()) / float(frequency_) : 0.0f;
+    }
 
     // Backend bookkeeping: the sound converted for the output device, per pitch.
     struct DeviceData {
@@ -30,7 +34,7 @@ public:
     };
     std::unique_ptr<DeviceData> deviceData;
 
-private:
+  private:
     std::string name_;
     int frequency_;
     int channels_;

@@ -6,8 +6,12 @@
 
 namespace Engine {
 
-float DecibelsToLinear(float db) { return db <= -80.0f ? 0.0f : std::pow(10.0f, db / 20.0f); }
-float LinearToDecibels(float linear) { return linear <= 1e-4f ? -80.0f : 20.0f * std::log10(linear); }
+float DecibelsToLinear(float db) {
+    return db <= -80.0f ? 0.0f : std::pow(10.0f, db / 20.0f);
+}
+float LinearToDecibels(float linear) {
+    return linear <= 1e-4f ? -80.0f : 20.0f * std::log10(linear);
+}
 
 float AudioMixerGroup::EffectiveVolume() const {
     float v = DecibelsToLinear(volumeDb);
@@ -16,19 +20,22 @@ float AudioMixerGroup::EffectiveVolume() const {
 }
 
 AudioMixer::AudioMixer(std::string name)
-    : name_(std::move(name)), master_(std::make_shared<AudioMixerGroup>("Master", std::weak_ptr<AudioMixerGroup>{})) {
+    : name_(std::move(name)),
+      master_(std::make_shared<AudioMixerGroup>("Master", std::weak_ptr<AudioMixerGroup>{})) {
     groups_.push_back(master_);
 }
 
-std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name, std::string exposedName,
-                                                      const std::shared_ptr<AudioMixerGroup>& parent) {
-    auto g = std::make_shared<AudioMixerGroup>(std::move(name), parent ? parent : master_, weak_from_this());
+std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(
+    std::string name, std::string exposedName, const std::shared_ptr<AudioMixerGroup>& parent) {
+    auto g = std::make_shared<AudioMixerGroup>(std::move(name), parent ? parent : master_,
+                                               weak_from_this());
     groups_.push_back(g);
     if (!exposedName.empty()) exposed_.push_back({std::move(exposedName), g});
     return g;
 }
 
-std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std::string_view path) const {
+std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(
+    std::string_view path) const {
     std::vector<std::shared_ptr<AudioMixerGroup>> out;
     for (const auto& g : groups_)
         if (g->name() == path) out.push_back(g);

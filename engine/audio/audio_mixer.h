@@ -12,8 +12,9 @@ namespace Engine {
 class AudioMixer;
 
 class AudioMixerGroup {
-public:
-    AudioMixerGroup(std::string name, std::weak_ptr<AudioMixerGroup> parent, std::weak_ptr<AudioMixer> mixer = {})
+  public:
+    AudioMixerGroup(std::string name, std::weak_ptr<AudioMixerGroup> parent,
+                    std::weak_ptr<AudioMixer> mixer = {})
         : name_(std::move(name)), parent_(std::move(parent)), mixer_(std::move(mixer)) {}
     const std::string& name() const { return name_; }
     // The mixer of a group added with AddGroup to a mixer held by a shared_ptr; else null.
@@ -22,21 +23,22 @@ public:
     // This group's gain times its parents', as a linear factor (-80 dB and below is silence).
     float EffectiveVolume() const;
 
-private:
+  private:
     std::string name_;
     std::weak_ptr<AudioMixerGroup> parent_;
     std::weak_ptr<AudioMixer> mixer_;
 };
 
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
-public:
+  public:
     explicit AudioMixer(std::string name = "Mixer");
     const std::string& name() const { return name_; }
     const std::shared_ptr<AudioMixerGroup>& master() const { return master_; }
 
     // A group under parent (the master when null); its volume exposed as exposedName if given.
-    std::shared_ptr<AudioMixerGroup> AddGroup(std::string name, std::string exposedName = {},
-                                              const std::shared_ptr<AudioMixerGroup>& parent = nullptr);
+    std::shared_ptr<AudioMixerGroup> AddGroup(
+        std::string name, std::string exposedName = {},
+        const std::shared_ptr<AudioMixerGroup>& parent = nullptr);
     // Groups named name, or the first group whose name starts with it ("" is every group).
     std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(std::string_view path) const;
 
@@ -49,7 +51,7 @@ public:
     // Null, with the error logged, when the file is missing or faulty.
     static std::shared_ptr<AudioMixer> Load(std::string_view path);
 
-private:
+  private:
     struct Exposed {
         std::string name;
         std::shared_ptr<AudioMixerGroup> group;

@@ -11,7 +11,7 @@
 namespace Engine {
 
 class AudioSource final : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;  // 0..1
     float pitch = 1;   // playback speed; must be above 0
@@ -32,7 +32,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     bool playing_ = false;
     float position_ = 0;
     int voice_ = -1;

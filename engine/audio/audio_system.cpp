@@ -8,7 +8,8 @@ namespace {
 AudioSystem* g_current = nullptr;
 }
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)), previous_(g_current) {
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
+    : backend_(std::move(backend)), previous_(g_current) {
     g_current = this;
 }
 
@@ -21,7 +22,9 @@ std::unique_ptr<AudioBackend> AudioSystem::OpenDeviceOrNull() {
     return std::make_unique<NullAudioBackend>();
 }
 
-AudioSystem* AudioSystem::Current() { return g_current; }
+AudioSystem* AudioSystem::Current() {
+    return g_current;
+}
 
 AudioBackend& AudioSystem::CurrentBackend() {
     static NullAudioBackend silent;

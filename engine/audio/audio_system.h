@@ -9,7 +9,7 @@
 namespace Engine {
 
 class AudioSystem final : public System {
-public:
+  public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -25,7 +25,7 @@ public:
 
     void LateUpdate() override { backend_->Update(); }
 
-private:
+  private:
     std::unique_ptr<AudioBackend> backend_;
     AudioSystem* previous_ = nullptr;
 };

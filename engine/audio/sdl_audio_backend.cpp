@@ -27,12 +27,15 @@ struct Converted final : AudioClip::DeviceData {
     }
 };
 
-int ToMixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int ToMixVolume(float v) {
+    return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Warning("No audio device ({}); running without sound", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -72,9 +75,10 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip, flo
         // Playing at pitch p is playing the samples as if they were recorded at p times their rate.
         SDL_AudioCVT cvt;
         const int sourceRate = std::max(1, clip->frequency() * key / 100);
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), sourceRate, format_,
-                              static_cast<Uint8>(channels_), frequency_) < 0) {
-            Log::Error("Sound {} cannot be converted for the device: {}", clip->name(), SDL_GetError());
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), sourceRate,
+                              format_, static_cast<Uint8>(channels_), frequency_) < 0) {
+            Log::Error("Sound {} cannot be converted for the device: {}", clip->name(),
+                       SDL_GetError());
             return nullptr;
         }
         const size_t bytes = clip->samples().size() * sizeof(int16_t);
@@ -83,11 +87,13 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip, flo
         cvt.buf = entry.bytes.data();
         cvt.len = static_cast<int>(bytes);
         if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-            Log::Error("Sound {} cannot be converted for the device: {}", clip->name(), SDL_GetError());
+            Log::Error("Sound {} cannot be converted for the device: {}", clip->name(),
+                       SDL_GetError());
             return nullptr;
         }
         entry.bytes.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes);
-        entry.chunk = Mix_QuickLoad_RAW(entry.bytes.data(), static_cast<Uint32>(entry.bytes.size()));
+        entry.chunk =
+            Mix_QuickLoad_RAW(entry.bytes.data(), static_cast<Uint32>(entry.bytes.size()));
     }
     return entry.chunk;
 }
@@ -96,7 +102,8 @@ void SdlAudioBackend::Preload(const std::shared_ptr<AudioClip>& clip) {
     if (clip && !clip->samples().empty()) ChunkFor(clip, 1);
 }
 
-int SdlAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float pitch, bool loop, float volume) {
+int SdlAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float pitch, bool loop,
+                          float volume) {
     if (!clip || clip->samples().empty() || pitch <= 0) return -1;
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (!chunk) return -1;
@@ -118,7 +125,8 @@ void SdlAudioBackend::Stop(int voice) {
 
 void SdlAudioBackend::Update() {
     for (int c = 0; c < kChannels; ++c)
-        if (playing_[static_cast<size_t>(c)] && !Mix_Playing(c)) playing_[static_cast<size_t>(c)].reset();
+        if (playing_[static_cast<size_t>(c)] && !Mix_Playing(c))
+            playing_[static_cast<size_t>(c)].reset();
 }
 
 }  // namespace Engine

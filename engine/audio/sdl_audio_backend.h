@@ -11,7 +11,7 @@ struct Mix_Chunk;
 namespace Engine {
 
 class SdlAudioBackend final : public AudioBackend {
-public:
+  public:
     // Null, logged once, when no audio device opens.
     static std::unique_ptr<SdlAudioBackend> Open();
     ~SdlAudioBackend() override;
@@ -25,7 +25,7 @@ public:
 
     static constexpr int kChannels = 32;
 
-private:
+  private:
     SdlAudioBackend(int frequency, uint16_t format, int channels);
     int Channel(int voice) const;
     // The clip converted for the device at this pitch, made on first use; null when it cannot be.

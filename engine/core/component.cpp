@@ -61,8 +61,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return World::Current().StartRoutine(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { World::Current().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    World::Current().StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { World::Current().StopRoutinesOf(this); }
+void Component::StopAllRoutines() {
+    World::Current().StopRoutinesOf(this);
+}
 
 }  // namespace Engine

@@ -11,7 +11,7 @@ class Node;
 class Collider;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -58,13 +58,13 @@ public:
         }
     }
 
-protected:
+  protected:
     // For components that override none of Update, FixedUpdate, LateUpdate and
     // OnApplicationPause (meshes, colliders, bodies: most of a level): the world leaves them out
     // of its per-frame passes. Call it from the constructor of a final class.
     void StayOutOfFramePasses() { inFramePasses_ = false; }
 
-private:
+  private:
     friend class Node;
     friend class World;
     void LogHookFailure(const char* hook) const noexcept;

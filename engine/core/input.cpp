@@ -15,83 +15,94 @@ KeyCode KeyFromChar(char c) {
 }
 
 const char* KeyName(KeyCode key) {
-    static constexpr const char* names[] = {
-    "None",
-    "Escape",
-    "Return",
-    "Space",
-    "Backspace",
-    "Tab",
-    "BackQuote",
-    "LeftShift",
-    "RightShift",
-    "LeftControl",
-    "RightControl",
-    "LeftAlt",
-    "RightAlt",
-    "UpArrow",
-    "DownArrow",
-    "LeftArrow",
-    "RightArrow",
-    "A",
-    "B",
-    "C",
-    "D",
-    "E",
-    "F",
-    "G",
-    "H",
-    "I",
-    "J",
-    "K",
-    "L",
-    "M",
-    "N",
-    "O",
-    "P",
-    "Q",
-    "R",
-    "S",
-    "T",
-    "U",
-    "V",
-    "W",
-    "X",
-    "Y",
-    "Z",
-    "Alpha0",
-    "Alpha1",
-    "Alpha2",
-    "Alpha3",
-    "Alpha4",
-    "Alpha5",
-    "Alpha6",
-    "Alpha7",
-    "Alpha8",
-    "Alpha9",
-    "F1",
-    "F2",
-    "F3",
-    "F4",
-    "F5",
-    "F6",
-    "F7",
-    "F8",
-    "F9",
-    "F10",
-    "F11",
-    "F12"};
+    static constexpr const char* names[] = {"None",
+                                            "Escape",
+                                            "Return",
+                                            "Space",
+                                            "Backspace",
+                                            "Tab",
+                                            "BackQuote",
+                                            "LeftShift",
+                                            "RightShift",
+                                            "LeftControl",
+                                            "RightControl",
+                                            "LeftAlt",
+                                            "RightAlt",
+                                            "UpArrow",
+                                            "DownArrow",
+                                            "LeftArrow",
+                                            "RightArrow",
+                                            "A",
+                                            "B",
+                                            "C",
+                                            "D",
+                                            "E",
+                                            "F",
+                                            "G",
+                                            "H",
+                                            "I",
+                                            "J",
+                                            "K",
+                                            "L",
+                                            "M",
+                                            "N",
+                                            "O",
+                                            "P",
+                                            "Q",
+                                            "R",
+                                            "S",
+                                            "T",
+                                            "U",
+                                            "V",
+                                            "W",
+                                            "X",
+                                            "Y",
+                                            "Z",
+                                            "Alpha0",
+                                            "Alpha1",
+                                            "Alpha2",
+                                            "Alpha3",
+                                            "Alpha4",
+                                            "Alpha5",
+                                            "Alpha6",
+                                            "Alpha7",
+                                            "Alpha8",
+                                            "Alpha9",
+                                            "F1",
+                                            "F2",
+                                            "F3",
+                                            "F4",
+                                            "F5",
+                                            "F6",
+                                            "F7",
+                                            "F8",
+                                            "F9",
+                                            "F10",
+                                            "F11",
+                                            "F12"};
     static_assert(std::size(names) == static_cast<size_t>(KeyCode::Count));
     const auto i = static_cast<size_t>(key);
     return i < std::size(names) ? names[i] : "None";
 }
 
-void InputState::QueuePointerDown(const Vector2& p) { queue_.push_back({Kind::PointerDown, p, {}, 0}); }
-void InputState::QueuePointerMove(const Vector2& p) { queue_.push_back({Kind::PointerMove, p, {}, 0}); }
-void InputState::QueuePointerUp(const Vector2& p) { queue_.push_back({Kind::PointerUp, p, {}, 0}); }
-void InputState::QueueKeyDown(KeyCode k) { queue_.push_back({Kind::KeyDown, {}, k, 0}); }
-void InputState::QueueKeyUp(KeyCode k) { queue_.push_back({Kind::KeyUp, {}, k, 0}); }
-void InputState::QueueTouchCount(int n) { queue_.push_back({Kind::TouchCount, {}, {}, n}); }
+void InputState::QueuePointerDown(const Vector2& p) {
+    queue_.push_back({Kind::PointerDown, p, {}, 0});
+}
+void InputState::QueuePointerMove(const Vector2& p) {
+    queue_.push_back({Kind::PointerMove, p, {}, 0});
+}
+void InputState::QueuePointerUp(const Vector2& p) {
+    queue_.push_back({Kind::PointerUp, p, {}, 0});
+}
+void InputState::QueueKeyDown(KeyCode k) {
+    queue_.push_back({Kind::KeyDown, {}, k, 0});
+}
+void InputState::QueueKeyUp(KeyCode k) {
+    queue_.push_back({Kind::KeyUp, {}, k, 0});
+}
+void InputState::QueueTouchCount(int n) {
+    queue_.push_back({Kind::TouchCount, {}, {}, n});
+}
 
 void InputState::BeginFrame() {
     pointerDown_ = pointerUp_ = false;
@@ -120,7 +131,9 @@ void InputState::BeginFrame() {
                 }
                 break;
             }
-            case Kind::PointerMove: pointerPosition_ = e.position; break;
+            case Kind::PointerMove:
+                pointerPosition_ = e.position;
+                break;
             case Kind::KeyDown:
             case Kind::KeyUp: {
                 const size_t i = Index(e.key);
@@ -136,7 +149,9 @@ void InputState::BeginFrame() {
                 }
                 break;
             }
-            case Kind::TouchCount: touchCount_ = e.count; break;
+            case Kind::TouchCount:
+                touchCount_ = e.count;
+                break;
         }
         if (deferred) break;
     }
@@ -149,14 +164,32 @@ bool InputState::anyKeyDown() const {
     return pointerDown_;
 }
 
-bool Input::GetMouseButtonDown(int b) { return World::Current().input().GetMouseButtonDown(b); }
-bool Input::GetMouseButton(int b) { return World::Current().input().GetMouseButton(b); }
-bool Input::GetMouseButtonUp(int b) { return World::Current().input().GetMouseButtonUp(b); }
-Vector2 Input::mousePosition() { return World::Current().input().mousePosition(); }
-int Input::touchCount() { return World::Current().input().touchCount(); }
-bool Input::GetKeyDown(KeyCode k) { return World::Current().input().GetKeyDown(k); }
-bool Input::GetKey(KeyCode k) { return World::Current().input().GetKey(k); }
-bool Input::GetKeyUp(KeyCode k) { return World::Current().input().GetKeyUp(k); }
-bool Input::anyKeyDown() { return World::Current().input().anyKeyDown(); }
+bool Input::GetMouseButtonDown(int b) {
+    return World::Current().input().GetMouseButtonDown(b);
+}
+bool Input::GetMouseButton(int b) {
+    return World::Current().input().GetMouseButton(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+    return World::Current().input().GetMouseButtonUp(b);
+}
+Vector2 Input::mousePosition() {
+    return World::Current().input().mousePosition();
+}
+int Input::touchCount() {
+    return World::Current().input().touchCount();
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return World::Current().input().GetKeyDown(k);
+}
+bool Input::GetKey(KeyCode k) {
+    return World::Current().input().GetKey(k);
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return World::Current().input().GetKeyUp(k);
+}
+bool Input::anyKeyDown() {
+    return World::Current().input().anyKeyDown();
+}
 
 }  // namespace Engine

@@ -11,12 +11,69 @@ namespace Engine {
 enum class KeyCode : int {
     None = 0,
     Escape,  // the back key
-    Return, Space, Backspace, Tab, BackQuote,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Return,
+    Space,
+    Backspace,
+    Tab,
+    BackQuote,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -26,7 +83,7 @@ KeyCode KeyFromChar(char c);
 const char* KeyName(KeyCode key);
 
 class InputState {
-public:
+  public:
     // Raw events from a backend or a test; applied at the start of the next frame.
     void QueuePointerDown(const Vector2& position);
     void QueuePointerMove(const Vector2& position);
@@ -50,7 +107,7 @@ public:
     bool GetKeyUp(KeyCode k) const { return keys_[Index(k)].up; }
     bool anyKeyDown() const;
 
-private:
+  private:
     enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TouchCount };
     struct Event {
         Kind kind;
@@ -72,7 +129,7 @@ private:
 
 // Static view of the current world's input.
 class Input {
-public:
+  public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);

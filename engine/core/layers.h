@@ -5,7 +5,7 @@
 namespace Engine {
 
 class LayerMask {
-public:
+  public:
     static constexpr int Default = 0;
     static constexpr int TransparentFX = 1;
     static constexpr int IgnoreRaycast = 2;

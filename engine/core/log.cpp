@@ -18,10 +18,14 @@ LogLevel& ConsoleLevel() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -36,10 +40,18 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (LogSink* sink : sinks) sink->Write(level, message);
 }
 
-void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
-void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
-void Log::SetConsoleLevel(LogLevel level) { ConsoleLevel() = level; }
-LogLevel Log::consoleLevel() { return ConsoleLevel(); }
+void Log::AddSink(LogSink* sink) {
+    Sinks().push_back(sink);
+}
+void Log::RemoveSink(LogSink* sink) {
+    std::erase(Sinks(), sink);
+}
+void Log::SetConsoleLevel(LogLevel level) {
+    ConsoleLevel() = level;
+}
+LogLevel Log::consoleLevel() {
+    return ConsoleLevel();
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     return std::any_of(entries.begin(), entries.end(),

@@ -13,13 +13,13 @@ enum class LogLevel { Info = 0, Warning = 1, Error = 2, Exception = 3 };
 const char* ToString(LogLevel level);
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
 class Log {
-public:
+  public:
     static void Write(LogLevel level, std::string_view message);
     static void Info(std::string_view m) { Write(LogLevel::Info, m); }
     static void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
@@ -52,7 +52,7 @@ public:
 
 // Collects every message while alive; tests read it.
 class LogCapture final : public LogSink {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string message;

@@ -256,7 +256,9 @@ const Matrix4x4& Node::localToWorldMatrix() const {
     return worldMatrix_;
 }
 
-Vector3 Node::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Node::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 Quaternion Node::rotation() const {
     Quaternion q = localRotation_;

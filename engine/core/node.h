@@ -16,7 +16,7 @@ class Scene;
 enum class Space { Self, World };
 
 class Node final : public Object {
-public:
+  public:
     explicit Node(std::string name = "Node");
     ~Node() override;
 
@@ -65,7 +65,9 @@ public:
     void SetLocalPosition(const Vector3& v);
     void SetLocalRotation(const Quaternion& q);
     void SetLocalScale(const Vector3& v);
-    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(QuaternionFromEuler(degrees)); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        SetLocalRotation(QuaternionFromEuler(degrees));
+    }
 
     // World transform.
     Vector3 position() const;
@@ -84,7 +86,9 @@ public:
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
-    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const {
+        return glm::inverse(rotation()) * d;
+    }
     void Translate(const Vector3& delta, Space space = Space::Self);
     void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
     void LookAt(const Vector3& target, const Vector3& worldUp = kUp);
@@ -131,7 +135,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class Scene;
     friend class World;
     friend class Component;

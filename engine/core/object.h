@@ -18,7 +18,7 @@ struct Handle {
 // Slots of live objects. A slot's generation grows when its object dies, so every handle to
 // the dead object reads null from then on, even after the slot is reused.
 class HandleTable {
-public:
+  public:
     static Handle Register(Object* object);
     static void Release(Handle handle);
     static Object* Resolve(Handle handle) {
@@ -32,7 +32,7 @@ public:
     // before knows none of them went null since, without resolving each.
     static uint64_t ReleaseCount() { return releaseCount_; }
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -47,7 +47,7 @@ private:
 };
 
 class Object {
-public:
+  public:
     Object() : handle_(HandleTable::Register(this)) {}
     virtual ~Object() { HandleTable::Release(handle_); }
     Object(const Object&) = delete;
@@ -58,7 +58,7 @@ public:
     // True once Destroy was called; the object still exists until the end of the frame.
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
-private:
+  private:
     friend class World;
     Handle handle_;
     bool pendingDestroy_ = false;
@@ -68,7 +68,7 @@ private:
 // through these, never through raw pointers.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : Handle{}) {}
@@ -84,7 +84,7 @@ public:
     void Reset() { handle_ = {}; }
     Handle handle() const { return handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -53,9 +53,9 @@ std::coroutine_handle<> Routine::await_suspend(handle_type parent) noexcept {
     return handle_;
 }
 
-
 void Seconds::await_suspend(Routine::handle_type h) const {
-    detail::SetWait(h.promise().state, WaitKind::ScaledTime, World::Current().time().time + seconds);
+    detail::SetWait(h.promise().state, WaitKind::ScaledTime,
+                    World::Current().time().time + seconds);
 }
 
 void RealSeconds::await_suspend(Routine::handle_type h) const {
@@ -69,7 +69,9 @@ void Until::await_suspend(Routine::handle_type h) {
     if (state) state->predicate = std::move(predicate);
 }
 
-bool RoutineEnded::await_ready() const noexcept { return !World::Current().IsRunning(handle); }
+bool RoutineEnded::await_ready() const noexcept {
+    return !World::Current().IsRunning(handle);
+}
 
 void RoutineEnded::await_suspend(Routine::handle_type h) const {
     RoutineState* state = h.promise().state;

@@ -27,7 +27,7 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using handle_type = std::coroutine_handle<promise_type>;
 
@@ -66,11 +66,19 @@ public:
     std::coroutine_handle<> await_suspend(handle_type parent) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     handle_type handle_;
 };
 
-enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Predicate, Routine };
+enum class WaitKind : uint8_t {
+    None,
+    NextFrame,
+    EndOfFrame,
+    ScaledTime,
+    RealTime,
+    Predicate,
+    Routine
+};
 
 struct RoutineState {
     // What the frame loop reads for every routine every pass comes first.
@@ -79,7 +87,7 @@ struct RoutineState {
     bool running = false;  // being resumed right now
     bool stopped = false;
     bool finished = false;
-    int64_t afterFrame = 0;  // resume only in a later frame than this
+    int64_t afterFrame = 0;               // resume only in a later frame than this
     const int64_t* frameCount = nullptr;  // the world's, so a wait needs no lookup
     uint32_t* endOfFrameWaiters = nullptr;
     double until = 0;
@@ -103,13 +111,17 @@ inline void SetWait(RoutineState* state, WaitKind kind, double until = 0) {
 // co_await NextFrame(): resume in the next frame, after Update.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::handle_type h) const { detail::SetWait(h.promise().state, WaitKind::NextFrame); }
+    void await_suspend(Routine::handle_type h) const {
+        detail::SetWait(h.promise().state, WaitKind::NextFrame);
+    }
     void await_resume() const noexcept {}
 };
 // co_await EndOfFrame(): resume after this frame is rendered.
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::handle_type h) const { detail::SetWait(h.promise().state, WaitKind::EndOfFrame); }
+    void await_suspend(Routine::handle_type h) const {
+        detail::SetWait(h.promise().state, WaitKind::EndOfFrame);
+    }
     void await_resume() const noexcept {}
 };
 // co_await Seconds(t): game time, follows the time scale.
@@ -144,6 +156,8 @@ struct RoutineEnded {
     void await_suspend(Routine::handle_type h) const;
     void await_resume() const noexcept {}
 };
-inline RoutineEnded operator co_await(RoutineHandle handle) { return {handle}; }
+inline RoutineEnded operator co_await(RoutineHandle handle) {
+    return {handle};
+}
 
 }  // namespace Engine

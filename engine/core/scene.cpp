@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 Node* Scene::AddRoot(std::unique_ptr<Node> node) {
     Node* raw = node.get();
@@ -45,7 +47,8 @@ void Scene::SetLoaded(bool loaded) {
     roots.reserve(roots_.size());
     for (auto& root : roots_) roots.push_back(root->handle());
     for (Handle h : roots)
-        if (auto* root = static_cast<Node*>(HandleTable::Resolve(h))) root->RefreshActiveInHierarchy();
+        if (auto* root = static_cast<Node*>(HandleTable::Resolve(h)))
+            root->RefreshActiveInHierarchy();
 }
 
 }  // namespace Engine

@@ -9,7 +9,7 @@
 namespace Engine {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -26,7 +26,7 @@ public:
     // Root or descendant by path, "Root/Child"; inactive nodes included.
     Node* Find(std::string_view path) const;
 
-private:
+  private:
     friend class Node;
     friend class World;
     void SetLoaded(bool loaded);

@@ -14,7 +14,7 @@ struct Rect {
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

@@ -6,13 +6,13 @@
 namespace Engine {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Now() const = 0;  // seconds
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     double Now() const override {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -21,16 +21,16 @@ public:
 
 // The clock of tests and headless runs: time moves only when told.
 class VirtualClock final : public Clock {
-public:
+  public:
     double Now() const override { return now_; }
     void Advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_ = 1000.0;
 };
 
 struct TimeState {
-    double time = 0;               // scaled, since start
+    double time = 0;  // scaled, since start
     double unscaledTime = 0;
     double realtimeSinceStartup = 0;
     double fixedTime = 0;
@@ -47,7 +47,7 @@ struct TimeState {
 
 // Static view of the current world's time, as components read it.
 class Time {
-public:
+  public:
     static float deltaTime();  // the fixed step inside FixedUpdate
     static float unscaledDeltaTime();
     static float fixedDeltaTime();

@@ -50,7 +50,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 // ---- frames ---------------------------------------------------------------------------------
 
@@ -178,7 +180,9 @@ void World::CompactBehaviours() {
     behavioursDirty_ = false;
 }
 
-void World::QueueStart(Component* c) { pendingStart_.push_back(c->handle()); }
+void World::QueueStart(Component* c) {
+    pendingStart_.push_back(c->handle());
+}
 
 void World::RunPendingStarts() {
     // Starts may add components, which queue further Starts; those run in this call too.
@@ -240,7 +244,8 @@ Node* World::FindNode(std::string_view path) const {
         }
         // A bare name matches any active node, depth first.
         std::vector<Node*> stack;
-        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
+        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it)
+            stack.push_back(it->get());
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
@@ -257,7 +262,8 @@ std::vector<Node*> World::FindNodesWithTag(std::string_view tag) const {
     std::vector<Node*> out;
     std::vector<Node*> stack;
     for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
-        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
+        for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it)
+            stack.push_back(it->get());
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
@@ -389,7 +395,9 @@ void World::AddSystem(System* system) {
         systems_.push_back(system);
 }
 
-void World::RemoveSystem(System* system) { std::erase(systems_, system); }
+void World::RemoveSystem(System* system) {
+    std::erase(systems_, system);
+}
 
 // ---- routines -------------------------------------------------------------------------------
 
@@ -476,10 +484,14 @@ bool World::IsReady(RoutineState& s, bool endOfFrame) {
     // Every other wait is checked once per frame, after Update, from the next frame on.
     if (endOfFrame || time_.frameCount <= s.afterFrame) return false;
     switch (s.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledTime: return time_.time >= s.until;
-        case WaitKind::RealTime: return time_.realtimeSinceStartup >= s.until;
-        case WaitKind::Routine: return !IsRunning(s.awaited);
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::ScaledTime:
+            return time_.time >= s.until;
+        case WaitKind::RealTime:
+            return time_.realtimeSinceStartup >= s.until;
+        case WaitKind::Routine:
+            return !IsRunning(s.awaited);
         case WaitKind::Predicate:
             try {
                 return s.predicate && s.predicate();
@@ -490,7 +502,8 @@ bool World::IsReady(RoutineState& s, bool endOfFrame) {
             }
             Stop(&s);
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -541,7 +554,8 @@ void World::CompactRoutines() {
 void World::SetApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    ForEachBehaviour("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+    ForEachBehaviour("OnApplicationPause",
+                     [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void World::SendToBackground() {

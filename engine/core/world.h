@@ -20,7 +20,7 @@ namespace Engine {
 
 // An engine module that takes part in the frame loop.
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void EarlyUpdate() {}
     virtual void BeforeFixedStep(float /*dt*/) {}
@@ -32,7 +32,7 @@ public:
 };
 
 class World {
-public:
+  public:
     explicit World(std::unique_ptr<Clock> clock = std::make_unique<VirtualClock>());
     ~World();
     World(const World&) = delete;
@@ -127,7 +127,7 @@ public:
     void UnregisterBehaviour(Component* c);
     void QueueStart(Component* c);
 
-private:
+  private:
     void RunPendingStarts();
     void RunRoutines(bool endOfFrame);
     void CompactRoutines();
@@ -185,8 +185,14 @@ private:
 };
 
 // Shorthands for the current world, as components call them.
-inline void Destroy(Object* object, float delay = 0.0f) { World::Current().Destroy(object, delay); }
-inline void DestroyImmediate(Object* object) { World::Current().DestroyImmediate(object); }
-inline void DontDestroyOnLoad(Node* node) { World::Current().DontDestroyOnLoad(node); }
+inline void Destroy(Object* object, float delay = 0.0f) {
+    World::Current().Destroy(object, delay);
+}
+inline void DestroyImmediate(Object* object) {
+    World::Current().DestroyImmediate(object);
+}
+inline void DontDestroyOnLoad(Node* node) {
+    World::Current().DontDestroyOnLoad(node);
+}
 
 }  // namespace Engine

@@ -8,13 +8,14 @@ namespace Engine {
 namespace {
 
 class PresizedSolver final : public btSequentialImpulseConstraintSolver {
-public:
+  public:
     explicit PresizedSolver(int bodies) {
         if (bodies <= 0) return;
         // Written once so the pages are resident from now on too; the solver only ever resizes
         // within the capacity afterwards. Solver bodies are plain data it fills before use.
         m_tmpSolverBodyPool.resizeNoInitialize(bodies);
-        std::memset(static_cast<void*>(&m_tmpSolverBodyPool[0]), 0, sizeof(btSolverBody) * static_cast<size_t>(bodies));
+        std::memset(static_cast<void*>(&m_tmpSolverBodyPool[0]), 0,
+                    sizeof(btSolverBody) * static_cast<size_t>(bodies));
         m_tmpSolverBodyPool.resizeNoInitialize(0);
     }
 };
@@ -43,7 +44,9 @@ void PresizePairCache(btOverlappingPairCache& cache, int pairs) {
                 f(&proxies[static_cast<size_t>(i)], &proxies[static_cast<size_t>(j)]);
     };
     eachPair([&](btBroadphaseProxy* a, btBroadphaseProxy* b) { cache.addOverlappingPair(a, b); });
-    eachPair([&](btBroadphaseProxy* a, btBroadphaseProxy* b) { cache.removeOverlappingPair(a, b, nullptr); });
+    eachPair([&](btBroadphaseProxy* a, btBroadphaseProxy* b) {
+        cache.removeOverlappingPair(a, b, nullptr);
+    });
 }
 
 }  // namespace Engine

@@ -16,7 +16,8 @@ inline constexpr int kPresizedSolverBodies = 2048;
 inline constexpr int kPresizedPairs = 8192;
 
 // A sequential-impulse solver whose body pool is allocated and touched up front.
-std::unique_ptr<btSequentialImpulseConstraintSolver> MakePresizedSolver(int bodies = kPresizedSolverBodies);
+std::unique_ptr<btSequentialImpulseConstraintSolver> MakePresizedSolver(
+    int bodies = kPresizedSolverBodies);
 
 // Grows an empty pair cache's pair array and hash table to `pairs` and empties it again. Call it
 // before any overlap filter that reads the proxies' objects is installed.

@@ -10,38 +10,52 @@ namespace Engine {
 
 const char* ToString(AnalyticsEventKind kind) {
     switch (kind) {
-        case AnalyticsEventKind::Design: return "design";
-        case AnalyticsEventKind::Progression: return "progression";
-        case AnalyticsEventKind::Resource: return "resource";
-        case AnalyticsEventKind::Error: return "error";
+        case AnalyticsEventKind::Design:
+            return "design";
+        case AnalyticsEventKind::Progression:
+            return "progression";
+        case AnalyticsEventKind::Resource:
+            return "resource";
+        case AnalyticsEventKind::Error:
+            return "error";
     }
     return "unknown";
 }
 
 const char* ToString(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "unknown";
 }
 
 const char* ToString(ResourceFlow flow) {
     switch (flow) {
-        case ResourceFlow::Source: return "Source";
-        case ResourceFlow::Sink: return "Sink";
+        case ResourceFlow::Source:
+            return "Source";
+        case ResourceFlow::Sink:
+            return "Sink";
     }
     return "unknown";
 }
 
 const char* ToString(ErrorSeverity severity) {
     switch (severity) {
-        case ErrorSeverity::Debug: return "Debug";
-        case ErrorSeverity::Info: return "Info";
-        case ErrorSeverity::Warning: return "Warning";
-        case ErrorSeverity::Error: return "Error";
-        case ErrorSeverity::Critical: return "Critical";
+        case ErrorSeverity::Debug:
+            return "Debug";
+        case ErrorSeverity::Info:
+            return "Info";
+        case ErrorSeverity::Warning:
+            return "Warning";
+        case ErrorSeverity::Error:
+            return "Error";
+        case ErrorSeverity::Critical:
+            return "Critical";
     }
     return "unknown";
 }
@@ -135,7 +149,8 @@ void JsonLinesAnalytics::Send(const AnalyticsEvent& event) {
 void JsonLinesAnalytics::ReportFinishedWrites() {
     while (!inFlight_.empty() && inFlight_.front().done()) {
         if (!inFlight_.front().result().ok)
-            Log::Warning("Analytics events could not be written: {}", inFlight_.front().result().error);
+            Log::Warning("Analytics events could not be written: {}",
+                         inFlight_.front().result().error);
         inFlight_.pop_front();
     }
 }

@@ -37,8 +37,8 @@ struct AnalyticsEvent {
 
     static AnalyticsEvent Design(std::string name, float value);
     static AnalyticsEvent Progression(ProgressionStatus status, std::string levelId);
-    static AnalyticsEvent Resource(ResourceFlow flow, std::string currency, float amount, std::string itemType,
-                                   std::string itemId);
+    static AnalyticsEvent Resource(ResourceFlow flow, std::string currency, float amount,
+                                   std::string itemType, std::string itemId);
     static AnalyticsEvent Error(ErrorSeverity severity, std::string message);
 
     bool operator==(const AnalyticsEvent&) const = default;
@@ -49,7 +49,7 @@ struct AnalyticsEvent {
 std::string ToJson(const AnalyticsEvent& event);
 
 class AnalyticsService {
-public:
+  public:
     virtual ~AnalyticsService() = default;
     // Never fails visibly: a facility that cannot deliver drops the event.
     virtual void Send(const AnalyticsEvent& event) = 0;
@@ -59,14 +59,14 @@ public:
 // so a frame never waits on the disk. A failed write is logged. By default the lines go through
 // a writer of their own, so they never hold up the saves queued on the platform's writer.
 class JsonLinesAnalytics final : public AnalyticsService {
-public:
+  public:
     static constexpr std::string_view FILE_NAME = "analytics.jsonl";
     // `writer` (not owned) takes the lines instead; it must outlive this.
     explicit JsonLinesAnalytics(FileWriter* writer = nullptr);
     ~JsonLinesAnalytics() override;
     void Send(const AnalyticsEvent& event) override;
 
-private:
+  private:
     void ReportFinishedWrites();
     FileWriter& Writer();
     FileWriter* writer_;
@@ -76,14 +76,14 @@ private:
 
 // Keeps every event in order.
 class RecordingAnalytics : public AnalyticsService {
-public:
+  public:
     void Send(const AnalyticsEvent& event) override { events_.push_back(event); }
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     // The names of the design events, in order.
     std::vector<std::string> designNames() const;
     void Clear() { events_.clear(); }
 
-private:
+  private:
     std::vector<AnalyticsEvent> events_;
 };
 

@@ -48,9 +48,13 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
     Platform::ForgetDefaultKeyValueStore();
 }
 
-const std::filesystem::path& Application::assetPath() { return AssetFolder::root(); }
+const std::filesystem::path& Application::assetPath() {
+    return AssetFolder::root();
+}
 
-std::string Application::platform() { return "Linux"; }
+std::string Application::platform() {
+    return "Linux";
+}
 
 size_t Application::AddPauseListener(PauseListener listener) {
     State& s = state();

@@ -9,7 +9,7 @@
 namespace Engine {
 
 class Application {
-public:
+  public:
     // The folder for files kept between runs: set by the app (--data-dir), else
     // $XDG_DATA_HOME/racer, else ~/.local/share/racer.
     static const std::filesystem::path& persistentDataPath();

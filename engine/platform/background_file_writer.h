@@ -10,7 +10,7 @@
 namespace Engine {
 
 class BackgroundFileWriter final : public FileWriter {
-public:
+  public:
     BackgroundFileWriter();
     // Finishes the jobs already submitted, then stops the worker.
     ~BackgroundFileWriter() override;
@@ -20,7 +20,7 @@ public:
     WriteTicket Submit(FileWriteJob job) override;
     void WaitIdle() override;
 
-private:
+  private:
     struct Pending {
         FileWriteJob job;
         std::shared_ptr<detail::WriteState> state;

@@ -1,12 +1,12 @@
 #include "engine/platform/durable_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <vector>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace Engine {
 
@@ -17,7 +17,7 @@ std::string Failure(std::string_view what, const std::filesystem::path& path, in
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -32,7 +32,7 @@ public:
         return rc;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -53,7 +53,8 @@ std::string SyncFolder(const std::filesystem::path& folder) {
     Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) return Failure("Could not open folder", folder, errno);
     // Some file systems cannot sync a folder; their renames are as durable as they get.
-    if (::fsync(dir.get()) != 0 && errno != EINVAL) return Failure("Could not flush folder", folder, errno);
+    if (::fsync(dir.get()) != 0 && errno != EINVAL)
+        return Failure("Could not flush folder", folder, errno);
     return {};
 }
 
@@ -65,7 +66,8 @@ std::filesystem::path DurableTempPath(const std::filesystem::path& target) {
     return tmp;
 }
 
-FileWriteResult WriteFileDurably(const std::filesystem::path& target, std::span<const uint8_t> data) {
+FileWriteResult WriteFileDurably(const std::filesystem::path& target,
+                                 std::span<const uint8_t> data) {
     FileWriteResult result;
     const std::filesystem::path tmp = DurableTempPath(target);
     auto fail = [&](std::string why) {
@@ -80,7 +82,8 @@ FileWriteResult WriteFileDurably(const std::filesystem::path& target, std::span<
     if (!WriteAll(fd.get(), data)) return fail(Failure("Could not write", tmp, errno));
     if (::fsync(fd.get()) != 0) return fail(Failure("Could not flush", tmp, errno));
     if (fd.Close() != 0) return fail(Failure("Could not close", tmp, errno));
-    if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(Failure("Could not replace", target, errno));
+    if (::rename(tmp.c_str(), target.c_str()) != 0)
+        return fail(Failure("Could not replace", target, errno));
     if (std::string why = SyncFolder(target.parent_path()); !why.empty()) {
         // The new contents are in place but may not survive a power cut.
         result.ok = false;

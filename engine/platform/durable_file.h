@@ -19,7 +19,8 @@ struct FileWriteResult {
 };
 
 // Replaces `target` with `data`. Calls for one target must not overlap.
-FileWriteResult WriteFileDurably(const std::filesystem::path& target, std::span<const uint8_t> data);
+FileWriteResult WriteFileDurably(const std::filesystem::path& target,
+                                 std::span<const uint8_t> data);
 
 // Adds `data` at the end of `target` (made when missing), left to the system to flush: for
 // logs, where a crash may lose the last lines but nothing else. Calls for one target must not

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -11,7 +10,9 @@
 
 namespace Engine {
 
-FileKeyValueStore::FileKeyValueStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+FileKeyValueStore::FileKeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
 
 void FileKeyValueStore::Load() {
     std::error_code ec;
@@ -36,12 +37,15 @@ void FileKeyValueStore::Load() {
                    value <= std::numeric_limits<int>::max()) {
             values_.emplace(key, value.get<int>());
         } else {
-            Log::Warning("Key-value store \"{}\": ignoring the value of \"{}\"", file_.string(), key);
+            Log::Warning("Key-value store \"{}\": ignoring the value of \"{}\"", file_.string(),
+                         key);
         }
     }
 }
 
-bool FileKeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool FileKeyValueStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::string FileKeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);

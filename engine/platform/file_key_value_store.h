@@ -12,7 +12,7 @@
 namespace Engine {
 
 class FileKeyValueStore final : public KeyValueStore {
-public:
+  public:
     static constexpr const char* FILE_NAME = "keyvalues.json";
     static constexpr size_t MAX_FILE_SIZE = 1 << 20;
 
@@ -29,7 +29,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     using Value = std::variant<std::string, int>;
     void Load();
     void ReportFinishedWrite();

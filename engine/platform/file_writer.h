@@ -30,7 +30,7 @@ struct WriteState {
 
 // The main thread's handle on one submitted write.
 class WriteTicket {
-public:
+  public:
     WriteTicket() = default;
     explicit WriteTicket(std::shared_ptr<detail::WriteState> state) : state_(std::move(state)) {}
 
@@ -40,12 +40,12 @@ public:
     // Only once done().
     const FileWriteResult& result() const { return state_->result; }
 
-private:
+  private:
     std::shared_ptr<detail::WriteState> state_;
 };
 
 class FileWriter {
-public:
+  public:
     virtual ~FileWriter() = default;
     // Jobs run one at a time in submission order, so the last write of a target wins.
     virtual WriteTicket Submit(FileWriteJob job) = 0;
@@ -53,8 +53,8 @@ public:
     virtual void WaitIdle() = 0;
 };
 
-// Runs one job on the calling thread: the backup copy, then the durable write or the append (making the
-// target's folder when it is missing).
+// Runs one job on the calling thread: the backup copy, then the durable write or the append (making
+// the target's folder when it is missing).
 FileWriteResult RunFileWriteJob(const FileWriteJob& job);
 
 }  // namespace Engine

@@ -43,7 +43,8 @@ void GamepadRumble::Vibrate(int64_t milliseconds, int amplitude) {
     Rumble(amplitude, milliseconds);
 }
 
-void GamepadRumble::Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes, int repeat) {
+void GamepadRumble::Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes,
+                            int repeat) {
     desktop_.Vibrate(timings, amplitudes, repeat);
     waveform_ = desktop_.calls().back();
     step_ = 0;
@@ -58,7 +59,8 @@ void GamepadRumble::Update() {
     const double now = Time::realtimeSinceStartup();
     while (step_ < steps && now >= stepEnd_) {
         ++step_;
-        if (step_ == steps && waveform_.repeat >= 0 && static_cast<size_t>(waveform_.repeat) < steps)
+        if (step_ == steps && waveform_.repeat >= 0 &&
+            static_cast<size_t>(waveform_.repeat) < steps)
             step_ = static_cast<size_t>(waveform_.repeat);
         if (step_ == steps) break;
         const int64_t ms = std::max<int64_t>(waveform_.timings[step_], 0);

@@ -14,7 +14,7 @@ struct _SDL_GameController;
 namespace Engine {
 
 class GamepadRumble final : public Haptics, public System {
-public:
+  public:
     GamepadRumble();
     ~GamepadRumble() override;
     GamepadRumble(const GamepadRumble&) = delete;
@@ -23,12 +23,13 @@ public:
     int sdkLevel() const override { return desktop_.sdkLevel(); }
     bool hasAmplitudeControl() const override { return desktop_.hasAmplitudeControl(); }
     void Vibrate(int64_t milliseconds, int amplitude) override;
-    void Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes, int repeat) override;
+    void Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes,
+                 int repeat) override;
     const DesktopHaptics& desktop() const { return desktop_; }
 
     void Update() override;
 
-private:
+  private:
     void Rumble(int amplitude, int64_t milliseconds);
     _SDL_GameController* Controller();
 

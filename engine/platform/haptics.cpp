@@ -10,8 +10,10 @@ void RecordingHaptics::Vibrate(int64_t milliseconds, int amplitude) {
     Record({{milliseconds}, {amplitude}, -1, false});
 }
 
-void RecordingHaptics::Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes, int repeat) {
-    Record({{timings.begin(), timings.end()}, {amplitudes.begin(), amplitudes.end()}, repeat, true});
+void RecordingHaptics::Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes,
+                               int repeat) {
+    Record(
+        {{timings.begin(), timings.end()}, {amplitudes.begin(), amplitudes.end()}, repeat, true});
 }
 
 void RecordingHaptics::Record(HapticCall call) {
@@ -26,7 +28,8 @@ std::string DesktopHaptics::Describe(const HapticCall& call) {
                            call.amplitudes.empty() ? 0 : call.amplitudes[0]);
     std::string steps;
     for (size_t i = 0; i < call.timings.size(); ++i)
-        steps += fmt::format(" {}/{}", call.timings[i], i < call.amplitudes.size() ? call.amplitudes[i] : 0);
+        steps += fmt::format(" {}/{}", call.timings[i],
+                             i < call.amplitudes.size() ? call.amplitudes[i] : 0);
     return fmt::format("haptic waveform{} repeat {}", steps, call.repeat);
 }
 

@@ -24,34 +24,36 @@ struct HapticCall {
 };
 
 class Haptics {
-public:
+  public:
     virtual ~Haptics() = default;
     // The operating system's SDK level, as the phone's platform counts it.
     virtual int sdkLevel() const = 0;
     virtual bool hasAmplitudeControl() const = 0;
     virtual void Vibrate(int64_t milliseconds, int amplitude) = 0;
-    virtual void Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes, int repeat) = 0;
+    virtual void Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes,
+                         int repeat) = 0;
 };
 
 // Keeps the calls in order, pulses and waveforms alike: all of them, or the latest `kept`.
 class RecordingHaptics : public Haptics {
-public:
+  public:
     explicit RecordingHaptics(size_t kept = std::numeric_limits<size_t>::max()) : kept_(kept) {}
     void Vibrate(int64_t milliseconds, int amplitude) override;
-    void Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes, int repeat) override;
+    void Vibrate(std::span<const int64_t> timings, std::span<const int> amplitudes,
+                 int repeat) override;
     const std::deque<HapticCall>& calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 
-protected:
+  protected:
     virtual void Record(HapticCall call);
 
-private:
+  private:
     size_t kept_;
     std::deque<HapticCall> calls_;
 };
 
 class DesktopHaptics final : public RecordingHaptics {
-public:
+  public:
     // The level of the phones whose calls the desktop stands in for; it takes every amplitude.
     static constexpr int SDK_LEVEL = 34;
     // A whole play session vibrates thousands of times; the log has them all.
@@ -63,12 +65,12 @@ public:
     // "haptic pulse 30 ms at 127", "haptic waveform 0/0 40/255 ... repeat -1"
     static std::string Describe(const HapticCall& call);
 
-protected:
+  protected:
     void Record(HapticCall call) override;
 };
 
 class FakeHaptics final : public RecordingHaptics {
-public:
+  public:
     int sdkLevel() const override { return level; }
     bool hasAmplitudeControl() const override { return amplitudeControl; }
 

@@ -6,7 +6,7 @@
 namespace Engine {
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
     virtual bool HasKey(std::string_view key) const = 0;
     // A missing key, or one that holds the other kind of value, answers the fallback.

@@ -60,11 +60,23 @@ AnalyticsService& Platform::analytics() {
     return jsonLines;
 }
 
-void Platform::SetFileWriter(FileWriter* writer) { slots().writer = writer; }
-void Platform::SetKeyValueStore(KeyValueStore* store) { slots().store = store; }
-void Platform::SetHaptics(Haptics* haptics) { slots().haptics = haptics; }
-void Platform::SetUriOpener(UriOpener* opener) { slots().uriOpener = opener; }
-void Platform::SetAnalytics(AnalyticsService* analytics) { slots().analytics = analytics; }
-void Platform::ForgetDefaultKeyValueStore() { slots().defaultStore.reset(); }
+void Platform::SetFileWriter(FileWriter* writer) {
+    slots().writer = writer;
+}
+void Platform::SetKeyValueStore(KeyValueStore* store) {
+    slots().store = store;
+}
+void Platform::SetHaptics(Haptics* haptics) {
+    slots().haptics = haptics;
+}
+void Platform::SetUriOpener(UriOpener* opener) {
+    slots().uriOpener = opener;
+}
+void Platform::SetAnalytics(AnalyticsService* analytics) {
+    slots().analytics = analytics;
+}
+void Platform::ForgetDefaultKeyValueStore() {
+    slots().defaultStore.reset();
+}
 
 }  // namespace Engine

@@ -10,7 +10,7 @@
 namespace Engine {
 
 class Platform {
-public:
+  public:
     // Default: one background writer thread for the whole process.
     static FileWriter& fileWriter();
     // Default: the file store in the current persistent data folder.

@@ -18,7 +18,8 @@ std::string SchemeOf(std::string_view uri) {
     std::string scheme;
     for (size_t i = 0; i < colon; ++i) {
         const auto c = static_cast<unsigned char>(uri[i]);
-        const bool ok = std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
+        const bool ok =
+            std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
         if (!ok) return {};
         scheme.push_back(static_cast<char>(std::tolower(c)));
     }
@@ -28,7 +29,9 @@ std::string SchemeOf(std::string_view uri) {
 }  // namespace
 
 void UriOpener::SetAllowedSchemes(std::vector<std::string> schemes) {
-    for (auto& s : schemes) std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (auto& s : schemes)
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
     allowedSchemes_ = std::move(schemes);
 }
 
@@ -39,12 +42,14 @@ bool UriOpener::IsAllowed(std::string_view uri) const {
     });
     const std::string scheme = SchemeOf(uri);
     return clean && !scheme.empty() &&
-           std::find(allowedSchemes_.begin(), allowedSchemes_.end(), scheme) != allowedSchemes_.end();
+           std::find(allowedSchemes_.begin(), allowedSchemes_.end(), scheme) !=
+               allowedSchemes_.end();
 }
 
 bool UriOpener::Open(std::string_view uri) {
     if (!IsAllowed(uri)) {
-        Log::Warning("Refused to open the URI \"{}\": its scheme is not allowed or it is malformed", uri);
+        Log::Warning("Refused to open the URI \"{}\": its scheme is not allowed or it is malformed",
+                     uri);
         return false;
     }
     return OpenAllowed(std::string(uri));

@@ -10,7 +10,7 @@
 namespace Engine {
 
 class UriOpener {
-public:
+  public:
     virtual ~UriOpener() = default;
 
     // True when the URI was allowed and handed on.
@@ -21,30 +21,30 @@ public:
     // A well-formed URI (no spaces or control characters) whose scheme is allowed.
     bool IsAllowed(std::string_view uri) const;
 
-protected:
+  protected:
     virtual bool OpenAllowed(const std::string& uri) = 0;
 
-private:
+  private:
     std::vector<std::string> allowedSchemes_{"https"};
 };
 
 class SdlUriOpener final : public UriOpener {
-protected:
+  protected:
     bool OpenAllowed(const std::string& uri) override;
 };
 
 class FakeUriOpener final : public UriOpener {
-public:
+  public:
     const std::vector<std::string>& opened() const { return opened_; }
     bool succeed = true;  // what the system answers
 
-protected:
+  protected:
     bool OpenAllowed(const std::string& uri) override {
         opened_.push_back(uri);
         return succeed;
     }
 
-private:
+  private:
     std::vector<std::string> opened_;
 };
 

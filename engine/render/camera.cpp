@@ -24,7 +24,8 @@ std::vector<Camera*> Camera::allCameras() {
     if (World* w = World::CurrentOrNull())
         for (Camera* c : w->FindObjectsOfType<Camera>())
             if (c->enabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -40,15 +41,16 @@ float Camera::aspect() const {
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
-    const Matrix4x4 pose = glm::translate(Matrix4x4(1.0f), node()->position()) * glm::mat4_cast(node()->rotation());
+    const Matrix4x4 pose =
+        glm::translate(Matrix4x4(1.0f), node()->position()) * glm::mat4_cast(node()->rotation());
     return kFlipZ * glm::inverse(pose);
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
     const float a = aspect();
     if (orthographic)
-        return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                          nearClipPlane, farClipPlane);
+        return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                          orthographicSize, nearClipPlane, farClipPlane);
     return glm::perspective(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
 }
 
@@ -74,7 +76,8 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
     const Rect r = pixelRect();
-    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0, s.z};
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0,
+            s.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {

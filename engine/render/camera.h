@@ -13,7 +13,7 @@ namespace Engine {
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 class Camera final : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -21,8 +21,8 @@ public:
     float orthographicSize = 5.0f;  // half the view height, world units
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-    int cullingMask = -1;  // bit per layer
-    float depth = 0;       // cameras draw in rising depth
+    int cullingMask = -1;   // bit per layer
+    float depth = 0;        // cameras draw in rising depth
     Rect rect{0, 0, 1, 1};  // viewport, normalised
 
     // The enabled camera tagged "MainCamera", else null.
@@ -37,7 +37,9 @@ public:
     Rect pixelRect() const;
     int pixelWidth() const { return static_cast<int>(pixelRect().width); }
     int pixelHeight() const { return static_cast<int>(pixelRect().height); }
-    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1; }
+    bool DrawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1;
+    }
 
     // OpenGL conventions: view space looks down -Z, clip space -1..1.
     Matrix4x4 worldToCameraMatrix() const;
@@ -51,7 +53,7 @@ public:
     Vector3 ScreenToViewportPoint(const Vector3& screen) const;
     Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
 
-private:
+  private:
     float aspectOverride_ = 0;
 };
 

@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-float AddDebugText(OverlayDrawList& list, float x, float y, std::string_view text, const Color& color, float scale) {
+float AddDebugText(OverlayDrawList& list, float x, float y, std::string_view text,
+                   const Color& color, float scale) {
     struct EasyVertex {
         float x, y, z;
         unsigned char rgba[4];

@@ -20,9 +20,15 @@ Light* Light::main() {
     return nullptr;
 }
 
-Vector3 Light::direction() const { return node()->forward(); }
+Vector3 Light::direction() const {
+    return node()->forward();
+}
 
-Color RenderSettings::ambientLight() { return Ambient(); }
-void RenderSettings::SetAmbientLight(const Color& color) { Ambient() = color; }
+Color RenderSettings::ambientLight() {
+    return Ambient();
+}
+void RenderSettings::SetAmbientLight(const Color& color) {
+    Ambient() = color;
+}
 
 }  // namespace Engine

@@ -7,7 +7,7 @@
 namespace Engine {
 
 class Light final : public Component {
-public:
+  public:
     Color color = Color::White();
     float intensity = 1.0f;
 

@@ -8,7 +8,9 @@ namespace {
 constexpr std::string_view kMainColor = "_Color";
 }
 
-Material::Material(std::string shaderName) { SetShader(std::move(shaderName)); }
+Material::Material(std::string shaderName) {
+    SetShader(std::move(shaderName));
+}
 
 void Material::SetShader(std::string shaderName) {
     if (shaderName.starts_with("Unlit"))

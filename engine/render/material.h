@@ -15,7 +15,7 @@ namespace Engine {
 enum class ShaderKind { Lit, Unlit, Particle };
 
 class Material {
-public:
+  public:
     // "Standard" is lit; "Unlit/Color", "Unlit/Texture" and "Unlit" ignore the light;
     // "Particles" blends additively-ish (alpha). Unknown names draw lit, with a warning.
     explicit Material(std::string shaderName = "Standard");
@@ -40,7 +40,7 @@ public:
     Color GetColor(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
 
-private:
+  private:
     std::string shaderName_;
     ShaderKind shader_ = ShaderKind::Lit;
     std::map<std::string, float, std::less<>> floats_;

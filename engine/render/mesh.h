@@ -27,7 +27,7 @@ struct Bounds {
 };
 
 class Mesh {
-public:
+  public:
     Mesh() = default;
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh&) = delete;
@@ -68,7 +68,7 @@ public:
     uint64_t gpuVersion = 0;
     uint32_t gpuEpoch = 0;
 
-private:
+  private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;

@@ -9,7 +9,7 @@
 namespace Engine {
 
 class MeshFilter final : public Component {
-public:
+  public:
     MeshFilter() { StayOutOfFramePasses(); }
     std::shared_ptr<Mesh> sharedMesh;
 
@@ -18,7 +18,7 @@ public:
     Mesh* mesh();
     void SetPrimitive(PrimitiveType type) { sharedMesh = Mesh::SharedPrimitive(type); }
 
-private:
+  private:
     std::weak_ptr<Mesh> ownMesh_;
 };
 

@@ -9,7 +9,7 @@
 namespace Engine {
 
 class MeshRenderer final : public Component {
-public:
+  public:
     MeshRenderer() { StayOutOfFramePasses(); }
     std::shared_ptr<Material> sharedMaterial;
 
@@ -17,7 +17,7 @@ public:
     // sharedMaterial was replaced).
     Material* material();
 
-private:
+  private:
     std::weak_ptr<Material> ownMaterial_;
 };
 

@@ -5,7 +5,7 @@
 namespace Engine {
 
 class NullRenderBackend final : public RenderBackend {
-public:
+  public:
     const char* name() const override { return "null"; }
     void WarmUp() override { warmedUp = true; }
     void BeginFrame(int width, int height) override;
@@ -23,7 +23,7 @@ public:
     int particleSystemsDrawn = 0;
     int overlayTriangles = 0;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
 };
 

@@ -5,8 +5,8 @@ namespace Engine {
 void OverlayDrawList::AddQuad(const Texture* texture, const Vector2 p[4], const Vector2 uv[4],
                               const Color& color, const Rect* clip) {
     const bool wantClip = clip != nullptr;
-    if (commands_.empty() || commands_.back().texture != texture || commands_.back().clip != wantClip ||
-        (wantClip && !(commands_.back().clipRect == *clip))) {
+    if (commands_.empty() || commands_.back().texture != texture ||
+        commands_.back().clip != wantClip || (wantClip && !(commands_.back().clipRect == *clip))) {
         OverlayCommand cmd;
         cmd.texture = texture;
         cmd.firstIndex = static_cast<uint32_t>(indices_.size());
@@ -20,12 +20,12 @@ void OverlayDrawList::AddQuad(const Texture* texture, const Vector2 p[4], const 
     commands_.back().indexCount += 6;
 }
 
-void OverlayDrawList::AddQuad(const Texture* texture, const Rect& r, const Rect& u, const Color& color,
-                              const Rect* clip) {
-    const Vector2 p[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height},
-                          {r.x, r.y + r.height}};
-    const Vector2 uv[4] = {{u.x, u.y}, {u.x + u.width, u.y}, {u.x + u.width, u.y + u.height},
-                           {u.x, u.y + u.height}};
+void OverlayDrawList::AddQuad(const Texture* texture, const Rect& r, const Rect& u,
+                              const Color& color, const Rect* clip) {
+    const Vector2 p[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vector2 uv[4] = {
+        {u.x, u.y}, {u.x + u.width, u.y}, {u.x + u.width, u.y + u.height}, {u.x, u.y + u.height}};
     AddQuad(texture, p, uv, color, clip);
 }
 

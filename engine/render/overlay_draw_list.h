@@ -25,7 +25,7 @@ struct OverlayCommand {
 };
 
 class OverlayDrawList {
-public:
+  public:
     void Clear() {
         vertices_.clear();
         indices_.clear();
@@ -33,8 +33,8 @@ public:
     }
     // Corners counter-clockwise from bottom left. Consecutive quads of one texture and clip
     // share a command.
-    void AddQuad(const Texture* texture, const Vector2 p[4], const Vector2 uv[4], const Color& color,
-                 const Rect* clip = nullptr);
+    void AddQuad(const Texture* texture, const Vector2 p[4], const Vector2 uv[4],
+                 const Color& color, const Rect* clip = nullptr);
     void AddQuad(const Texture* texture, const Rect& rect, const Rect& uvRect, const Color& color,
                  const Rect* clip = nullptr);
 
@@ -42,7 +42,7 @@ public:
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<OverlayCommand>& commands() const { return commands_; }
 
-private:
+  private:
     std::vector<OverlayVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<OverlayCommand> commands_;

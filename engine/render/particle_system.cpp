@@ -76,7 +76,9 @@ void ParticleSystem::EmitOne() {
     }
     Vector3 pos{0, 0, 0}, dir{0, 0, 1};
     switch (shape) {
-        case ParticleShape::Point: dir = RandomUnit(random_); break;
+        case ParticleShape::Point:
+            dir = RandomUnit(random_);
+            break;
         case ParticleShape::Sphere:
             dir = RandomUnit(random_);
             pos = dir * shapeRadius * std::cbrt(Uniform(random_, 0, 1));
@@ -104,7 +106,9 @@ void ParticleSystem::EmitOne() {
     particles_.push_back(p);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
@@ -140,10 +144,11 @@ void ParticleSystem::Simulate(float dt) {
     const Matrix4x4 toSim = glm::inverse(simulationToWorld());
     for (const auto& ref : externalForces)
         if (const ParticleSystemForceField* f = ref.Get(); f && f->isActiveAndEnabled())
-            pulls.push_back({Vector3(toSim * Vector4(f->node()->position(), 1)), f->gravity * externalForcesMultiplier,
-                             f->endRange});
+            pulls.push_back({Vector3(toSim * Vector4(f->node()->position(), 1)),
+                             f->gravity * externalForcesMultiplier, f->endRange});
     Vector3 gravity{0, -kGravity * gravityModifier, 0};
-    if (simulationSpace == ParticleSimulationSpace::Local) gravity = Vector3(toSim * Vector4(gravity, 0));
+    if (simulationSpace == ParticleSimulationSpace::Local)
+        gravity = Vector3(toSim * Vector4(gravity, 0));
 
     for (Particle& p : particles_) {
         p.remainingLifetime -= dt;
@@ -151,7 +156,8 @@ void ParticleSystem::Simulate(float dt) {
         for (const Pull& pull : pulls) {
             const Vector3 d = pull.centre - p.position;
             const float dist = glm::length(d);
-            if (dist > 1e-6f && (pull.range <= 0 || dist <= pull.range)) accel += d / dist * pull.strength;
+            if (dist > 1e-6f && (pull.range <= 0 || dist <= pull.range))
+                accel += d / dist * pull.strength;
         }
         p.velocity += accel * dt;
         p.position += p.velocity * dt;

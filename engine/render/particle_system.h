@@ -34,7 +34,7 @@ enum class ParticleShape { Point, Sphere, Cone };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem final : public Component {
-public:
+  public:
     // Main.
     float duration = 5;
     bool loop = true;
@@ -67,7 +67,8 @@ public:
     std::shared_ptr<Material> material;
 
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true,
+              ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
     // Emits count particles now, playing or not.
     void Emit(int count);
@@ -92,7 +93,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void Simulate(float dt);
     void EmitOne();
     std::vector<ParticleSystem*> Family(bool withChildren);

@@ -5,7 +5,7 @@
 namespace Engine {
 
 class ParticleSystemForceField final : public Component {
-public:
+  public:
     float gravity = 10.0f;  // acceleration towards the centre, units per second squared
     float endRange = 0.0f;  // particles farther than this are not pulled; 0 pulls at any range
 };

@@ -6,8 +6,10 @@
 
 namespace Engine {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, bool bottomUp) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              bool bottomUp) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         Log::Error("Could not write screenshot {}: no image", path);
         return false;
     }

@@ -18,7 +18,9 @@ struct Builder {
         return static_cast<uint32_t>(v.size() - 1);
     }
     // A quad a-b-c-d counter-clockwise seen from the side its normal points to.
-    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { t.insert(t.end(), {a, b, c, a, c, d}); }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        t.insert(t.end(), {a, b, c, a, c, d});
+    }
     std::shared_ptr<Mesh> Build(const char* name) {
         auto m = std::make_shared<Mesh>();
         m->name = name;
@@ -67,7 +69,8 @@ std::shared_ptr<Mesh> Sphere() {
         const float phi = Mathf::PI * float(j) / float(stacks);  // from the south pole up
         for (int i = 0; i <= slices; ++i) {
             const float theta = 2 * Mathf::PI * float(i) / float(slices);
-            const Vector3 n{-std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
+            const Vector3 n{-std::sin(phi) * std::cos(theta), -std::cos(phi),
+                            std::sin(phi) * std::sin(theta)};
             b.Add(n * 0.5f, n, {float(i) / float(slices), float(j) / float(stacks)});
         }
     }
@@ -128,30 +131,40 @@ std::shared_ptr<Mesh> Quad() {
 }  // namespace
 
 std::optional<PrimitiveType> PrimitiveTypeFromName(std::string_view name) {
-    for (auto t : {PrimitiveType::Cube, PrimitiveType::Cylinder, PrimitiveType::Sphere, PrimitiveType::Plane,
-                   PrimitiveType::Quad})
+    for (auto t : {PrimitiveType::Cube, PrimitiveType::Cylinder, PrimitiveType::Sphere,
+                   PrimitiveType::Plane, PrimitiveType::Quad})
         if (name == ToString(t)) return t;
     return std::nullopt;
 }
 
 const char* ToString(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return "Cube";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
+        case PrimitiveType::Cube:
+            return "Cube";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
     }
     return "Cube";
 }
 
 std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return Cube();
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Cube:
+            return Cube();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Quad:
+            return Quad();
     }
     return Cube();
 }

@@ -74,9 +74,10 @@ const bool renderValueTypes = Reflect::Type<std::shared_ptr<Mesh>>("Mesh", ReadM
                               Reflect::Type<std::shared_ptr<Material>>("Material", ReadMaterial);
 
 const bool renderEnums =
-    Reflect::Enum<CameraClearFlags>("CameraClearFlags", {{"SolidColor", CameraClearFlags::SolidColor},
-                                                         {"Depth", CameraClearFlags::Depth},
-                                                         {"Nothing", CameraClearFlags::Nothing}}) &&
+    Reflect::Enum<CameraClearFlags>("CameraClearFlags",
+                                    {{"SolidColor", CameraClearFlags::SolidColor},
+                                     {"Depth", CameraClearFlags::Depth},
+                                     {"Nothing", CameraClearFlags::Nothing}}) &&
     Reflect::Enum<ParticleSimulationSpace>(
         "ParticleSimulationSpace",
         {{"Local", ParticleSimulationSpace::Local}, {"World", ParticleSimulationSpace::World}}) &&
@@ -96,43 +97,47 @@ const auto cameraType = Reflect::Component<Camera>("Camera")
                             .Field("depth", &Camera::depth)
                             .Field("rect", &Camera::rect);  // [x, y, width, height], normalised
 
-const auto meshFilterType = Reflect::Component<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::sharedMesh);
+const auto meshFilterType =
+    Reflect::Component<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::sharedMesh);
 
-const auto meshRendererType =
-    Reflect::Component<MeshRenderer>("MeshRenderer").Field("material", &MeshRenderer::sharedMaterial);
+const auto meshRendererType = Reflect::Component<MeshRenderer>("MeshRenderer")
+                                  .Field("material", &MeshRenderer::sharedMaterial);
 
-const auto lightType =
-    Reflect::Component<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
+const auto lightType = Reflect::Component<Light>("Light")
+                           .Field("color", &Light::color)
+                           .Field("intensity", &Light::intensity);
 
 const auto forceFieldType = Reflect::Component<ParticleSystemForceField>("ParticleSystemForceField")
                                 .Field("gravity", &ParticleSystemForceField::gravity)
                                 .Field("endRange", &ParticleSystemForceField::endRange);
 
-const auto burstStruct =
-    Reflect::Struct<ParticleBurst>("ParticleBurst").Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+const auto burstStruct = Reflect::Struct<ParticleBurst>("ParticleBurst")
+                             .Field("time", &ParticleBurst::time)
+                             .Field("count", &ParticleBurst::count);
 
-const auto particleType = Reflect::Component<ParticleSystem>("ParticleSystem")
-                              .Field("duration", &ParticleSystem::duration)
-                              .Field("loop", &ParticleSystem::loop)
-                              .Field("playOnAwake", &ParticleSystem::playOnAwake)
-                              .Field("startLifetime", &ParticleSystem::startLifetime)
-                              .Field("startSpeed", &ParticleSystem::startSpeed)
-                              .Field("startSize", &ParticleSystem::startSize)
-                              .Field("startColor", &ParticleSystem::startColor)
-                              .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
-                              .Field("endColor", &ParticleSystem::endColor)
-                              .Field("gravityModifier", &ParticleSystem::gravityModifier)
-                              .Field("maxParticles", &ParticleSystem::maxParticles)
-                              .Field("simulationSpace", &ParticleSystem::simulationSpace)
-                              .Field("randomSeed", &ParticleSystem::randomSeed)
-                              .Field("rateOverTime", &ParticleSystem::rateOverTime)
-                              .Field("bursts", &ParticleSystem::bursts)
-                              .Field("shape", &ParticleSystem::shape)
-                              .Field("shapeRadius", &ParticleSystem::shapeRadius)
-                              .Field("shapeAngle", &ParticleSystem::shapeAngle)
-                              .Field("externalForces", &ParticleSystem::externalForces)
-                              .Field("externalForcesMultiplier", &ParticleSystem::externalForcesMultiplier)
-                              .Field("material", &ParticleSystem::material);
+const auto particleType =
+    Reflect::Component<ParticleSystem>("ParticleSystem")
+        .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+        .Field("endColor", &ParticleSystem::endColor)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("simulationSpace", &ParticleSystem::simulationSpace)
+        .Field("randomSeed", &ParticleSystem::randomSeed)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("bursts", &ParticleSystem::bursts)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("shapeAngle", &ParticleSystem::shapeAngle)
+        .Field("externalForces", &ParticleSystem::externalForces)
+        .Field("externalForcesMultiplier", &ParticleSystem::externalForcesMultiplier)
+        .Field("material", &ParticleSystem::material);
 
 }  // namespace
 

@@ -34,16 +34,16 @@ struct CameraPass {
     Matrix4x4 view{1.0f};
     Matrix4x4 projection{1.0f};
     Vector3 right{1, 0, 0}, up{0, 1, 0};  // the camera's axes in the world, for billboards
-    Rect viewport;                         // pixels
+    Rect viewport;                        // pixels
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color background;
-    std::vector<MeshDraw> opaque;       // grouped by shader, mesh and texture; front to back in each
+    std::vector<MeshDraw> opaque;  // grouped by shader, mesh and texture; front to back in each
     std::vector<MeshDraw> transparent;  // back to front
     std::vector<const ParticleSystem*> particles;
 };
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
     // Compiles and links every shader program now, so the first frames do not stall.

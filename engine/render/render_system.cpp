@@ -31,9 +31,13 @@ RenderSystem::~RenderSystem() {
     if (g_current == this) g_current = previous_;
 }
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current() {
+    return g_current;
+}
 
-void RenderSystem::RequestScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
+void RenderSystem::RequestScreenshot(std::string path) {
+    screenshots_.push_back(std::move(path));
+}
 
 CameraPass RenderSystem::BuildPass(const Camera& camera) const {
     CameraPass pass;
@@ -83,7 +87,8 @@ void RenderSystem::Render() {
         lighting.color = light->color;
         lighting.intensity = light->intensity;
     }
-    for (const Camera* camera : Camera::allCameras()) backend_->DrawPass(BuildPass(*camera), lighting);
+    for (const Camera* camera : Camera::allCameras())
+        backend_->DrawPass(BuildPass(*camera), lighting);
     BuildUiOverlay(uiOverlay_);
     backend_->DrawOverlay(uiOverlay_);
     backend_->DrawOverlay(overlay_);

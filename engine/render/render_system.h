@@ -15,7 +15,7 @@
 namespace Engine {
 
 class RenderSystem final : public System {
-public:
+  public:
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
@@ -38,7 +38,7 @@ public:
     void Render() override;
     void EndOfFrame() override;
 
-private:
+  private:
     CameraPass BuildPass(const Camera& camera) const;
 
     std::unique_ptr<RenderBackend> backend_;

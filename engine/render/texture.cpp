@@ -31,7 +31,8 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
-    static const auto white = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    static const auto white =
+        std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});
     return white;
 }
 

@@ -9,7 +9,7 @@
 namespace Engine {
 
 class Texture {
-public:
+  public:
     Texture(int width, int height, std::vector<uint8_t> rgba);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -34,7 +34,7 @@ public:
     uint64_t gpuVersion = 0;
     uint32_t gpuEpoch = 0;  // the GL context gpuId belongs to
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;

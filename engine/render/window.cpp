@@ -14,25 +14,44 @@ namespace {
 KeyCode KeyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return KeyFromChar(static_cast<char>('a' + (k - SDLK_a)));
     if (k >= SDLK_0 && k <= SDLK_9) return KeyFromChar(static_cast<char>('0' + (k - SDLK_0)));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        default: return KeyCode::None;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKQUOTE:
+            return KeyCode::BackQuote;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -48,9 +67,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) {
         Log::Error("Could not open the window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -78,13 +97,18 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<RenderBackend> Window::CreateRenderBackend() { return std::make_unique<GlRenderBackend>(window_); }
-
-void Window::SetVsync(bool on) {
-    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::Warning("Vsync unavailable: {}", SDL_GetError());
+std::unique_ptr<RenderBackend> Window::CreateRenderBackend() {
+    return std::make_unique<GlRenderBackend>(window_);
 }
 
-void Window::Minimise() { SDL_MinimizeWindow(window_); }
+void Window::SetVsync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
+        Log::Warning("Vsync unavailable: {}", SDL_GetError());
+}
+
+void Window::Minimise() {
+    SDL_MinimizeWindow(window_);
+}
 
 void Window::UpdateScreen() {
     int w = 0, h = 0;
@@ -92,7 +116,8 @@ void Window::UpdateScreen() {
     Screen::SetSize(w, h);
     const int display = SDL_GetWindowDisplayIndex(window_);
     float ddpi = 0;
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        Screen::SetDpi(ddpi);
     SDL_DisplayMode mode;
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         Screen::SetRefreshRate(mode.refresh_rate);
@@ -106,41 +131,67 @@ void Window::PumpEvents(World& world) {
     // Window coordinates from the top left to drawable pixels from the bottom left.
     const float sx = ww > 0 ? float(Screen::width()) / float(ww) : 1.0f;
     const float sy = wh > 0 ? float(Screen::height()) / float(wh) : 1.0f;
-    auto toScreen = [&](int x, int y) { return Vector2(float(x) * sx, float(Screen::height()) - float(y) * sy); };
+    auto toScreen = [&](int x, int y) {
+        return Vector2(float(x) * sx, float(Screen::height()) - float(y) * sy);
+    };
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: world.RequestQuit(); break;
+            case SDL_QUIT:
+                world.RequestQuit();
+                break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) input.QueuePointerDown(toScreen(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.QueuePointerDown(toScreen(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) input.QueuePointerUp(toScreen(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.QueuePointerUp(toScreen(e.button.x, e.button.y));
                 break;
-            case SDL_MOUSEMOTION: input.QueuePointerMove(toScreen(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                input.QueuePointerMove(toScreen(e.motion.x, e.motion.y));
+                break;
             // Touches reach us as mouse events too (SDL synthesises them); fingers only count.
             case SDL_FINGERDOWN:
-            case SDL_FINGERUP: input.QueueTouchCount(SDL_GetNumTouchFingers(e.tfinger.touchId)); break;
+            case SDL_FINGERUP:
+                input.QueueTouchCount(SDL_GetNumTouchFingers(e.tfinger.touchId));
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat)
-                    if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None) input.QueueKeyDown(k);
+                    if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None)
+                        input.QueueKeyDown(k);
                 break;
             case SDL_KEYUP:
-                if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None) input.QueueKeyUp(k);
+                if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None)
+                    input.QueueKeyUp(k);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
-                    case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; minimised_ = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreen();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimised_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused_ = true;
+                        minimised_ = false;
+                        break;
+                    default:
+                        break;
                 }
                 world.SetApplicationPaused(minimised_ || !focused_);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

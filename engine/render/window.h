@@ -21,7 +21,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Null, with the reason in the log, when there is no display or no GL 3.3.
     static std::unique_ptr<Window> Open(const WindowOptions& options);
     ~Window();
@@ -35,7 +35,7 @@ public:
     void Minimise();
     void SetVsync(bool on);
 
-private:
+  private:
     Window(SDL_Window* window, void* context);
     void UpdateScreen();
     SDL_Window* window_;

@@ -4,9 +4,9 @@
 #include "engine/core/component.h"
 
 class AdBar : public Engine::Component {
-public:
+  public:
     void Start() override;
 
-private:
+  private:
     void Refresh();
 };

@@ -29,7 +29,8 @@ CanvasGroup* GroupOf(Node* node) {
 }
 
 void ListenToButton(Node* node, Component* owner, std::function<void()> handler) {
-    if (auto* button = node ? node->GetComponent<Button>() : nullptr) button->onClick.AddListener(std::move(handler), owner);
+    if (auto* button = node ? node->GetComponent<Button>() : nullptr)
+        button->onClick.AddListener(std::move(handler), owner);
 }
 }  // namespace
 
@@ -45,7 +46,8 @@ void BonusWinMenu::FindNodes() {
     collectedGroup = node()->Find("CollectedGroup");
     claimButton = node()->Find("ClaimButton");
     noThanksButton = node()->Find("NoThanksButton");
-    for (const char* path : {"Banner", "Banner/Texts", "CollectedGroup", "ClaimButton", "NoThanksButton"})
+    for (const char* path :
+         {"Banner", "Banner/Texts", "CollectedGroup", "ClaimButton", "NoThanksButton"})
         if (!node()->Find(path)) Log::Error("BonusWinMenu: no child {}", path);
 }
 
@@ -63,7 +65,8 @@ void BonusWinMenu::OnHide() {
 Routine BonusWinMenu::ShowRoutine() {
     for (Node* n : {banner.Get(), texts.Get(), claimButton.Get(), noThanksButton.Get()})
         if (n) n->SetActive(false);
-    collectedGems = GemManager::instance ? GemManager::instance->GetCurrentLevelCollectedGemCount() : 0;
+    collectedGems =
+        GemManager::instance ? GemManager::instance->GetCurrentLevelCollectedGemCount() : 0;
     SetText(collectedGroup.Get(), "GemGroup/Text", std::to_string(collectedGems));
     if (collectedGroup) collectedGroup->SetActive(false);
     co_await RealSeconds(0.5f);

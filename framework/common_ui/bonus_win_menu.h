@@ -8,7 +8,7 @@
 #include "framework/core/ui/ui_element.h"
 
 class BonusWinMenu : public UiElement {
-public:
+  public:
     static constexpr int32_t CLAIM_MULTIPLIER = 5;
     static inline Engine::Ref<BonusWinMenu> instance;
 
@@ -28,7 +28,7 @@ public:
     void OnClaimPressed();
     void OnNoThanksPressed();
 
-private:
+  private:
     Engine::Routine ShowRoutine();
     Engine::Routine BannerTextRoutine();
     Engine::Routine ClaimedRoutine();

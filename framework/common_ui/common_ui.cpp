@@ -6,24 +6,25 @@
 
 namespace {
 
-const bool bottomButtonEnum = Engine::Reflect::Enum<BottomButton>(
-    "BottomButton", {{"RATE", BottomButton::RATE},
-                     {"CHALLENGE", BottomButton::CHALLENGE},
-                     {"SKINS", BottomButton::SKINS},
-                     {"IDLE", BottomButton::IDLE},
-                     {"ROULETTE", BottomButton::ROULETTE},
-                     {"REWARD", BottomButton::REWARD}});
+const bool bottomButtonEnum =
+    Engine::Reflect::Enum<BottomButton>("BottomButton", {{"RATE", BottomButton::RATE},
+                                                         {"CHALLENGE", BottomButton::CHALLENGE},
+                                                         {"SKINS", BottomButton::SKINS},
+                                                         {"IDLE", BottomButton::IDLE},
+                                                         {"ROULETTE", BottomButton::ROULETTE},
+                                                         {"REWARD", BottomButton::REWARD}});
 const auto bottomButtonDataStruct = Engine::Reflect::Struct<BottomButtonData>("BottomButtonData")
                                         .Field("type", &BottomButtonData::type)
                                         .Field("lockLevel", &BottomButtonData::lockLevel);
-const auto commonUiConfigStruct = Engine::Reflect::Struct<CommonUiConfig>("CommonUiConfig")
-                                      .Field("startMenuMinLevel", &CommonUiConfig::startMenuMinLevel)
-                                      .Field("startMenuBottomButtons", &CommonUiConfig::startMenuBottomButtons)
-                                      .Field("hasStartOverlay", &CommonUiConfig::hasStartOverlay)
-                                      .Field("showRestartButton", &CommonUiConfig::showRestartButton)
-                                      .Field("showSkipLevelButton", &CommonUiConfig::showSkipLevelButton);
-const auto commonUiType =
-    Engine::Reflect::Component<CommonUi>("CommonUi").Field("config", &CommonUi::config, ReadDataAsset<CommonUiConfig>);
+const auto commonUiConfigStruct =
+    Engine::Reflect::Struct<CommonUiConfig>("CommonUiConfig")
+        .Field("startMenuMinLevel", &CommonUiConfig::startMenuMinLevel)
+        .Field("startMenuBottomButtons", &CommonUiConfig::startMenuBottomButtons)
+        .Field("hasStartOverlay", &CommonUiConfig::hasStartOverlay)
+        .Field("showRestartButton", &CommonUiConfig::showRestartButton)
+        .Field("showSkipLevelButton", &CommonUiConfig::showSkipLevelButton);
+const auto commonUiType = Engine::Reflect::Component<CommonUi>("CommonUi")
+                              .Field("config", &CommonUi::config, ReadDataAsset<CommonUiConfig>);
 
 }  // namespace
 
@@ -32,4 +33,6 @@ const CommonUiConfig& CommonUi::Config() const {
     return config ? *config : fresh;
 }
 
-void CommonUi::Start() { Singleton::SetInstance(this, instance); }
+void CommonUi::Start() {
+    Singleton::SetInstance(this, instance);
+}

@@ -8,7 +8,7 @@
 #include "framework/common_ui/common_ui_config.h"
 
 class CommonUi final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<CommonUi> instance;
 
     std::shared_ptr<const CommonUiConfig> config;

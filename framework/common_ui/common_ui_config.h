@@ -6,7 +6,14 @@
 #include <vector>
 
 // The kinds of button on the start menu's bottom bar.
-enum class BottomButton : int32_t { RATE = 0, CHALLENGE = 1, SKINS = 2, IDLE = 3, ROULETTE = 4, REWARD = 5 };
+enum class BottomButton : int32_t {
+    RATE = 0,
+    CHALLENGE = 1,
+    SKINS = 2,
+    IDLE = 3,
+    ROULETTE = 4,
+    REWARD = 5
+};
 
 struct BottomButtonData {
     BottomButton type = BottomButton::RATE;

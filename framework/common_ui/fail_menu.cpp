@@ -110,8 +110,11 @@ void FailMenu::ShowTexts(const Events::Progression::Fail& fail) {
     } else {
         SetText(titleText.Get(), "Level\nFailed");
         // A fail does not advance the level, so this is the level just lost.
-        if (const LevelManager* levels = LevelManager::instance.Get()) number = levels->GetCommonLevelNumber();
-        SetText(text.Get(), fail.progressPercent != 0 ? std::to_string(fail.progressPercent) + "% Completed" : "");
+        if (const LevelManager* levels = LevelManager::instance.Get())
+            number = levels->GetCommonLevelNumber();
+        SetText(text.Get(), fail.progressPercent != 0
+                                ? std::to_string(fail.progressPercent) + "% Completed"
+                                : "");
     }
     SetText(levelNumberText.Get(), std::to_string(number));
 }
@@ -128,7 +131,8 @@ void FailMenu::PopBanner() {
 
 bool FailMenu::CanOfferSecondChance(const Events::Progression::Fail& fail) const {
     AdManager* ads = AdManager::instance.Get();
-    return fail.canRevive && reviveUseCount < MAX_REVIVE_USE_COUNT && ads && ads->IsRewardedAdReady();
+    return fail.canRevive && reviveUseCount < MAX_REVIVE_USE_COUNT && ads &&
+           ads->IsRewardedAdReady();
 }
 
 void FailMenu::ShowSecondChance(bool offered) {
@@ -143,15 +147,17 @@ void FailMenu::ShowSecondChance(bool offered) {
 Engine::Routine FailMenu::Countdown() {
     if (Engine::Image* ring = circle.Get()) {
         ring->fillAmount = 1;
-        circleTweener = Engine::Tweens::ToField<&Engine::Image::fillAmount>(ring, 0.0f, SECOND_CHANCE_TIMEOUT)
-                            .SetEase(Engine::Ease::Linear)
-                            .SetRealTime();
+        circleTweener =
+            Engine::Tweens::ToField<&Engine::Image::fillAmount>(ring, 0.0f, SECOND_CHANCE_TIMEOUT)
+                .SetEase(Engine::Ease::Linear)
+                .SetRealTime();
     }
     co_await Engine::RealSeconds(SECOND_CHANCE_TIMEOUT);
     if (reviveUseCount < MAX_REVIVE_USE_COUNT) {
         if (Engine::CanvasGroup* panel = secondChance.Get()) {
             panel->blocksRaycasts = false;
-            Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(panel, 0.0f, SECOND_CHANCE_FADE_DURATION)
+            Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(panel, 0.0f,
+                                                                 SECOND_CHANCE_FADE_DURATION)
                 .SetRealTime();
         }
     }
@@ -194,7 +200,8 @@ void FailMenu::OnRestartPressed() {
     if (UiManagerBase* ui = UiManagerBase::main.Get()) {
         ui->Invoke("ShowChallengeAfterSceneLoad", {number});
     } else {
-        Engine::Log::Error("FailMenu: no main UI manager to open challenge {} after the restart", number);
+        Engine::Log::Error("FailMenu: no main UI manager to open challenge {} after the restart",
+                           number);
     }
 }
 

@@ -22,7 +22,7 @@ class Text;
 }  // namespace Engine
 
 class FailMenu : public UiElement {
-public:
+  public:
     static constexpr int32_t MAX_REVIVE_USE_COUNT = 2;
     static constexpr float SECOND_CHANCE_TIMEOUT = 10;
     // How long the unused second-chance panel takes to fade away.
@@ -43,7 +43,7 @@ public:
     // Whether a fail with this record may be revived now.
     bool CanOfferSecondChance(const Events::Progression::Fail& fail) const;
 
-private:
+  private:
     void FindNodes();
     void WireButtons();
     void ShowTexts(const Events::Progression::Fail& fail);

@@ -23,18 +23,23 @@ namespace {
 
 const auto gemGroupType = Engine::Reflect::Component<GemGroup>("GemGroup").Base<UiElement>();
 
-int32_t CurrentBalance() { return GemManager::instance ? GemManager::instance->GetGemCount() : 0; }
+int32_t CurrentBalance() {
+    return GemManager::instance ? GemManager::instance->GetGemCount() : 0;
+}
 
 }  // namespace
 
-float GemGroup::Now() { return static_cast<float>(Engine::Time::realtimeSinceStartup()); }
+float GemGroup::Now() {
+    return static_cast<float>(Engine::Time::realtimeSinceStartup());
+}
 
 void GemGroup::Init() {
     Singleton::SetInstance(this, instance);
     Engine::Node* textNode = node()->Find("Text");
     text = textNode ? textNode->GetComponent<Engine::Text>() : nullptr;
     icon = node()->Find("Icon");
-    if (!text || !icon) Engine::Log::Warning("GemGroup: no \"Text\" or \"Icon\" below {}", node()->name());
+    if (!text || !icon)
+        Engine::Log::Warning("GemGroup: no \"Text\" or \"Icon\" below {}", node()->name());
     if (text) initialTextScale = text->node()->localScale();
     if (icon) initialIconScale = icon->localScale();
     if (!listenersInitialized) {
@@ -44,7 +49,8 @@ void GemGroup::Init() {
             this, [this](const Events::Progression::AddGems& e) { OnAddGems(e.count); });
         EventManager::AddListener<Events::Progression::GemCountChanged>(
             this, [this](const Events::Progression::GemCountChanged& e) { SetCount(e.gemCount); });
-        EventManager::AddListener<Events::UI::GemParticleAbsorbed>(this, [this] { OnGemParticleAbsorbed(); });
+        EventManager::AddListener<Events::UI::GemParticleAbsorbed>(
+            this, [this] { OnGemParticleAbsorbed(); });
     }
     OnInit();
 }
@@ -66,9 +72,13 @@ void GemGroup::Show() {
     SetCount(CurrentBalance());
 }
 
-void GemGroup::Hide() { Ui::SetActive(node(), false); }
+void GemGroup::Hide() {
+    Ui::SetActive(node(), false);
+}
 
-bool GemGroup::IsShowing() const { return Ui::IsActive(node()); }
+bool GemGroup::IsShowing() const {
+    return Ui::IsActive(node());
+}
 
 void GemGroup::ForceFinishAnimations() {
     if (text) Engine::Tweens::Complete(text->node());
@@ -82,7 +92,8 @@ void GemGroup::SetCount(int32_t newCount) {
 }
 
 void GemGroup::Update() {
-    if (waitingForParticles && Now() - particleWaitStartTime > MAX_PARTICLE_WAIT) StopWaitingAndRoll();
+    if (waitingForParticles && Now() - particleWaitStartTime > MAX_PARTICLE_WAIT)
+        StopWaitingAndRoll();
     if (!countChanged) return;
 
     if (largeCountChange) {
@@ -106,9 +117,10 @@ void GemGroup::Update() {
     if (!largeCountChange && countIncreased && text) {
         Engine::Node* textNode = text->node();
         textNode->SetLocalScale(ADD_GEM_TEXT_SCALE);
-        countScaleTweener = Engine::Tweens::Scale(textNode, initialTextScale, ADD_GEM_TEXT_SCALE_DURATION)
-                                .SetEase(Engine::Ease::Linear)
-                                .SetRealTime();
+        countScaleTweener =
+            Engine::Tweens::Scale(textNode, initialTextScale, ADD_GEM_TEXT_SCALE_DURATION)
+                .SetEase(Engine::Ease::Linear)
+                .SetRealTime();
     }
     countChanged = false;
 }
@@ -127,11 +139,13 @@ void GemGroup::RollCount() {
     const int32_t target = countAfterAnimation;
     const float duration = countIncreased ? COUNT_UP_DURATION : COUNT_DOWN_DURATION;
     countTweener.Kill();
-    countTweener = Engine::Tweens::Float(static_cast<float>(shown), static_cast<float>(target), duration,
-                                         [this](float value) { WriteCount(static_cast<int32_t>(std::lround(value))); })
-                       .SetEase(Engine::Ease::OutQuad)
-                       .SetRealTime()
-                       .SetTarget(text->node());
+    countTweener =
+        Engine::Tweens::Float(
+            static_cast<float>(shown), static_cast<float>(target), duration,
+            [this](float value) { WriteCount(static_cast<int32_t>(std::lround(value))); })
+            .SetEase(Engine::Ease::OutQuad)
+            .SetRealTime()
+            .SetTarget(text->node());
 }
 
 void GemGroup::WriteCount(int32_t value) {

@@ -13,7 +13,7 @@
 #include "framework/core/ui/ui_element.h"
 
 class GemGroup : public UiElement {
-public:
+  public:
     static inline const Engine::Vector3 ADD_GEM_TEXT_SCALE{1.2f, 1.2f, 1};
     static inline const Engine::Vector3 GEM_ABSORB_SCALE{1.2f, 1.2f, 1};
     static constexpr float MAX_PARTICLE_WAIT = 2;
@@ -60,7 +60,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void OnInit();
     void SetCount(int32_t newCount);
     void OnAddGems(int32_t added);

@@ -46,7 +46,9 @@ void InGameMenu::OnShow() {
         if (Engine::Node* restart = node()->Find("RestartButton")) restart->SetActive(false);
 }
 
-void InGameMenu::OnResetButtonPressed() { EventManager::Call<Events::Progression::Restart>(); }
+void InGameMenu::OnResetButtonPressed() {
+    EventManager::Call<Events::Progression::Restart>();
+}
 
 bool InGameMenu::CanShowSkipButton() {
     AdManager* ads = AdManager::instance.Get();

@@ -4,7 +4,7 @@
 #include "framework/core/ui/ui_element.h"
 
 class InGameMenu : public UiElement {
-public:
+  public:
     void Start() override;
     void OnShow() override;
     // The restart button: the game restarts the level.

@@ -17,12 +17,16 @@ const auto inventoryEffectsManagerType =
 
 }  // namespace
 
-void InventoryEffectsManager::Awake() { Singleton::SetInstance(this, instance); }
+void InventoryEffectsManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void InventoryEffectsManager::Start() {
     EventManager::AddListener<Events::Core::End>(this, [this] { Clear(); });
     EventManager::AddListener<Events::UI::AddGemParticlesWorld>(
-        this, [this](const Events::UI::AddGemParticlesWorld& e) { AddGems(e.position, e.particleCount); });
+        this, [this](const Events::UI::AddGemParticlesWorld& e) {
+            AddGems(e.position, e.particleCount);
+        });
     if (!BuildPool()) return;
 
     Engine::Node* keyParticles = node()->Find("KeyParticles");
@@ -33,31 +37,36 @@ void InventoryEffectsManager::Start() {
         Engine::Log::Warning("InventoryEffectsManager: no key particles or key force field");
         return;
     }
-    StartRoutine(WatchAbsorption(keyEffect, Engine::Ref<Engine::Node>(keyField), MAX_KEY_PARTICLES, false));
+    StartRoutine(
+        WatchAbsorption(keyEffect, Engine::Ref<Engine::Node>(keyField), MAX_KEY_PARTICLES, false));
 }
 
 bool InventoryEffectsManager::BuildPool() {
     gemParticleSystemsParent = node()->Find("GemParticleSystems");
     gemForceFieldsParent = node()->Find("GemForceFields");
-    if (!gemParticleSystemsParent || !gemForceFieldsParent || gemParticleSystemsParent->childCount() == 0 ||
-        gemForceFieldsParent->childCount() == 0) {
-        Engine::Log::Error("InventoryEffectsManager: the gem particle system or force field template is missing");
+    if (!gemParticleSystemsParent || !gemForceFieldsParent ||
+        gemParticleSystemsParent->childCount() == 0 || gemForceFieldsParent->childCount() == 0) {
+        Engine::Log::Error(
+            "InventoryEffectsManager: the gem particle system or force field template is missing");
         return false;
     }
     gemParticleSystemTemplate = gemParticleSystemsParent->GetChild(0);
     gemParticleSystemForceFieldTemplate = gemForceFieldsParent->GetChild(0);
     auto* system = gemParticleSystemTemplate->GetComponent<Engine::ParticleSystem>();
-    auto* field = gemParticleSystemForceFieldTemplate->GetComponent<Engine::ParticleSystemForceField>();
+    auto* field =
+        gemParticleSystemForceFieldTemplate->GetComponent<Engine::ParticleSystemForceField>();
     if (!system || !field) {
-        Engine::Log::Error("InventoryEffectsManager: the gem templates lack their particle system or force field");
+        Engine::Log::Error(
+            "InventoryEffectsManager: the gem templates lack their particle system or force field");
         return false;
     }
     gemParticleSystems.emplace_back(system);
     gemForceFields.emplace_back(field);
     for (int i = 1; i < GEM_PARTICLE_SYSTEMS_POOL_SIZE; ++i) {
-        Engine::Node* systemCopy = Engine::Instantiate(gemParticleSystemTemplate.Get(), gemParticleSystemsParent.Get());
-        Engine::Node* fieldCopy =
-            Engine::Instantiate(gemParticleSystemForceFieldTemplate.Get(), gemForceFieldsParent.Get());
+        Engine::Node* systemCopy =
+            Engine::Instantiate(gemParticleSystemTemplate.Get(), gemParticleSystemsParent.Get());
+        Engine::Node* fieldCopy = Engine::Instantiate(gemParticleSystemForceFieldTemplate.Get(),
+                                                      gemForceFieldsParent.Get());
         gemParticleSystems.emplace_back(systemCopy->GetComponent<Engine::ParticleSystem>());
         gemForceFields.emplace_back(fieldCopy->GetComponent<Engine::ParticleSystemForceField>());
     }
@@ -73,7 +82,8 @@ bool InventoryEffectsManager::BuildPool() {
 
 void InventoryEffectsManager::AddGems(const Engine::Vector3& position, int32_t particleCount) {
     if (!gemParticleSystemTemplate || !gemParticleSystemForceFieldTemplate) {
-        Engine::Log::Warning("InventoryEffectsManager: no gem effect to show {} gems", particleCount);
+        Engine::Log::Warning("InventoryEffectsManager: no gem effect to show {} gems",
+                             particleCount);
         return;
     }
     const GemEffect effect = TakeGemEffect();
@@ -95,10 +105,13 @@ InventoryEffectsManager::GemEffect InventoryEffectsManager::TakeGemEffect() {
 }
 
 InventoryEffectsManager::GemEffect InventoryEffectsManager::CreateGemEffect() {
-    Engine::Node* systemCopy = Engine::Instantiate(gemParticleSystemTemplate.Get(), gemParticleSystemsParent.Get());
-    Engine::Node* fieldCopy = Engine::Instantiate(gemParticleSystemForceFieldTemplate.Get(), gemForceFieldsParent.Get());
-    const GemEffect effect{systemCopy ? systemCopy->GetComponent<Engine::ParticleSystem>() : nullptr,
-                           fieldCopy ? fieldCopy->GetComponent<Engine::ParticleSystemForceField>() : nullptr};
+    Engine::Node* systemCopy =
+        Engine::Instantiate(gemParticleSystemTemplate.Get(), gemParticleSystemsParent.Get());
+    Engine::Node* fieldCopy =
+        Engine::Instantiate(gemParticleSystemForceFieldTemplate.Get(), gemForceFieldsParent.Get());
+    const GemEffect effect{
+        systemCopy ? systemCopy->GetComponent<Engine::ParticleSystem>() : nullptr,
+        fieldCopy ? fieldCopy->GetComponent<Engine::ParticleSystemForceField>() : nullptr};
     if (!effect.first || !effect.second) return {};
     effect.first->externalForces = {effect.second};
     gemParticleSystems.push_back(effect.first);
@@ -108,7 +121,8 @@ InventoryEffectsManager::GemEffect InventoryEffectsManager::CreateGemEffect() {
     return effect;
 }
 
-Engine::Routine InventoryEffectsManager::Emit(GemEffect effect, Engine::Vector3 position, int32_t particleCount) {
+Engine::Routine InventoryEffectsManager::Emit(GemEffect effect, Engine::Vector3 position,
+                                              int32_t particleCount) {
     for (int32_t left = particleCount; left > 0; left -= GEM_PARTICLES_PER_STEP) {
         Engine::ParticleSystem* system = effect.first.Get();
         if (!system) co_return;
@@ -130,8 +144,8 @@ Engine::Routine InventoryEffectsManager::Pull(GemEffect effect) {
 }
 
 Engine::Routine InventoryEffectsManager::WatchAbsorption(Engine::Ref<Engine::ParticleSystem> system,
-                                                         Engine::Ref<Engine::Node> target, int maxParticles,
-                                                         bool raiseEvents) {
+                                                         Engine::Ref<Engine::Node> target,
+                                                         int maxParticles, bool raiseEvents) {
     std::vector<Engine::Particle> particles;  // one buffer for the life of the watch
     particles.reserve(static_cast<size_t>(maxParticles));
     while (system && target) {
@@ -142,21 +156,24 @@ Engine::Routine InventoryEffectsManager::WatchAbsorption(Engine::Ref<Engine::Par
             int absorbed = 0;
             for (int i = 0; i < count; ++i) {
                 Engine::Particle& p = particles[static_cast<size_t>(i)];
-                if (!IsAbsorbed(Engine::Vector3(toWorld * Engine::Vector4(p.position, 1)), goal)) continue;
+                if (!IsAbsorbed(Engine::Vector3(toWorld * Engine::Vector4(p.position, 1)), goal))
+                    continue;
                 p.remainingLifetime = 0;
                 ++absorbed;
             }
             if (absorbed > 0) {
                 system->SetParticles(particles, count);
                 if (raiseEvents)
-                    for (int i = 0; i < absorbed; ++i) EventManager::Call<Events::UI::GemParticleAbsorbed>();
+                    for (int i = 0; i < absorbed; ++i)
+                        EventManager::Call<Events::UI::GemParticleAbsorbed>();
             }
         }
         co_await Engine::NextFrame();
     }
 }
 
-bool InventoryEffectsManager::IsAbsorbed(const Engine::Vector3& particle, const Engine::Vector3& target) {
+bool InventoryEffectsManager::IsAbsorbed(const Engine::Vector3& particle,
+                                         const Engine::Vector3& target) {
     const Engine::Vector2 offset(target.x - particle.x, target.y - particle.y);
     return glm::length(offset) <= ABSORB_DISTANCE || target.y - particle.y <= ABSORB_DISTANCE;
 }

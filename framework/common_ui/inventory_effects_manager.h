@@ -22,7 +22,7 @@
 #include "engine/render/particle_system.h"
 
 class InventoryEffectsManager final : public Engine::Component {
-public:
+  public:
     static constexpr int GEM_PARTICLE_SYSTEMS_POOL_SIZE = 3;
     static constexpr int GEM_PARTICLES_PER_STEP = 2;
     static constexpr float GEM_EMISSION_STEP = 0.03f;
@@ -33,7 +33,8 @@ public:
     // Closer than this to the target, or this close below it or anywhere above, is absorbed.
     static constexpr float ABSORB_DISTANCE = 1.0f;
 
-    using GemEffect = std::pair<Engine::Ref<Engine::ParticleSystem>, Engine::Ref<Engine::ParticleSystemForceField>>;
+    using GemEffect = std::pair<Engine::Ref<Engine::ParticleSystem>,
+                                Engine::Ref<Engine::ParticleSystemForceField>>;
 
     static inline Engine::Ref<InventoryEffectsManager> instance;
 
@@ -55,14 +56,15 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     bool BuildPool();
     GemEffect TakeGemEffect();
     GemEffect CreateGemEffect();
     Engine::Routine Emit(GemEffect effect, Engine::Vector3 position, int32_t particleCount);
     Engine::Routine Pull(GemEffect effect);
-    Engine::Routine WatchAbsorption(Engine::Ref<Engine::ParticleSystem> system, Engine::Ref<Engine::Node> target,
-                                    int maxParticles, bool raiseEvents);
+    Engine::Routine WatchAbsorption(Engine::Ref<Engine::ParticleSystem> system,
+                                    Engine::Ref<Engine::Node> target, int maxParticles,
+                                    bool raiseEvents);
     static bool IsAbsorbed(const Engine::Vector3& particle, const Engine::Vector3& target);
     static void SetPairActive(const GemEffect& effect, bool active);
 };

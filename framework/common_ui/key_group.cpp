@@ -23,7 +23,8 @@ void KeyGroup::Init() {
     for (int i = 0; i < KEY_SLOT_COUNT; ++i) {
         const std::string name = "Key" + std::to_string(i + 1);
         keys[static_cast<size_t>(i)] = node()->Find(name);
-        if (!keys[static_cast<size_t>(i)]) Engine::Log::Warning("KeyGroup: no \"{}\" below {}", name, node()->name());
+        if (!keys[static_cast<size_t>(i)])
+            Engine::Log::Warning("KeyGroup: no \"{}\" below {}", name, node()->name());
     }
     if (!listenersInitialized) {
         listenersInitialized = true;
@@ -45,8 +46,14 @@ void KeyGroup::OnInit() {
     }
 }
 
-void KeyGroup::Show() { Ui::SetActive(node(), true); }
+void KeyGroup::Show() {
+    Ui::SetActive(node(), true);
+}
 
-void KeyGroup::Hide() { Ui::SetActive(node(), false); }
+void KeyGroup::Hide() {
+    Ui::SetActive(node(), false);
+}
 
-bool KeyGroup::IsShowing() const { return Ui::IsActive(node()); }
+bool KeyGroup::IsShowing() const {
+    return Ui::IsActive(node());
+}

@@ -9,7 +9,7 @@
 #include "framework/core/ui/ui_element.h"
 
 class KeyGroup : public UiElement {
-public:
+  public:
     static constexpr int KEY_SLOT_COUNT = 3;
 
     std::array<Engine::Ref<Engine::Node>, KEY_SLOT_COUNT> keys;  // "Key1", "Key2", "Key3"
@@ -21,6 +21,6 @@ public:
     void Hide();
     bool IsShowing() const;
 
-private:
+  private:
     void OnInit();
 };

@@ -8,7 +8,8 @@
 #include "framework/progression/level_manager.h"
 
 namespace {
-const auto levelNumberIndicatorType = Engine::Reflect::Component<LevelNumberIndicator>("LevelNumberIndicator");
+const auto levelNumberIndicatorType =
+    Engine::Reflect::Component<LevelNumberIndicator>("LevelNumberIndicator");
 }  // namespace
 
 void LevelNumberIndicator::Start() {

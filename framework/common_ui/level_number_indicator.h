@@ -8,13 +8,13 @@
 #include "framework/core/ui/ui_element.h"
 
 class LevelNumberIndicator : public UiElement {
-public:
+  public:
     void Start() override;
 
     // What the indicator reads for the level being played now.
     static std::string CurrentLevelText();
 
-private:
+  private:
     void Refresh();
 
     Engine::Ref<Engine::Text> text;

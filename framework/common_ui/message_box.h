@@ -6,7 +6,7 @@
 #include "framework/core/ui/ui_element.h"
 
 class MessageBox final : public UiElement {
-public:
+  public:
     void ShowMessage(const std::string& message);
     // Hides the box through the main UI manager.
     void Hide();

@@ -13,7 +13,8 @@
 
 namespace {
 
-const auto progressBarType = Engine::Reflect::Component<ProgressBar>("ProgressBar").Base<UiElement>();
+const auto progressBarType =
+    Engine::Reflect::Component<ProgressBar>("ProgressBar").Base<UiElement>();
 
 template <class T>
 T* ComponentAt(const Engine::Node* parent, const char* path) {
@@ -30,11 +31,14 @@ void ProgressBar::Start() {
     highscoreGroup = ComponentAt<Engine::CanvasGroup>(node(), "HighscoreMarker");
     highscorePercentage = ComponentAt<Engine::Text>(node(), "HighscoreMarker/Rectangle/Text");
     if (!fill || !highscoreMarker || !highscoreGroup || !highscorePercentage)
-        Engine::Log::Warning("ProgressBar: \"Fill\" or the parts of \"HighscoreMarker\" are missing below {}",
-                             node()->name());
+        Engine::Log::Warning(
+            "ProgressBar: \"Fill\" or the parts of \"HighscoreMarker\" are missing below {}",
+            node()->name());
     EventManager::AddListener<Events::Core::Init>(this, [this] { Refresh(); });
     EventManager::AddListener<Events::Progression::LevelProgressChanged>(
-        this, [this](const Events::Progression::LevelProgressChanged& e) { OnLevelProgressChanged(e.progress); });
+        this, [this](const Events::Progression::LevelProgressChanged& e) {
+            OnLevelProgressChanged(e.progress);
+        });
     Refresh();
 }
 
@@ -60,11 +64,12 @@ void ProgressBar::Refresh() {
         if (markerRect && fillRect) {
             const float width = fillRect->rect().width;
             const float x = static_cast<float>(best) / 100.0f * width - width / 2;
-            Engine::Tweens::To([markerRect] { return markerRect->anchoredPosition().x; },
-                               [markerRect](float v) {
-                                   markerRect->SetAnchoredPosition({v, markerRect->anchoredPosition().y});
-                               },
-                               x, MARKER_MOVE_DURATION)
+            Engine::Tweens::To(
+                [markerRect] { return markerRect->anchoredPosition().x; },
+                [markerRect](float v) {
+                    markerRect->SetAnchoredPosition({v, markerRect->anchoredPosition().y});
+                },
+                x, MARKER_MOVE_DURATION)
                 .SetTarget(markerRect)
                 .SetRealTime();
         }
@@ -78,7 +83,9 @@ void ProgressBar::Refresh() {
 void ProgressBar::OnLevelProgressChanged(float progress) {
     fillTweener.Kill();
     if (!fill) return;
-    fillTweener = Engine::Tweens::ToField<&Engine::Image::fillAmount>(fill.Get(), progress, FILL_DURATION).SetRealTime();
+    fillTweener =
+        Engine::Tweens::ToField<&Engine::Image::fillAmount>(fill.Get(), progress, FILL_DURATION)
+            .SetRealTime();
 }
 
 void ProgressBar::SetText(const char* child, int32_t value) {

@@ -12,7 +12,7 @@
 #include "framework/core/ui/ui_element.h"
 
 class ProgressBar : public UiElement {
-public:
+  public:
     // A best try below this percentage is not worth a marker.
     static constexpr int32_t MIN_HIGHSCORE_PERCENT = 10;
     static constexpr float FILL_DURATION = 0.3f;
@@ -27,7 +27,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     void Refresh();
     void OnLevelProgressChanged(float progress);
     void SetText(const char* child, int32_t value);

@@ -7,8 +7,8 @@
 #include "engine/ui/button.h"
 #include "framework/core/ads/ad_manager.h"
 #include "framework/core/events/event_manager.h"
-#include "framework/core/events/progression_events.h"
 #include "framework/core/events/message_manager.h"
+#include "framework/core/events/progression_events.h"
 
 namespace {
 const auto skipLevelButtonType = Engine::Reflect::Component<SkipLevelButton>("SkipLevelButton");

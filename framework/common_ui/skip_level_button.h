@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 
 class SkipLevelButton : public Engine::Component {
-public:
+  public:
     // Slow enough to stop the race in practice, while real-time waits still run.
     static constexpr float AD_REQUEST_TIME_SCALE = 0.001f;
 

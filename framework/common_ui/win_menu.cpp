@@ -47,8 +47,12 @@ void Bind(WinMenu* menu, const Engine::Node* parent, const char* path, F handler
     }
 }
 
-ChallengesManager* Challenges() { return ChallengesManager::instance.Get(); }
-OfferManager* Offers() { return OfferManager::instance.Get(); }
+ChallengesManager* Challenges() {
+    return ChallengesManager::instance.Get();
+}
+OfferManager* Offers() {
+    return OfferManager::instance.Get();
+}
 
 }  // namespace
 
@@ -62,7 +66,8 @@ void WinMenu::FindNodes() {
     skinOffer = ComponentAt<Engine::CanvasGroup>(node(), "SkinOffer");
     chestRoomOffer = ComponentAt<Engine::CanvasGroup>(node(), "ChestRoomOffer");
     instagramOffer = ComponentAt<Engine::CanvasGroup>(node(), "InstagramOffer");
-    if (!banner || !texts || !perfect || !perfectReward || !rewardButton || !nextButton || !instagramOffer)
+    if (!banner || !texts || !perfect || !perfectReward || !rewardButton || !nextButton ||
+        !instagramOffer)
         Engine::Log::Warning("WinMenu: some of its nodes are missing below {}", node()->name());
 }
 
@@ -93,15 +98,19 @@ void WinMenu::OnShow(const std::any& shown) {
     SetActive(texts.Get(), false);
     SetText(texts.Get(), "Text", wasChallenge ? "Challenge\nComplete" : "Level\nComplete");
     // The level manager has already moved on to the next level on this same win.
-    const int32_t number = wasChallenge ? challenges->GetActiveChallengeNumber()
-                                        : (LevelManager::instance ? LevelManager::instance->GetCommonLevelNumber() : 1) - 1;
+    const int32_t number =
+        wasChallenge
+            ? challenges->GetActiveChallengeNumber()
+            : (LevelManager::instance ? LevelManager::instance->GetCommonLevelNumber() : 1) - 1;
     SetText(texts.Get(), "LevelNumber", std::to_string(number));
 
     if (banner) {
         Engine::Tweens::Kill(banner.Get());
         banner->SetLocalScale({0, 0, 0});
         banner->SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
-        Engine::Tweens::Scale(banner.Get(), 1.0f, BANNER_SCALE_DURATION).SetEase(Engine::Ease::InQuad).SetRealTime();
+        Engine::Tweens::Scale(banner.Get(), 1.0f, BANNER_SCALE_DURATION)
+            .SetEase(Engine::Ease::InQuad)
+            .SetRealTime();
     }
     StartRoutine(ShowBannerTexts());
 
@@ -141,7 +150,8 @@ Engine::Routine WinMenu::ShowPerfect(int32_t extraGems) {
         SetText(reward->node(), "Text", "+" + std::to_string(extraGems));
         Engine::Tweens::Kill(reward);
         reward->alpha = 0;
-        Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(reward, 1.0f, PERFECT_REWARD_FADE_DURATION)
+        Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(reward, 1.0f,
+                                                             PERFECT_REWARD_FADE_DURATION)
             .SetDelay(PERFECT_REWARD_FADE_DELAY)
             .SetRealTime();
     }
@@ -185,8 +195,8 @@ void WinMenu::OnGetRewardsPressed() {
 
 Engine::Routine WinMenu::PayOut() {
     EventManager::Call(Events::Progression::AddGems(levelRewardGems));
-    Analytics::OnEarnGems(levelRewardGems,
-                          wasChallenge ? Analytics::GemSource::CHALLENGE_REWARD : Analytics::GemSource::LEVEL_REWARD);
+    Analytics::OnEarnGems(levelRewardGems, wasChallenge ? Analytics::GemSource::CHALLENGE_REWARD
+                                                        : Analytics::GemSource::LEVEL_REWARD);
     if (InventoryEffectsManager* effects = InventoryEffectsManager::instance.Get()) {
         if (rewardButton) effects->AddGems(rewardButton->position(), REWARD_PARTICLES);
         if (wasPerfect && !wasChallenge && perfectReward) {
@@ -195,7 +205,8 @@ Engine::Routine WinMenu::PayOut() {
     }
     if (wasPerfect && !wasChallenge && perfectReward) {
         Engine::Tweens::Kill(perfectReward.Get());
-        Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(perfectReward.Get(), 0.0f, PERFECT_REWARD_FADE_DURATION)
+        Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(perfectReward.Get(), 0.0f,
+                                                             PERFECT_REWARD_FADE_DURATION)
             .SetRealTime();
     }
     Ui::PlayDisappearAnimation(rewardButton.Get());
@@ -252,7 +263,8 @@ Engine::Routine WinMenu::OpenInstagram() {
     Engine::Platform::uriOpener().Open("instagram://user?username=" + account);
     co_await Engine::RealSeconds(INSTAGRAM_APP_WAIT);
     // Pausing meant the network's own app took over; otherwise try its web page.
-    if (!gameLostFocus) Engine::Platform::uriOpener().Open(App::GetInstagramWebProfileAddress() + account);
+    if (!gameLostFocus)
+        Engine::Platform::uriOpener().Open(App::GetInstagramWebProfileAddress() + account);
 }
 
 void WinMenu::OnApplicationPause(bool paused) {
@@ -269,9 +281,13 @@ void WinMenu::OnSkinOfferDeclined() {
     RestartGameScene();
 }
 
-void WinMenu::ShowChestRoomOffer() { Ui::Show(chestRoomOffer.Get(), false, true); }
+void WinMenu::ShowChestRoomOffer() {
+    Ui::Show(chestRoomOffer.Get(), false, true);
+}
 
-void WinMenu::OnChestRoomButtonPressed() { Ui::Hide(chestRoomOffer.Get(), false, false); }
+void WinMenu::OnChestRoomButtonPressed() {
+    Ui::Hide(chestRoomOffer.Get(), false, false);
+}
 
 void WinMenu::RestartGameScene() {
     if (SceneTransitionManager::instance) {

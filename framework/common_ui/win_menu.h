@@ -16,7 +16,7 @@
 #include "framework/core/ui/ui_element.h"
 
 class WinMenu : public UiElement {
-public:
+  public:
     static constexpr float BANNER_SCALE_DURATION = 0.25f;
     static constexpr float BANNER_TEXTS_DELAY = 0.5f;
     static constexpr float PERFECT_DELAY = 0.4f;
@@ -65,7 +65,7 @@ public:
 
     void OnApplicationPause(bool paused) override;
 
-private:
+  private:
     void FindNodes();
     void BindButtons();
     void ShowInstagramOffer();

@@ -9,7 +9,7 @@
 #include "framework/core/events/listener_owner.h"
 
 class Challenge {
-public:
+  public:
     explicit Challenge(ListenerOwner owner);
     virtual ~Challenge() = default;
     Challenge(const Challenge&) = delete;
@@ -24,7 +24,9 @@ public:
     bool IsTryOver() const { return tryOver; }
     void SetTryOver() { tryOver = true; }
     bool IsSpecialUnlockConditionComplete() const { return specialUnlockConditionComplete; }
-    void SetSpecialUnlockConditionComplete(bool complete) { specialUnlockConditionComplete = complete; }
+    void SetSpecialUnlockConditionComplete(bool complete) {
+        specialUnlockConditionComplete = complete;
+    }
     virtual int32_t GetTargetProgress() const = 0;
 
     template <Events::GameEvent T>
@@ -40,7 +42,7 @@ public:
         });
     }
 
-private:
+  private:
     ListenerOwner owner;
     int32_t progress = 0;
     bool finished = false;

@@ -3,7 +3,7 @@
 #include <string>
 
 class ChallengeData {
-public:
+  public:
     virtual ~ChallengeData() = default;
     virtual std::string GetDescription() const = 0;
 };

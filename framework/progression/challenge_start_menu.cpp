@@ -19,16 +19,20 @@ void ChallengeStartMenu::OnEnable() {
     Engine::Node* home = node()->Find("HomeButton");
     auto* button = home ? home->GetComponent<Engine::Button>() : nullptr;
     if (!button) {
-        Engine::Log::Error("ChallengeStartMenu \"{}\" has no \"HomeButton\" button", node()->name());
+        Engine::Log::Error("ChallengeStartMenu \"{}\" has no \"HomeButton\" button",
+                           node()->name());
         return;
     }
     button->onClick.AddListener([this] { OnHomeButtonPressed(); }, this);
 }
 
 void ChallengeStartMenu::OnHomeButtonPressed() {
-    if (SceneTransitionManager* transitions = SceneTransitionManager::instance.Get()) transitions->RestartGameScene();
+    if (SceneTransitionManager* transitions = SceneTransitionManager::instance.Get())
+        transitions->RestartGameScene();
     ChallengesManager* challenges = ChallengesManager::instance.Get();
     const int32_t number = challenges ? challenges->GetActiveChallengeNumber() : 0;
-    if (UiManagerBase* ui = UiManagerBase::main.Get()) ui->Invoke("ShowChallengeAfterSceneLoad", {std::any(number)});
-    if (Challenge* active = challenges ? challenges->GetActiveChallenge() : nullptr) active->SetTryOver();
+    if (UiManagerBase* ui = UiManagerBase::main.Get())
+        ui->Invoke("ShowChallengeAfterSceneLoad", {std::any(number)});
+    if (Challenge* active = challenges ? challenges->GetActiveChallenge() : nullptr)
+        active->SetTryOver();
 }

@@ -6,11 +6,11 @@
 #include "framework/core/ui/ui_element.h"
 
 class ChallengeStartMenu final : public UiElement {
-public:
+  public:
     void OnHomeButtonPressed();
 
     void OnEnable() override;
 
-private:
+  private:
     bool listening = false;
 };

@@ -3,5 +3,6 @@
 #include "framework/core/events/progression_events.h"
 
 ChallengeWinLevel::ChallengeWinLevel(ListenerOwner owner) : Challenge(owner) {
-    AddEventListener<Events::Progression::Win>(std::function<void()>([this] { SetProgress(GetTargetProgress()); }));
+    AddEventListener<Events::Progression::Win>(
+        std::function<void()>([this] { SetProgress(GetTargetProgress()); }));
 }

@@ -3,7 +3,7 @@
 #include "framework/progression/challenge.h"
 
 class ChallengeWinLevel final : public Challenge {
-public:
+  public:
     explicit ChallengeWinLevel(ListenerOwner owner);
     int32_t GetTargetProgress() const override { return 1; }
 };

@@ -12,10 +12,13 @@
 #include "framework/core/startup/resource_manager.h"
 
 namespace {
-const auto challengesManagerType = Engine::Reflect::Component<ChallengesManager>("ChallengesManager");
+const auto challengesManagerType =
+    Engine::Reflect::Component<ChallengesManager>("ChallengesManager");
 }  // namespace
 
-void ChallengesManager::Awake() { Singleton::SetInstance(this, instance); }
+void ChallengesManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void ChallengesManager::Start() {
     EventManager::AddListener<Events::Core::End>(this, [this] { OnEnd(); });
@@ -26,15 +29,18 @@ void ChallengesManager::Start() {
         Engine::Log::Error("ChallengesManager: no ResourceManager to run its start-up work");
         return;
     }
-    ResourceManager::instance->AddToLoadingQueue([self = Engine::Ref<ChallengesManager>(this)] {
-        if (self) self->Init();
-    }, "ChallengesManager");
+    ResourceManager::instance->AddToLoadingQueue(
+        [self = Engine::Ref<ChallengesManager>(this)] {
+            if (self) self->Init();
+        },
+        "ChallengesManager");
 }
 
 void ChallengesManager::Init() {
     // Built once: the challenges' listeners belong to this component and hold on to them.
     if (!IsInitialized())
-        for (int32_t i = 0; i < CHALLENGE_COUNT; ++i) challenges.push_back(std::make_unique<ChallengeWinLevel>(this));
+        for (int32_t i = 0; i < CHALLENGE_COUNT; ++i)
+            challenges.push_back(std::make_unique<ChallengeWinLevel>(this));
     Load();
     MessageManager::Listen("IsChallengeLevel", [this] { return IsAnyChallengeActive(); });
 }
@@ -59,8 +65,9 @@ void ChallengesManager::Load() {
     const bool damaged = count < 0 || count > CHALLENGE_COUNT;
     if (damaged) {
         // What follows the pairs can no longer be trusted to be where it should be.
-        Engine::Log::Error("challenges.bin holds {} challenges, not 0 to {}; only the first {} are read", count,
-                           CHALLENGE_COUNT, CHALLENGE_COUNT);
+        Engine::Log::Error(
+            "challenges.bin holds {} challenges, not 0 to {}; only the first {} are read", count,
+            CHALLENGE_COUNT, CHALLENGE_COUNT);
         count = count < 0 ? 0 : CHALLENGE_COUNT;
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -141,7 +148,8 @@ void ChallengesManager::SetChallengesData(std::vector<std::shared_ptr<const Chal
 
 std::string ChallengesManager::GetChallengeDescription(int32_t index) const {
     // This game supplies no descriptions; the box then shows no text.
-    if (index < 0 || index >= static_cast<int32_t>(challengesData.size()) || !challengesData[static_cast<size_t>(index)])
+    if (index < 0 || index >= static_cast<int32_t>(challengesData.size()) ||
+        !challengesData[static_cast<size_t>(index)])
         return {};
     return challengesData[static_cast<size_t>(index)]->GetDescription();
 }

@@ -15,7 +15,7 @@
 #include "framework/progression/challenge_win_level.h"
 
 class ChallengesManager final : public Engine::Component {
-public:
+  public:
     static constexpr int32_t CHALLENGE_COUNT = 15;
     static constexpr std::string_view SAVE_FILE_NAME = "challenges.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 1;
@@ -42,7 +42,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void Load();
     void Save() const;
     void OnEnd();

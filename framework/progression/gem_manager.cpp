@@ -21,11 +21,15 @@ namespace {
 const auto gemManagerType = Engine::Reflect::Component<GemManager>("GemManager");
 
 // Magnitude without overflow: the most negative count spends or adds as much as it can.
-int32_t Magnitude(int32_t n) { return n == INT32_MIN ? INT32_MAX : std::abs(n); }
+int32_t Magnitude(int32_t n) {
+    return n == INT32_MIN ? INT32_MAX : std::abs(n);
+}
 
 }  // namespace
 
-void GemManager::Awake() { Singleton::SetInstance(this, instance); }
+void GemManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void GemManager::Start() {
     using namespace Events::Progression;
@@ -33,7 +37,8 @@ void GemManager::Start() {
         this, [this](const Events::Progression::AddGems& e) { AddGems(e.count); });
     EventManager::AddListener<Events::Progression::SpendGems>(
         this, [this](const Events::Progression::SpendGems& e) { SpendGems(e.count); });
-    EventManager::AddListener<Events::Progression::Start>(this, [this] { currentLevelGemsCollected = 0; });
+    EventManager::AddListener<Events::Progression::Start>(
+        this, [this] { currentLevelGemsCollected = 0; });
     EventManager::AddListener<Win>(this, [this] { OnLevelEnd(); });
     EventManager::AddListener<Fail>(this, [this] { OnLevelEnd(); });
     EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] { Load(); });
@@ -41,9 +46,11 @@ void GemManager::Start() {
         Engine::Log::Error("GemManager: no ResourceManager to run its start-up work");
         return;
     }
-    ResourceManager::instance->AddToLoadingQueue([self = Engine::Ref<GemManager>(this)] {
-        if (self) self->Init();
-    }, "GemManager");
+    ResourceManager::instance->AddToLoadingQueue(
+        [self = Engine::Ref<GemManager>(this)] {
+            if (self) self->Init();
+        },
+        "GemManager");
 }
 
 void GemManager::Init() {
@@ -56,12 +63,14 @@ void GemManager::RegisterCommands() {
     using DInternal::DebugConsole;
     // The registry outlives this manager, so the commands reach it by handle.
     const Engine::Ref<GemManager> self(this);
-    DebugConsole::AddCommand("setgems", "Sets the number of gems", std::function<void(int32_t)>([self](int32_t n) {
+    DebugConsole::AddCommand("setgems", "Sets the number of gems",
+                             std::function<void(int32_t)>([self](int32_t n) {
                                  if (self) self->SetGemsCommand(n);
                              }),
                              "progression");
     DebugConsole::AddCommand("addgems", "Adds the desired amount of gems",
-                             std::function<void(int32_t)>([](int32_t n) { AddGemsCommand(n); }), "progression");
+                             std::function<void(int32_t)>([](int32_t n) { AddGemsCommand(n); }),
+                             "progression");
     DebugConsole::AddCommand("spendgems", "Spends the desired amount of gems",
                              std::function<void(int32_t)>([self](int32_t n) {
                                  if (self) self->SpendGemsCommand(n);
@@ -79,7 +88,8 @@ void GemManager::AddGemsCommand(int32_t count) {
     if (count == 0) return;
     const int32_t amount = Magnitude(count);
     EventManager::Call(Events::Progression::AddGems(amount));
-    if (amount >= 2) EventManager::Call(Events::UI::AddGemParticlesWorld(Engine::Vector3(100, 100, 0), 20));
+    if (amount >= 2)
+        EventManager::Call(Events::UI::AddGemParticlesWorld(Engine::Vector3(100, 100, 0), 20));
 }
 
 void GemManager::SpendGemsCommand(int32_t count) const {

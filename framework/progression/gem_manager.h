@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 
 class GemManager final : public Engine::Component {
-public:
+  public:
     static constexpr std::string_view SAVE_FILE_NAME = "gems.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 0;
 
@@ -21,7 +21,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void Init();
     void Load();
     void Save() const;

@@ -30,7 +30,9 @@ bool IsChallengeActive() {
 
 }  // namespace
 
-void LevelManager::Awake() { Singleton::SetInstance(this, instance); }
+void LevelManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void LevelManager::Start() {
     EventManager::AddListener<Events::Core::PreInit>(this, [this] { OnPreInit(); });
@@ -42,16 +44,19 @@ void LevelManager::Start() {
         Engine::Log::Error("LevelManager: no ResourceManager to run its start-up work");
         return;
     }
-    ResourceManager::instance->AddToLoadingQueue([self = Engine::Ref<LevelManager>(this)] {
-        if (self) self->Init();
-    }, "LevelManager");
+    ResourceManager::instance->AddToLoadingQueue(
+        [self = Engine::Ref<LevelManager>(this)] {
+            if (self) self->Init();
+        },
+        "LevelManager");
 }
 
 void LevelManager::Init() {
     if (Progression::instance && Progression::instance->config) {
         config = Progression::instance->config;
     } else {
-        Engine::Log::Error("LevelManager: no Progression with a ProgressionConfig; no levels are authored");
+        Engine::Log::Error(
+            "LevelManager: no Progression with a ProgressionConfig; no levels are authored");
     }
     levels.clear();
     const auto& unique = config->UniqueLevels();
@@ -72,7 +77,8 @@ void LevelManager::Init() {
 }
 
 void LevelManager::DrawLevelsPerBonus() {
-    currentLevelPerBonusCount = Utils::DRandom::Range(config->MinLevelsPerBonus(), config->MaxLevelsPerBonus() + 1);
+    currentLevelPerBonusCount =
+        Utils::DRandom::Range(config->MinLevelsPerBonus(), config->MaxLevelsPerBonus() + 1);
 }
 
 void LevelManager::RegisterCommands() {
@@ -84,10 +90,12 @@ void LevelManager::RegisterCommands() {
             if (self) self->_OverrideLevel(type, level);
         });
     };
-    DebugConsole::AddCommand("level", "Loads the desired level", overrideLevel(LevelType::COMMON), "progression");
-    DebugConsole::AddCommand("bonus", "Loads the desired bonus level", overrideLevel(LevelType::BONUS), "progression");
-    DebugConsole::AddCommand("challenge", "Loads the desired challenge level", overrideLevel(LevelType::CHALLENGE),
+    DebugConsole::AddCommand("level", "Loads the desired level", overrideLevel(LevelType::COMMON),
                              "progression");
+    DebugConsole::AddCommand("bonus", "Loads the desired bonus level",
+                             overrideLevel(LevelType::BONUS), "progression");
+    DebugConsole::AddCommand("challenge", "Loads the desired challenge level",
+                             overrideLevel(LevelType::CHALLENGE), "progression");
     DebugConsole::AddCommand("win", "Wins the current level", std::function<void()>([] {
                                  EventManager::Call<Events::Progression::SkipLevel>();
                              }),
@@ -128,7 +136,8 @@ void LevelManager::Save() const {
 void LevelManager::OnPreInit() {
     ++initCount;
     if (config->BonusLevelCount() > 0 && !hasFailedLastLevel &&
-        commonLevelsPlayedInSequence >= currentLevelPerBonusCount && initCount != chestRoomLastCloseInitCount + 1) {
+        commonLevelsPlayedInSequence >= currentLevelPerBonusCount &&
+        initCount != chestRoomLastCloseInitCount + 1) {
         bonusActivated = true;
         commonLevelsPlayedInSequence = 0;
     }
@@ -183,13 +192,15 @@ const std::vector<int32_t>& LevelManager::GetShuffledLevelNumbers() {
     return *shuffledLevelNumbers;
 }
 
-std::vector<int32_t> LevelManager::ShuffleLevelNumbers(std::vector<int32_t> numbers, int32_t commonLevelCount) {
+std::vector<int32_t> LevelManager::ShuffleLevelNumbers(std::vector<int32_t> numbers,
+                                                       int32_t commonLevelCount) {
     // Replaying must not start with the level just won, the last authored one; each pass
     // reshuffles the previous result with the next lower seed, so the order is fixed everywhere.
     // A single repeatable level cannot move, so it is taken as it is.
     for (int32_t seed = SHUFFLE_SEED;; --seed) {
         Utils::DRandom::Shuffle(numbers, seed);
-        if (numbers.size() <= 1 || numbers.front() != commonLevelCount || commonLevelCount <= 2) break;
+        if (numbers.size() <= 1 || numbers.front() != commonLevelCount || commonLevelCount <= 2)
+            break;
     }
     return numbers;
 }
@@ -201,7 +212,8 @@ int32_t LevelManager::GetRepeatableCommonLevelCount() const {
 int32_t LevelManager::GetPlaythroughIndex() {
     const int32_t count = config->CommonLevelCount();
     if (commonLevelNumber <= count) return 0;
-    const int32_t length = std::max<int32_t>(1, static_cast<int32_t>(GetShuffledLevelNumbers().size()));
+    const int32_t length =
+        std::max<int32_t>(1, static_cast<int32_t>(GetShuffledLevelNumbers().size()));
     return (commonLevelNumber - count - 1) / length + 1;
 }
 
@@ -223,7 +235,9 @@ void LevelManager::OnWin() {
 }
 
 void LevelManager::OnFail(const Events::Progression::Fail& e) {
-    if (!bonusActivated) currentLevelMaxProgressPercent = std::max(currentLevelMaxProgressPercent, e.progressPercent);
+    if (!bonusActivated)
+        currentLevelMaxProgressPercent =
+            std::max(currentLevelMaxProgressPercent, e.progressPercent);
     Save();
     hasFailedLastLevel = true;
 }
@@ -231,7 +245,9 @@ void LevelManager::OnFail(const Events::Progression::Fail& e) {
 void LevelManager::_OverrideLevel(LevelType type, int32_t level) {
     // Not while a scene transition runs. Restarts go through Restart, which the game's
     // GameManager turns into the in-place restart.
-    if (SceneTransitionManager::instance && SceneTransitionManager::instance->GetSceneLoadProgress() < 1) return;
+    if (SceneTransitionManager::instance &&
+        SceneTransitionManager::instance->GetSceneLoadProgress() < 1)
+        return;
     if (type != LevelType::CHALLENGE && level < 1) {
         Engine::Log::Warning("LevelManager: there is no level {}", level);
         return;
@@ -252,7 +268,8 @@ void LevelManager::_OverrideLevel(LevelType type, int32_t level) {
             if (ChallengesManager::instance) {
                 ChallengesManager::instance->StartChallenge(level);
             } else {
-                Engine::Log::Error("LevelManager: no ChallengesManager to start challenge {}", level);
+                Engine::Log::Error("LevelManager: no ChallengesManager to start challenge {}",
+                                   level);
             }
             break;
     }

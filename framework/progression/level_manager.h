@@ -16,7 +16,7 @@
 #include "framework/progression/progression_config.h"
 
 class LevelManager final : public Engine::Component {
-public:
+  public:
     using LevelType = Events::Progression::LevelType;
     struct Level {
         bool isUnique = false;
@@ -42,7 +42,8 @@ public:
     // The replay order of the repeatable common levels (built on first call).
     const std::vector<int32_t>& GetShuffledLevelNumbers();
     // The replay order of `numbers` (ascending) when `commonLevelCount` levels are authored.
-    static std::vector<int32_t> ShuffleLevelNumbers(std::vector<int32_t> numbers, int32_t commonLevelCount);
+    static std::vector<int32_t> ShuffleLevelNumbers(std::vector<int32_t> numbers,
+                                                    int32_t commonLevelCount);
     // The authored level that the player's level `number` of kind `type` plays.
     int32_t RetargetLevelNumber(LevelType type, int32_t number);
     int32_t GetCurrentLevelPerBonusCount() const { return currentLevelPerBonusCount; }
@@ -52,7 +53,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void Init();
     void Load();
     void Save() const;

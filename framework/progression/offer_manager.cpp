@@ -27,9 +27,11 @@ void OfferManager::Start() {
         Engine::Log::Error("OfferManager: no ResourceManager to run its start-up work");
         return;
     }
-    ResourceManager::instance->AddToLoadingQueue([self = Engine::Ref<OfferManager>(this)] {
-        if (self) self->Init();
-    }, "OfferManager");
+    ResourceManager::instance->AddToLoadingQueue(
+        [self = Engine::Ref<OfferManager>(this)] {
+            if (self) self->Init();
+        },
+        "OfferManager");
 }
 
 void OfferManager::Init() {
@@ -76,7 +78,8 @@ void OfferManager::Load() {
     if (!GameSave::Exists(SAVE_FILE_NAME)) {
         const auto& progression = Progression::instance ? Progression::instance->config : nullptr;
         shouldTryToShowRateOffer = true;
-        nextRateOfferTryLevel = progression ? progression->RateOfferLevel() : ProgressionConfig{}.RateOfferLevel();
+        nextRateOfferTryLevel =
+            progression ? progression->RateOfferLevel() : ProgressionConfig{}.RateOfferLevel();
         reservedFlag = RESERVED_FLAG_DEFAULT;
         reservedLevel = RESERVED_LEVEL_DEFAULT;
         shouldTryToShowInstagramOffer = true;

@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 
 class OfferManager final : public Engine::Component {
-public:
+  public:
     static constexpr std::string_view SAVE_FILE_NAME = "offers.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 2;
     static constexpr int32_t INSTAGRAM_OFFER_FIRST_LEVEL = 6;
@@ -41,7 +41,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     void Init();
     void Load();
     void Save() const;

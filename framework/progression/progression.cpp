@@ -9,7 +9,8 @@
 namespace {
 
 // "config": "Config/ProgressionConfig" names the data asset to read.
-bool ReadConfigAsset(std::shared_ptr<const ProgressionConfig>& out, const Engine::Json& j, Engine::ReadContext& ctx) {
+bool ReadConfigAsset(std::shared_ptr<const ProgressionConfig>& out, const Engine::Json& j,
+                     Engine::ReadContext& ctx) {
     std::string path;
     if (!Engine::ReadValue(path, j, ctx)) return false;
     auto config = std::make_shared<ProgressionConfig>();
@@ -19,16 +20,19 @@ bool ReadConfigAsset(std::shared_ptr<const ProgressionConfig>& out, const Engine
     return true;
 }
 
-const auto progressionConfigStruct = Engine::Reflect::Struct<ProgressionConfig>("ProgressionConfig")
-                                         .Field("commonLevelCount", &ProgressionConfig::commonLevelCount)
-                                         .Field("bonusLevelCount", &ProgressionConfig::bonusLevelCount)
-                                         .Field("uniqueLevels", &ProgressionConfig::uniqueLevels)
-                                         .Field("minLevelsPerBonus", &ProgressionConfig::minLevelsPerBonus)
-                                         .Field("maxLevelsPerBonus", &ProgressionConfig::maxLevelsPerBonus)
-                                         .Field("rateOfferLevel", &ProgressionConfig::rateOfferLevel);
-const auto progressionType =
-    Engine::Reflect::Component<Progression>("Progression").Field("config", &Progression::config, ReadConfigAsset);
+const auto progressionConfigStruct =
+    Engine::Reflect::Struct<ProgressionConfig>("ProgressionConfig")
+        .Field("commonLevelCount", &ProgressionConfig::commonLevelCount)
+        .Field("bonusLevelCount", &ProgressionConfig::bonusLevelCount)
+        .Field("uniqueLevels", &ProgressionConfig::uniqueLevels)
+        .Field("minLevelsPerBonus", &ProgressionConfig::minLevelsPerBonus)
+        .Field("maxLevelsPerBonus", &ProgressionConfig::maxLevelsPerBonus)
+        .Field("rateOfferLevel", &ProgressionConfig::rateOfferLevel);
+const auto progressionType = Engine::Reflect::Component<Progression>("Progression")
+                                 .Field("config", &Progression::config, ReadConfigAsset);
 
 }  // namespace
 
-void Progression::Start() { Singleton::SetInstance(this, instance); }
+void Progression::Start() {
+    Singleton::SetInstance(this, instance);
+}

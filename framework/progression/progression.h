@@ -8,7 +8,7 @@
 #include "framework/progression/progression_config.h"
 
 class Progression final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<Progression> instance;
 
     void Start() override;

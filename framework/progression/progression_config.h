@@ -6,7 +6,7 @@
 
 struct ProgressionConfig {
     int32_t commonLevelCount = 0;
-    int32_t bonusLevelCount = 0;       // 0 turns bonus levels off
+    int32_t bonusLevelCount = 0;        // 0 turns bonus levels off
     std::vector<int32_t> uniqueLevels;  // 1-based numbers of common levels never replayed
     int32_t minLevelsPerBonus = 0;      // common wins in a row before a bonus level, at least
     int32_t maxLevelsPerBonus = 0;      // and at most

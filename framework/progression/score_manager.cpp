@@ -45,7 +45,9 @@ int32_t ScoreManager::CalculateScoreMultiplier(int32_t levelNumber) {
     return multiplier;
 }
 
-void ScoreManager::Awake() { Singleton::SetInstance(this, instance); }
+void ScoreManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void ScoreManager::Start() {
     using namespace Events::Progression;
@@ -59,14 +61,17 @@ void ScoreManager::Start() {
         Engine::Log::Error("ScoreManager: no ResourceManager to run its start-up work");
         return;
     }
-    ResourceManager::instance->AddToLoadingQueue([self = Engine::Ref<ScoreManager>(this)] {
-        if (self) self->Load();
-    }, "ScoreManager");
+    ResourceManager::instance->AddToLoadingQueue(
+        [self = Engine::Ref<ScoreManager>(this)] {
+            if (self) self->Load();
+        },
+        "ScoreManager");
 }
 
 void ScoreManager::OnStart() {
     scoreBeforeFail = 0;
-    const int32_t level = LevelManager::instance ? LevelManager::instance->GetCommonLevelNumber() : 1;
+    const int32_t level =
+        LevelManager::instance ? LevelManager::instance->GetCommonLevelNumber() : 1;
     scoreMultiplier = CalculateScoreMultiplier(level);
 }
 
@@ -74,7 +79,8 @@ void ScoreManager::OnAddScore(int32_t count) {
     if (IsChallengeActive()) return;
     // Saturates rather than wrapping round.
     const int64_t sum = int64_t{score} + int64_t{count} * scoreMultiplier;
-    score = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    score = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
     EventManager::Call(Events::Progression::ScoreChanged(score));
 }
 

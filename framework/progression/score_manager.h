@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 
 class ScoreManager final : public Engine::Component {
-public:
+  public:
     static constexpr std::string_view SAVE_FILE_NAME = "score.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 0;
 
@@ -25,7 +25,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void Load();
     void Save() const;
     void OnStart();

@@ -33,7 +33,8 @@ bool IsShown(const std::string& path) {
     Node* node = World::Current().FindNode(path);
     if (!node || !Ui::IsActive(node)) return false;
     for (Node* n = node; n; n = n->parent())
-        if (auto* group = n->GetComponent<CanvasGroup>(); group && group->alpha < 0.99f) return false;
+        if (auto* group = n->GetComponent<CanvasGroup>(); group && group->alpha < 0.99f)
+            return false;
     return true;
 }
 }  // namespace
@@ -46,10 +47,14 @@ std::string Autoplay::ChooseDna(const Node& level) {
         stack.pop_back();
         if (n->CompareTag("Road")) {
             const std::string& name = n->name();
-            if (name.find("Stony") != std::string::npos) parts.insert('O');
-            else if (name.find("Water") != std::string::npos) parts.insert('B');
-            else if (name.find("Treadmill") != std::string::npos) parts.insert('H');
-            else if (name.find("Road") != std::string::npos) parts.insert('R');
+            if (name.find("Stony") != std::string::npos)
+                parts.insert('O');
+            else if (name.find("Water") != std::string::npos)
+                parts.insert('B');
+            else if (name.find("Treadmill") != std::string::npos)
+                parts.insert('H');
+            else if (name.find("Road") != std::string::npos)
+                parts.insert('R');
         }
         if (n->GetComponent<Wall>()) parts.insert('T');
         for (auto& c : n->children()) stack.push_back(c.get());
@@ -129,7 +134,9 @@ Routine Autoplay::PlayLevel() {
     // Read now: a win moves the level manager on to the next level.
     const LevelManager* levels = LevelManager::instance.Get();
     const bool bonus = levels && levels->IsBonusLevel();
-    const int levelNumber = !levels ? 0 : bonus ? levels->GetBonusLevelNumber() : levels->GetCommonLevelNumber();
+    const int levelNumber = !levels ? 0
+                            : bonus ? levels->GetBonusLevelNumber()
+                                    : levels->GetCommonLevelNumber();
     const std::string levelKey = (bonus ? "bonus" : "common") + std::to_string(levelNumber);
     const int race = played_ + 1;
     if (levelKey != failedLevel_) {
@@ -139,11 +146,15 @@ Routine Autoplay::PlayLevel() {
     co_await RealSeconds(0.5);
     Node* level = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
     const bool experiment = race == experimentOnRace && failures_ == 0;
-    const std::string dna =
-        experiment ? std::string("R") : NextDna(level ? ChooseDna(*level) : std::string("R"), failures_);
+    const std::string dna = experiment
+                                ? std::string("R")
+                                : NextDna(level ? ChooseDna(*level) : std::string("R"), failures_);
     co_await BuildVehicle(dna);
     co_await TapNode("RaceButton");
-    co_await Until([] { return GameManager::instance && GameManager::instance->gameState == GameManager::GameState::RACE; });
+    co_await Until([] {
+        return GameManager::instance &&
+               GameManager::instance->gameState == GameManager::GameState::RACE;
+    });
     co_await RealSeconds(0.6);
     // The first tap of the race sets every vehicle going.
     const Vector2 centre(Screen::width() / 2.0f, Screen::height() * 0.6f);
@@ -164,7 +175,8 @@ Routine Autoplay::PlayLevel() {
     }
     int revives = 0;
     for (;;) {
-        co_await Until([this, started] { return resultIn_ || Time::time() - started > kMaxRaceSeconds; });
+        co_await Until(
+            [this, started] { return resultIn_ || Time::time() - started > kMaxRaceSeconds; });
         if (!resultIn_ || won_ || revives > 0 || !takeSecondChance) break;
         revived_ = false;
         co_await AnswerFail();
@@ -174,7 +186,9 @@ Routine Autoplay::PlayLevel() {
         // A second chance after crossing the line leaves the car braked beyond it: when no
         // result comes, a person gives up and restarts from the race overlay.
         const double revivedAt = Time::time();
-        co_await Until([this, revivedAt] { return resultIn_ || Time::time() - revivedAt > kReviveGraceSeconds; });
+        co_await Until([this, revivedAt] {
+            return resultIn_ || Time::time() - revivedAt > kReviveGraceSeconds;
+        });
         if (resultIn_) continue;
         resultIn_ = true;
         won_ = false;
@@ -220,7 +234,8 @@ Routine Autoplay::AnswerWin(bool bonus) {
     const std::string next = ScreenPath("WinMenu/NextButton");
     const double since = Time::realtimeSinceStartup();
     co_await Until([&, since] {
-        return IsShown(reward) || IsShown(next) || Time::realtimeSinceStartup() - since > kMenuWaitSeconds;
+        return IsShown(reward) || IsShown(next) ||
+               Time::realtimeSinceStartup() - since > kMenuWaitSeconds;
     });
     co_await TapWhenShown(IsShown(reward) ? reward : next);
 }
@@ -229,13 +244,16 @@ Routine Autoplay::AnswerFail() {
     // The fail menu comes 0.6 s after the result; the second chance is offered at once with it.
     const std::string menu = ScreenPath("FailMenu/DeclineButton");
     const double since = Time::realtimeSinceStartup();
-    co_await Until([&, since] { return IsShown(menu) || Time::realtimeSinceStartup() - since > kMenuWaitSeconds; });
+    co_await Until([&, since] {
+        return IsShown(menu) || Time::realtimeSinceStartup() - since > kMenuWaitSeconds;
+    });
     co_await RealSeconds(0.3);
     const std::string revive = ScreenPath("FailMenu/SecondChance/ReviveButton");
     if (!IsShown(revive)) co_return;
     co_await TapNode(revive);
     co_await Until([since] {
-        return (GameManager::instance && GameManager::instance->gameState == GameManager::GameState::RACE &&
+        return (GameManager::instance &&
+                GameManager::instance->gameState == GameManager::GameState::RACE &&
                 GameManager::instance->state == GameManager::State::PLAYING) ||
                Time::realtimeSinceStartup() - since > kMenuWaitSeconds;
     });

@@ -10,15 +10,15 @@
 #include "engine/core/core.h"
 
 class Autoplay final : public Engine::Component {
-public:
+  public:
     struct LevelResult {
-        int level = 0;        // the common level's number, or the bonus level's in a bonus level
+        int level = 0;  // the common level's number, or the bonus level's in a bonus level
         bool bonus = false;
         std::string dna;
         bool finished = false;  // crossed the line before the time limit
         bool won = false;
-        bool skipped = false;   // won through the skip-level advert
-        int revives = 0;        // second chances taken in this race
+        bool skipped = false;  // won through the skip-level advert
+        int revives = 0;       // second chances taken in this race
         double raceTime = 0;
         int gems = 0;   // the balance once the result is in
         int score = 0;  // the race score once the result is in
@@ -44,7 +44,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     Engine::Routine PlayLevel();
     Engine::Routine BuildVehicle(const std::string& dna);
     Engine::Routine AnswerWin(bool bonus);

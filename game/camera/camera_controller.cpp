@@ -13,7 +13,9 @@ using namespace Engine;
 namespace {
 const auto cameraControllerType = Reflect::Component<CameraController>("CameraController");
 
-Vector3 LerpVector(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+Vector3 LerpVector(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 void CameraController::Awake() {
@@ -28,7 +30,8 @@ void CameraController::OnEnable() {
     EventManager::AddListener<Game::FinishEditing>(this, [this] { OnFinishEditing(); });
     EventManager::AddListener<Progression::Revive>(this, [this] { StopAllRoutines(); });
     EventManager::AddListener<UI::WorldOccluded>(this, [this] { SetFarClip(1.0f); });
-    EventManager::AddListener<UI::WorldNoLongerOccluded>(this, [this] { SetFarClip(initialFarClipPlane); });
+    EventManager::AddListener<UI::WorldNoLongerOccluded>(
+        this, [this] { SetFarClip(initialFarClipPlane); });
 
     if (auto* cam = GetComponent<Camera>()) initialFarClipPlane = cam->farClipPlane;
     initialPosition = node()->localPosition();
@@ -61,7 +64,8 @@ void CameraController::OnFinishEditing() {
         if (auto* model = player->GetComponentInChildren<CarModel>()) height = model->Height();
     const float t = Mathf::Clamp01((static_cast<float>(height) - 1.0f) * 0.125f);
     if (Node* parent = node()->parent()) {
-        parent->SetLocalPosition(LerpVector(MIN_RACE_PARENT_LOCAL_POS, MAX_RACE_PARENT_LOCAL_POS, t));
+        parent->SetLocalPosition(
+            LerpVector(MIN_RACE_PARENT_LOCAL_POS, MAX_RACE_PARENT_LOCAL_POS, t));
         parent->SetLocalEulerAngles(RACE_PARENT_LOCAL_ROT);
     }
     node()->SetLocalPosition(LerpVector(MIN_RACE_LOCAL_POS, MAX_RACE_LOCAL_POS, t));

@@ -5,7 +5,7 @@
 class MoveWithTag;
 
 class CameraController final : public Engine::Component {
-public:
+  public:
     static constexpr float RACE_FOV = 65.0f;
     static constexpr Engine::Vector3 RACE_LOCAL_ROT{90, 0, 0};
     static constexpr Engine::Vector3 MIN_RACE_LOCAL_POS{0, 28.5f, 0};
@@ -24,7 +24,7 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     void OnInit();
     void OnFinishEditing();
     void SetFarClip(float distance);

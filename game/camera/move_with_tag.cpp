@@ -32,7 +32,8 @@ void MoveWithTag::StartFollowing(bool isDistanceZero) {
 }
 
 void MoveWithTag::FixedUpdate() {
-    if (followFromTheStart && !target && World::Current().FindWithTag(targetTag)) StartFollowing(false);
+    if (followFromTheStart && !target && World::Current().FindWithTag(targetTag))
+        StartFollowing(false);
     if (!isFollowing || !target) return;
     targetPosition = target->position() + distance;
     const Vector3 current = node()->position();

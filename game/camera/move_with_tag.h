@@ -5,7 +5,7 @@
 #include "engine/core/core.h"
 
 class MoveWithTag final : public Engine::Component {
-public:
+  public:
     std::string targetTag = "Player";
     float smoothing = 0.05f;
     bool followFromTheStart = false;
@@ -26,6 +26,6 @@ public:
     void OnEnable() override;
     void FixedUpdate() override;
 
-private:
+  private:
     bool registered_ = false;
 };

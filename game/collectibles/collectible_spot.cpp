@@ -9,8 +9,10 @@ using namespace Engine;
 
 namespace {
 const auto kindEnum = Reflect::Enum<CollectibleSpot::Kind>(
-    "CollectibleSpot.Kind", {{"GEM", CollectibleSpot::Kind::GEM}, {"KEY", CollectibleSpot::Kind::KEY}});
-const auto collectibleSpotType = Reflect::Component<CollectibleSpot>("CollectibleSpot").Field("kind", &CollectibleSpot::kind);
+    "CollectibleSpot.Kind",
+    {{"GEM", CollectibleSpot::Kind::GEM}, {"KEY", CollectibleSpot::Kind::KEY}});
+const auto collectibleSpotType =
+    Reflect::Component<CollectibleSpot>("CollectibleSpot").Field("kind", &CollectibleSpot::kind);
 }  // namespace
 
 void CollectibleSpot::Start() {

@@ -5,7 +5,7 @@
 #include "engine/core/core.h"
 
 class CollectibleSpot final : public Engine::Component {
-public:
+  public:
     enum class Kind { GEM, KEY };
 
     Kind kind = Kind::GEM;
@@ -14,7 +14,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     void ReturnCollectible();
 
     Engine::Ref<Engine::Node> collectible;

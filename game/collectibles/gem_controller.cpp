@@ -10,7 +10,8 @@
 using namespace Engine;
 
 namespace {
-const auto gemControllerType = Reflect::Component<GemController>("GemController").Base<ReusableObject>();
+const auto gemControllerType =
+    Reflect::Component<GemController>("GemController").Base<ReusableObject>();
 }
 
 void GemController::Awake() {
@@ -20,7 +21,9 @@ void GemController::Awake() {
     if (collectEffect) collectEffect->SetActive(false);
 }
 
-void GemController::OnEnable() { destroyed = false; }
+void GemController::OnEnable() {
+    destroyed = false;
+}
 
 void GemController::OnStart() {
     // A gem collected before comes back with its model showing and its burst put away.
@@ -46,6 +49,8 @@ void GemController::Collect() {
 
 Routine GemController::ReturnAfterEffect() {
     co_await Seconds(COLLECT_EFFECT_DURATION);
-    if (LevelPool* pool = LevelPool::instance.Get()) pool->Recycle(node());
-    else node()->SetActive(false);
+    if (LevelPool* pool = LevelPool::instance.Get())
+        pool->Recycle(node());
+    else
+        node()->SetActive(false);
 }

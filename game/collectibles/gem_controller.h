@@ -6,7 +6,7 @@
 #include "framework/core/pool/reusable_object.h"
 
 class GemController final : public ReusableObject {
-public:
+  public:
     // Long enough for the collect burst to play out before the gem is reused.
     static constexpr double COLLECT_EFFECT_DURATION = 1.0;
 
@@ -19,7 +19,7 @@ public:
     void OnStart() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
-private:
+  private:
     void Collect();
     Engine::Routine ReturnAfterEffect();
 };

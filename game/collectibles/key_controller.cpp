@@ -10,7 +10,8 @@
 using namespace Engine;
 
 namespace {
-const auto keyControllerType = Reflect::Component<KeyController>("KeyController").Base<ReusableObject>();
+const auto keyControllerType =
+    Reflect::Component<KeyController>("KeyController").Base<ReusableObject>();
 }
 
 void KeyController::OnStart() {
@@ -50,6 +51,8 @@ void KeyController::OnTriggerEnter(Collider& other) {
     if (collected || !IsPlayerVehicle(other)) return;
     collected = true;
     EventManager::Call<Events::Game::KeyCollected>();
-    if (LevelPool* pool = LevelPool::instance.Get()) pool->Recycle(node());
-    else node()->SetActive(false);
+    if (LevelPool* pool = LevelPool::instance.Get())
+        pool->Recycle(node());
+    else
+        node()->SetActive(false);
 }

@@ -6,7 +6,7 @@
 #include "framework/core/pool/reusable_object.h"
 
 class KeyController final : public ReusableObject {
-public:
+  public:
     static constexpr float Y_MOVEMENT = 0.5f;
     static constexpr float MOVE_DURATION = 2.0f;
     static constexpr float ANGLE_CHANGE = 30.0f;
@@ -20,7 +20,7 @@ public:
     void OnRecycle() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
-private:
+  private:
     Engine::Quaternion initialModelRotation{1, 0, 0, 0};
     bool collected = false;
 };

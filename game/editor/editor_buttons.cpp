@@ -26,14 +26,16 @@ void OnPhases(Component* owner, F onInit, std::function<void()> onFinishEditing)
 }  // namespace
 
 void RaceButton::Awake() {
-    if (auto* button = GetComponent<Button>()) button->onClick.AddListener([this] { OnButtonPressed(); }, this);
+    if (auto* button = GetComponent<Button>())
+        button->onClick.AddListener([this] { OnButtonPressed(); }, this);
 }
 
 void RaceButton::OnEnable() {
     if (registered_) return;
     registered_ = true;
-    OnPhases(this, [this] { node()->SetLocalScale(Vector3(1)); },
-             [this] { node()->SetLocalScale(Vector3(0)); });
+    OnPhases(
+        this, [this] { node()->SetLocalScale(Vector3(1)); },
+        [this] { node()->SetLocalScale(Vector3(0)); });
 }
 
 void RaceButton::OnButtonPressed() {
@@ -51,14 +53,16 @@ void RaceButton::ButtonAction() {
 }
 
 void ResetButton::Awake() {
-    if (auto* button = GetComponent<Button>()) button->onClick.AddListener([this] { TaskOnClick(); }, this);
+    if (auto* button = GetComponent<Button>())
+        button->onClick.AddListener([this] { TaskOnClick(); }, this);
 }
 
 void ResetButton::OnEnable() {
     if (registered_) return;
     registered_ = true;
-    OnPhases(this, [this] { node()->SetLocalScale(Vector3(1)); },
-             [this] { node()->SetLocalScale(Vector3(0)); });
+    OnPhases(
+        this, [this] { node()->SetLocalScale(Vector3(1)); },
+        [this] { node()->SetLocalScale(Vector3(0)); });
 }
 
 void ResetButton::TaskOnClick() {
@@ -68,19 +72,21 @@ void ResetButton::TaskOnClick() {
 void RestartButton::OnEnable() {
     if (registered_) return;
     registered_ = true;
-    OnPhases(this, [this] { node()->SetLocalScale(Vector3(0)); },
-             [this] { Tweens::Scale(node(), 1.0f, 0.3f).SetEase(Ease::OutBack); });
+    OnPhases(
+        this, [this] { node()->SetLocalScale(Vector3(0)); },
+        [this] { Tweens::Scale(node(), 1.0f, 0.3f).SetEase(Ease::OutBack); });
 }
 
 void SwipeMenu::OnEnable() {
     if (registered_) return;
     registered_ = true;
-    OnPhases(this,
-             [this] {
-                 SetEditorShown(true);
-                 if (auto* handler = ModelHandler::instance.Get()) handler->ResetDNA();
-             },
-             [this] { SetEditorShown(false); });
+    OnPhases(
+        this,
+        [this] {
+            SetEditorShown(true);
+            if (auto* handler = ModelHandler::instance.Get()) handler->ResetDNA();
+        },
+        [this] { SetEditorShown(false); });
 }
 
 void SwipeMenu::SetEditorShown(bool shown) {

@@ -3,39 +3,39 @@
 #include "engine/core/core.h"
 
 class RaceButton final : public Engine::Component {
-public:
+  public:
     void Awake() override;
     void OnEnable() override;
     void OnButtonPressed();
     void ButtonAction();
 
-private:
+  private:
     bool registered_ = false;
 };
 
 class ResetButton final : public Engine::Component {
-public:
+  public:
     void Awake() override;
     void OnEnable() override;
     void TaskOnClick();
 
-private:
+  private:
     bool registered_ = false;
 };
 
 class RestartButton final : public Engine::Component {
-public:
+  public:
     void OnEnable() override;
 
-private:
+  private:
     bool registered_ = false;
 };
 
 class SwipeMenu final : public Engine::Component {
-public:
+  public:
     void OnEnable() override;
 
-private:
+  private:
     void SetEditorShown(bool shown);
     bool registered_ = false;
 };

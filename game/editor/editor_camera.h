@@ -4,10 +4,10 @@
 #include "engine/core/core.h"
 
 class EditorCamera final : public Engine::Component {
-public:
+  public:
     void OnEnable() override;
 
-private:
+  private:
     void SetCameraOn(bool on);
     bool registered_ = false;
 };

@@ -6,7 +6,7 @@
 #include "engine/core/core.h"
 
 class FullBox final : public Engine::Component {
-public:
+  public:
     static constexpr Engine::Vector3 CONTENTS_FINAL_POS{-998.3f, 0, 50};
     static constexpr float DELTA_MOVE_TIME = 0.05f;
 
@@ -21,7 +21,7 @@ public:
     void ResetContents();
     void ResetContentsTween();
 
-private:
+  private:
     void RecordRestPose();
     Engine::Routine MoveContentsRoutine();
     Engine::Routine ResetContentsRoutine();

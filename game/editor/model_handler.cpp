@@ -17,7 +17,8 @@ const Vector3 kModelSpawn{0, 0, -100};
 
 void ModelHandler::Awake() {
     Singleton::SetInstance(this, instance);
-    if (node()->childCount() > 0) dustParticles = node()->GetChild(0)->GetComponent<ParticleSystem>();
+    if (node()->childCount() > 0)
+        dustParticles = node()->GetChild(0)->GetComponent<ParticleSystem>();
     if (node()->childCount() > 1)
         for (ParticleSystem* p : node()->GetChild(1)->GetComponentsInChildren<ParticleSystem>(true))
             toolParticles.emplace_back(p);
@@ -34,12 +35,23 @@ int ModelHandler::DNAToIndex(std::string_view dna) {
     int index = 0;
     for (char c : dna) {
         switch (c) {
-            case 'B': index += 16; break;
-            case 'H': index += 8; break;
-            case 'O': index += 4; break;
-            case 'R': index += 2; break;
-            case 'T': index += 1; break;
-            default: break;
+            case 'B':
+                index += 16;
+                break;
+            case 'H':
+                index += 8;
+                break;
+            case 'O':
+                index += 4;
+                break;
+            case 'R':
+                index += 2;
+                break;
+            case 'T':
+                index += 1;
+                break;
+            default:
+                break;
         }
     }
     return index;
@@ -69,13 +81,16 @@ const std::vector<std::string>& ModelHandler::Candidates(int n) {
 }
 
 void ModelHandler::OnSelectVehicle(const Events::Game::SelectVehicle& data) {
-    if (data.vehicle.size() == 1 && std::string_view("BHORT").find(data.vehicle[0]) != std::string_view::npos)
+    if (data.vehicle.size() == 1 &&
+        std::string_view("BHORT").find(data.vehicle[0]) != std::string_view::npos)
         dna = WithPart(dna, data.vehicle[0], data.value);
     // Every toggle swaps once, to the dna of its own moment; later toggles never cancel it.
     StartRoutine(ChangeModel(dna, MODEL_CHANGE_TIME));
 }
 
-Node* ModelHandler::VehicleNode() const { return node()->childCount() > 0 ? node()->GetChild(0) : nullptr; }
+Node* ModelHandler::VehicleNode() const {
+    return node()->childCount() > 0 ? node()->GetChild(0) : nullptr;
+}
 
 void ModelHandler::ReplaceModel(const std::string& newDna) {
     Node* vehicle = VehicleNode();

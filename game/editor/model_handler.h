@@ -15,7 +15,7 @@ struct SelectVehicle;
 }
 
 class ModelHandler final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<ModelHandler> instance;
     static constexpr float MODEL_CHANGE_TIME = 0.5f;
 
@@ -39,7 +39,7 @@ public:
     // The dna strings of exactly n letters, in the order random picks draw from.
     static const std::vector<std::string>& Candidates(int n);
 
-private:
+  private:
     Engine::Node* VehicleNode() const;
     void ReplaceModel(const std::string& newDna);
     bool registered_ = false;

@@ -11,5 +11,6 @@ const auto restartOnClickType = Engine::Reflect::Component<RestartOnClick>("Rest
 
 void RestartOnClick::Awake() {
     if (auto* button = GetComponent<Engine::Button>())
-        button->onClick.AddListener([] { EventManager::Call<Events::Progression::Restart>(); }, this);
+        button->onClick.AddListener([] { EventManager::Call<Events::Progression::Restart>(); },
+                                    this);
 }

@@ -5,6 +5,6 @@
 #include "engine/core/core.h"
 
 class RestartOnClick final : public Engine::Component {
-public:
+  public:
     void Awake() override;
 };

@@ -26,7 +26,8 @@ constexpr float kPressTime = 0.1f;
 void SelectionButton::Awake() {
     if (node()->childCount() > 0 && node()->GetChild(0)->childCount() > 3)
         tick = node()->GetChild(0)->GetChild(3)->GetComponent<Tick>();
-    if (auto* button = GetComponent<Button>()) button->onClick.AddListener([this] { OnClick(); }, this);
+    if (auto* button = GetComponent<Button>())
+        button->onClick.AddListener([this] { OnClick(); }, this);
 }
 
 void SelectionButton::OnEnable() {
@@ -52,6 +53,10 @@ void SelectionButton::OnPointerDown(PointerEventData&) {
     Tweens::Scale(node(), kPressScale, kPressTime);
 }
 
-void SelectionButton::OnPointerUp(PointerEventData&) { Tweens::Scale(node(), 1.0f, kPressTime); }
+void SelectionButton::OnPointerUp(PointerEventData&) {
+    Tweens::Scale(node(), 1.0f, kPressTime);
+}
 
-void SelectionButton::OnResetSelections() { SetSelected(false); }
+void SelectionButton::OnResetSelections() {
+    SetSelected(false);
+}

@@ -9,7 +9,7 @@ class FullBox;
 class SelectionButton final : public Engine::Component,
                               public Engine::IPointerDownHandler,
                               public Engine::IPointerUpHandler {
-public:
+  public:
     Engine::Ref<Tick> tick;
     Engine::Ref<FullBox> fullBox;
 
@@ -23,7 +23,7 @@ public:
     void OnPointerUp(Engine::PointerEventData& eventData) override;
     void OnResetSelections();
 
-private:
+  private:
     bool selected_ = false;
     bool registered_ = false;
 };

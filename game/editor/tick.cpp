@@ -15,6 +15,10 @@ void Tick::Awake() {
     node()->SetLocalScale(Vector3(0));
 }
 
-void Tick::Appear() { Tweens::Scale(node(), initialScale, kPopTime).SetEase(Ease::OutBack); }
+void Tick::Appear() {
+    Tweens::Scale(node(), initialScale, kPopTime).SetEase(Ease::OutBack);
+}
 
-void Tick::Disappear() { Tweens::Scale(node(), Vector3(0), kPopTime).SetEase(Ease::OutBack); }
+void Tick::Disappear() {
+    Tweens::Scale(node(), Vector3(0), kPopTime).SetEase(Ease::OutBack);
+}

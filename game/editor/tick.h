@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 
 class Tick final : public Engine::Component {
-public:
+  public:
     Engine::Vector3 initialScale{1};
     void Awake() override;
     void Appear();

@@ -19,7 +19,8 @@ void Finish::OnTriggerEnter(Collider& other) {
     if (!vehicleNode) return;
     rankings.emplace_back(vehicleNode);
     auto* vehicle = vehicleNode->GetComponent<Vehicle>();
-    const bool playing = GameManager::instance && GameManager::instance->state == GameManager::State::PLAYING;
+    const bool playing =
+        GameManager::instance && GameManager::instance->state == GameManager::State::PLAYING;
     if (vehicle && vehicle->IsPlayer() && playing) {
         if (rankings.size() == 1) {
             EventManager::Call(Events::Progression::Win(0, false, 0));

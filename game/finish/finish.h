@@ -5,7 +5,7 @@
 #include "engine/core/core.h"
 
 class Finish final : public Engine::Component {
-public:
+  public:
     std::vector<Engine::Ref<Engine::Node>> rankings;
     void OnTriggerEnter(Engine::Collider& other) override;
 };

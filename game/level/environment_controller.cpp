@@ -8,4 +8,6 @@ const auto environmentControllerType =
     Engine::Reflect::Component<EnvironmentController>("EnvironmentController");
 }
 
-void EnvironmentController::Awake() { Singleton::SetInstance(this, instance); }
+void EnvironmentController::Awake() {
+    Singleton::SetInstance(this, instance);
+}

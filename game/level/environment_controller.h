@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 
 class EnvironmentController final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<EnvironmentController> instance;
     void Awake() override;
     float GetProgress() const { return 0.0f; }

@@ -14,7 +14,9 @@ namespace {
 const auto levelGeneratorType = Reflect::Component<LevelGenerator>("LevelGenerator");
 }
 
-void LevelGenerator::Awake() { Singleton::SetInstance(this, instance); }
+void LevelGenerator::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void LevelGenerator::OnEnable() {
     if (registered_) return;

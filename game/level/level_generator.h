@@ -7,7 +7,7 @@ struct LoadLevel;
 }
 
 class LevelGenerator final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<LevelGenerator> instance;
 
     Engine::Ref<Engine::Node> level;
@@ -16,6 +16,6 @@ public:
     void OnEnable() override;
     void OnLoadLevel(const Events::Progression::LoadLevel& data);
 
-private:
+  private:
     bool registered_ = false;
 };

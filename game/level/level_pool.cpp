@@ -10,7 +10,9 @@ namespace {
 const auto levelPoolType = Reflect::Component<LevelPool>("LevelPool").Base<ObjectPool>();
 }
 
-void LevelPool::Awake() { Singleton::SetInstance(this, instance); }
+void LevelPool::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 Node* LevelPool::GetPooled(int index, Node* parent) {
     const PooledTemplate* pooled = GetPooledTemplate(index);

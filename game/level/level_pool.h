@@ -3,14 +3,13 @@
 #include "framework/core/pool/object_pool.h"
 
 class LevelPool final : public ObjectPool {
-public:
+  public:
     static inline Engine::Ref<LevelPool> instance;
 
     void Awake() override;
     Engine::Node* GetGem(Engine::Node* parent) { return GetPooled(0, parent); }
     Engine::Node* GetKey(Engine::Node* parent) { return GetPooled(1, parent); }
 
-
-private:
+  private:
     Engine::Node* GetPooled(int index, Engine::Node* parent);
 };

@@ -33,7 +33,8 @@ RaceRig::RaceRig(bool withCamera) {
         std::string dna;
         for (int k = 0; k < 5; ++k)
             if (index & (16 >> k)) dna += "BHORT"[k];
-        handler->modelTemplates.push_back(Resources::Load("Vehicles/" + (dna.empty() ? std::string("Base") : dna)));
+        handler->modelTemplates.push_back(
+            Resources::Load("Vehicles/" + (dna.empty() ? std::string("Base") : dna)));
     }
     handler_ = handler;
 
@@ -52,7 +53,8 @@ RaceRig::RaceRig(bool withCamera) {
 void RaceRig::LoadLevel(int number) {
     result_ = Result::NONE;
     EventManager::Call<Events::Core::PreInit>();
-    EventManager::Call(Events::Progression::LoadLevel(Events::Progression::LevelType::COMMON, number));
+    EventManager::Call(
+        Events::Progression::LoadLevel(Events::Progression::LevelType::COMMON, number));
     World::Current().Step();
     EventManager::Call<Events::Core::Init>();
     if (ModelHandler* h = handler_.Get()) h->ResetDNA();

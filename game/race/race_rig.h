@@ -10,7 +10,7 @@
 #include "game/vehicle/vehicle.h"
 
 class RaceRig {
-public:
+  public:
     enum class Result { NONE, WON, FAILED };
 
     // With a camera, the game's camera rig (race camera and sun) comes in after the managers
@@ -32,7 +32,7 @@ public:
     ModelHandler* handler() const { return handler_.Get(); }
     Engine::Node* managers() const { return managers_.Get(); }
 
-private:
+  private:
     Engine::Ref<Engine::Node> managers_;
     Engine::Ref<ModelHandler> handler_;
     Engine::Ref<Vehicle> player_;

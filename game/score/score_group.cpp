@@ -29,14 +29,20 @@ bool StateIs(GameManager::State state) {
 // The font size factor of a praise tier; none for a tier outside 1 to 3.
 float TierScale(int tier) {
     switch (tier) {
-        case 3: return ScoreGroup::VERBAL_REWARD_SCALE_TIER_3;
-        case 2: return ScoreGroup::VERBAL_REWARD_SCALE_TIER_2;
-        case 1: return ScoreGroup::VERBAL_REWARD_SCALE_TIER_1;
-        default: return 0;
+        case 3:
+            return ScoreGroup::VERBAL_REWARD_SCALE_TIER_3;
+        case 2:
+            return ScoreGroup::VERBAL_REWARD_SCALE_TIER_2;
+        case 1:
+            return ScoreGroup::VERBAL_REWARD_SCALE_TIER_1;
+        default:
+            return 0;
     }
 }
 
-int Scaled(int fontSize, float scale) { return static_cast<int>(std::lround(fontSize * scale)); }
+int Scaled(int fontSize, float scale) {
+    return static_cast<int>(std::lround(fontSize * scale));
+}
 
 Tween FadeTo(CanvasGroup* group, float alpha, float duration) {
     return Tweens::ToField<&CanvasGroup::alpha>(group, alpha, duration).SetRealTime();
@@ -64,10 +70,14 @@ void ScoreGroup::OnEnable() {
         specialAddedScoreGroup = added->GetComponent<CanvasGroup>();
         initialSpecialAddedScorePosition = added->localPosition();
     }
-    if (Text* addedScore = AddedScoreText("Score")) initialSpecialAddedScoreFontSize = addedScore->fontSize;
-    if (Node* group = node()->Find("HighscoreGroup")) highscoreGroup = group->GetComponent<CanvasGroup>();
+    if (Text* addedScore = AddedScoreText("Score"))
+        initialSpecialAddedScoreFontSize = addedScore->fontSize;
+    if (Node* group = node()->Find("HighscoreGroup"))
+        highscoreGroup = group->GetComponent<CanvasGroup>();
     if (!scoreText || !verbalReward || !specialAddedScoreGroup || !highscoreGroup)
-        Log::Error("ScoreGroup \"{}\" misses one of Text, VerbalReward, AddedScore or HighscoreGroup", node()->name());
+        Log::Error(
+            "ScoreGroup \"{}\" misses one of Text, VerbalReward, AddedScore or HighscoreGroup",
+            node()->name());
     OnInit();
 }
 
@@ -102,14 +112,15 @@ void ScoreGroup::OnStart() {
 }
 
 void ScoreGroup::OnScoreChanged(int32_t newScore) {
-    if (!StateIs(GameManager::State::PLAYING) && !StateIs(GameManager::State::READY_TO_PLAY)) return;
+    if (!StateIs(GameManager::State::PLAYING) && !StateIs(GameManager::State::READY_TO_PLAY))
+        return;
     score = newScore;
     scoreChanged = true;
 }
 
 void ScoreGroup::Update() {
-    if (verbalRewardActive &&
-        (!StateIs(GameManager::State::PLAYING) || GameTime::UnscaledTimeSinceStart() >= verbalRewardEndTime))
+    if (verbalRewardActive && (!StateIs(GameManager::State::PLAYING) ||
+                               GameTime::UnscaledTimeSinceStart() >= verbalRewardEndTime))
         EndVerbalReward();
     CheckForScoreChange();
 }
@@ -118,7 +129,8 @@ void ScoreGroup::EndVerbalReward() {
     if (Text* praise = verbalReward.Get()) Ui::PlayDisappearAnimation(praise->node());
     verbalRewardActive = false;
     bestVerbalTierSeen = std::max(bestVerbalTierSeen, lastVerbalRewardTier);
-    if (CanvasGroup* added = specialAddedScoreGroup.Get()) Ui::PlayDisappearAnimation(added->node());
+    if (CanvasGroup* added = specialAddedScoreGroup.Get())
+        Ui::PlayDisappearAnimation(added->node());
 }
 
 void ScoreGroup::CheckForScoreChange() {
@@ -129,7 +141,9 @@ void ScoreGroup::CheckForScoreChange() {
     text->text = std::to_string(score);
     scaleTweener.Complete();
     text->node()->SetLocalScale(ADD_SCORE_SCALE);
-    scaleTweener = Tweens::Scale(text->node(), initialScale, SCORE_PULSE_DURATION).SetEase(Ease::Linear).SetRealTime();
+    scaleTweener = Tweens::Scale(text->node(), initialScale, SCORE_PULSE_DURATION)
+                       .SetEase(Ease::Linear)
+                       .SetRealTime();
 }
 
 void ScoreGroup::ShowVerbalReward(int tier) {
@@ -143,18 +157,27 @@ void ScoreGroup::ShowVerbalReward(int tier) {
     verbalRewardEndTime = GameTime::UnscaledTimeSinceStart() + VERBAL_REWARD_DURATION;
     int32_t points = 0;
     switch (tier) {
-        case 3: points = 100; break;
-        case 2: points = 50; break;
-        case 1: points = 25; break;
-        default: break;
+        case 3:
+            points = 100;
+            break;
+        case 2:
+            points = 50;
+            break;
+        case 1:
+            points = 25;
+            break;
+        default:
+            break;
     }
     if (praise) {
-        if (const float scale = TierScale(tier); scale > 0) praise->fontSize = Scaled(initialVerbalRewardFontSize, scale);
+        if (const float scale = TierScale(tier); scale > 0)
+            praise->fontSize = Scaled(initialVerbalRewardFontSize, scale);
         praise->color = defaultVerbalRewardColor;
     }
     lastVerbalRewardTier = tier;
     EventManager::Call(Events::Progression::AddScore(points));
-    const int32_t multiplier = ScoreManager::instance ? ScoreManager::instance->GetScoreMultiplier() : 1;
+    const int32_t multiplier =
+        ScoreManager::instance ? ScoreManager::instance->GetScoreMultiplier() : 1;
     OnAddSpecialScore(points * multiplier, tier);
     EventManager::Call(Events::Progression::VerbalRewardGiven(tier));
 }
@@ -163,10 +186,20 @@ std::string ScoreGroup::GetVerbalRewardText(int tier) {
     std::span<const std::string_view> texts;
     int* lastIndex = nullptr;
     switch (tier) {
-        case 1: texts = VERBAL_REWARDS_TIER_1; lastIndex = &lastTier1VerbalRewardTextIndex; break;
-        case 2: texts = VERBAL_REWARDS_TIER_2; lastIndex = &lastTier2VerbalRewardTextIndex; break;
-        case 3: texts = VERBAL_REWARDS_TIER_3; lastIndex = &lastTier3VerbalRewardTextIndex; break;
-        default: return "Nice!";
+        case 1:
+            texts = VERBAL_REWARDS_TIER_1;
+            lastIndex = &lastTier1VerbalRewardTextIndex;
+            break;
+        case 2:
+            texts = VERBAL_REWARDS_TIER_2;
+            lastIndex = &lastTier2VerbalRewardTextIndex;
+            break;
+        case 3:
+            texts = VERBAL_REWARDS_TIER_3;
+            lastIndex = &lastTier3VerbalRewardTextIndex;
+            break;
+        default:
+            return "Nice!";
     }
     int index = *lastIndex;
     while (index == *lastIndex) index = Utils::DRandom::Index(static_cast<int32_t>(texts.size()));

@@ -14,19 +14,20 @@
 #include "framework/core/ui/ui_element.h"
 
 class ScoreGroup final : public UiElement {
-public:
+  public:
     static constexpr float VERBAL_REWARD_DURATION = 1.0f;  // unscaled seconds
     static constexpr float VERBAL_REWARD_SCALE_TIER_1 = 1.0f;
     static constexpr float VERBAL_REWARD_SCALE_TIER_2 = 1.15f;
     static constexpr float VERBAL_REWARD_SCALE_TIER_3 = 1.3f;
     static inline const Engine::Vector3 ADD_SCORE_SCALE{1.3f, 1.3f, 1.0f};
     static constexpr std::array<std::string_view, 12> VERBAL_REWARDS_TIER_1 = {
-        "Nice!", "Good job!", "Great!", "Good!", "Nice job!", "Nicely done!",
-        "Well done!", "Excellent!", "Cool!", "Okay!", "Neat!", "Not bad!"};
+        "Nice!",      "Good job!",  "Great!", "Good!", "Nice job!", "Nicely done!",
+        "Well done!", "Excellent!", "Cool!",  "Okay!", "Neat!",     "Not bad!"};
     static constexpr std::array<std::string_view, 17> VERBAL_REWARDS_TIER_2 = {
-        "Amazing!", "Wow!", "Beautiful!", "Awesome!", "Unstoppable!", "Exquisite!",
-        "What a style!", "Terrific!", "Wonderful!", "Extraordinary!", "Impressive!", "Marvellous!",
-        "Superb!", "Outstanding!", "Bravo!", "Classic!", "Epic!"};
+        "Amazing!",    "Wow!",          "Beautiful!", "Awesome!",     "Unstoppable!",
+        "Exquisite!",  "What a style!", "Terrific!",  "Wonderful!",   "Extraordinary!",
+        "Impressive!", "Marvellous!",   "Superb!",    "Outstanding!", "Bravo!",
+        "Classic!",    "Epic!"};
     static constexpr std::array<std::string_view, 5> VERBAL_REWARDS_TIER_3 = {
         "Incredible!", "Unbelievable!", "Fantastic!", "Godlike!", "Perfect!"};
 
@@ -61,7 +62,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void OnInit();
     void OnStart();
     void OnScoreChanged(int32_t newScore);

@@ -1,14 +1,14 @@
 #include "game/state/game_manager.h"
 
 #include "engine/assets/reflection.h"
-#include "framework/core/events/events.h"
 #include "framework/core/events/event_manager.h"
+#include "framework/core/events/events.h"
 #include "framework/core/events/message_manager.h"
-#include "framework/core/singleton/singleton.h"
-#include "framework/core/startup/scene_transition_manager.h"
 #include "framework/core/haptics/vibration_manager.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/core/sound/audio_manager.h"
 #include "framework/core/sound/sfx_manager.h"
+#include "framework/core/startup/scene_transition_manager.h"
 #include "game/ui/ui_manager.h"
 
 using namespace Engine;
@@ -17,7 +17,9 @@ namespace {
 const auto gameManagerType = Reflect::Component<GameManager>("GameManager");
 }
 
-void GameManager::Awake() { Singleton::SetInstance(this, instance); }
+void GameManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void GameManager::OnEnable() {
     if (registered_) return;
@@ -38,7 +40,8 @@ void GameManager::RegisterListeners() {
     });
     EventManager::AddListener<Progression::Revive>(this, [this] { state = State::PLAYING; });
     EventManager::AddListener<Progression::Restart>(this, [] {
-        if (auto* transitions = SceneTransitionManager::instance.Get()) transitions->RestartGameScene();
+        if (auto* transitions = SceneTransitionManager::instance.Get())
+            transitions->RestartGameScene();
     });
     EventManager::AddListener<Progression::SkipLevel>(this, [this] { OnSkipLevel(); });
     EventManager::AddListener<Game::FinishEditing>(this, [this] { gameState = GameState::RACE; });
@@ -60,7 +63,9 @@ void GameManager::OnWin() {
     VibrationManager::Win();
 }
 
-void GameManager::OnSkipLevel() { EventManager::Call(Events::Progression::Win(0, false, 0)); }
+void GameManager::OnSkipLevel() {
+    EventManager::Call(Events::Progression::Win(0, false, 0));
+}
 
 void GameManager::Update() {
     // Without the game's UI manager (a bare race) only a tap on a UI control is kept from starting.
@@ -68,5 +73,6 @@ void GameManager::Update() {
     if (state == State::READY_TO_PLAY && Input::GetMouseButtonDown(0) &&
         (ui ? ui->CanStartGame() : UiManagerBase::CanStartGame()))
         EventManager::Call<Events::Progression::Start>();
-    if (Input::GetKeyDown(KeyCode::Escape) && !(ui && ui->HandleBackButtonPress())) World::Current().SendToBackground();
+    if (Input::GetKeyDown(KeyCode::Escape) && !(ui && ui->HandleBackButtonPress()))
+        World::Current().SendToBackground();
 }

@@ -5,8 +5,16 @@
 struct GameConfig {};
 
 class GameManager final : public Engine::Component {
-public:
-    enum class State { NONE = 0, LOADING = 1, PLAYING = 2, PAUSED = 3, WON = 4, FAILED = 5, READY_TO_PLAY = 6 };
+  public:
+    enum class State {
+        NONE = 0,
+        LOADING = 1,
+        PLAYING = 2,
+        PAUSED = 3,
+        WON = 4,
+        FAILED = 5,
+        READY_TO_PLAY = 6
+    };
     enum class GameState { EDITOR = 0, RACE = 1 };
 
     static inline Engine::Ref<GameManager> instance;
@@ -22,7 +30,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void RegisterListeners();
     void OnInit();
     void OnWin();

@@ -6,10 +6,10 @@
 #include "engine/assets/reflection.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
-#include "framework/core/events/event_manager.h"
 #include "framework/common_ui/gem_group.h"
 #include "framework/common_ui/key_group.h"
 #include "framework/common_ui/message_box.h"
+#include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/singleton/singleton.h"
 #include "framework/progression/challenges_manager.h"
@@ -43,8 +43,8 @@ constexpr std::string_view WAIT_OVERLAY = "WaitOverlay";
 constexpr std::string_view FLASH = "Flash";
 
 // The screens of a level that waits; with only these shown a tap may start the race.
-constexpr std::array<std::string_view, 4> WAITING_SCREENS = {START_MENU, CHALLENGE_START_MENU,
-                                                            LEVEL_NUMBER_INDICATOR, BONUS_LEVEL_GROUP};
+constexpr std::array<std::string_view, 4> WAITING_SCREENS = {
+    START_MENU, CHALLENGE_START_MENU, LEVEL_NUMBER_INDICATOR, BONUS_LEVEL_GROUP};
 
 constexpr float START_MENU_DELAY = 0.3f;
 constexpr float CHALLENGE_START_MENU_DELAY = 0.3f;
@@ -72,7 +72,8 @@ void UiManager::Init() {
     RegisterMethods();
     // Registered after the base manager's own Init listener, so the canvas is reset first.
     EventManager::AddListener<Events::Core::Init>(this, [this] { OnLevelInit(); });
-    EventManager::AddListener<Events::Progression::Start>(this, [this] { StartRoutine(OnStart()); });
+    EventManager::AddListener<Events::Progression::Start>(this,
+                                                          [this] { StartRoutine(OnStart()); });
     EventManager::AddListener<Fail>(this, [this](const Fail& e) { StartRoutine(FailRoutine(e)); });
     EventManager::AddListener<Win>(this, [this](const Win& e) { OnWin(e); });
     EventManager::AddListener<Events::Progression::Revive>(this, [this] { OnRevive(); });
@@ -86,11 +87,13 @@ void UiManager::RegisterMethods() {
     RegisterMethod("HideSettingsMenu", [this] { HideSettingsMenu(); });
     RegisterMethod("ShowChallengesMenu", [this] { ShowChallengesMenu(); });
     RegisterMethod("HideChallengesMenu", [this] { HideChallengesMenu(); });
-    RegisterMethod<int32_t>("ShowChallengeAfterSceneLoad", [this](int32_t n) { ShowChallengeAfterSceneLoad(n); });
+    RegisterMethod<int32_t>("ShowChallengeAfterSceneLoad",
+                            [this](int32_t n) { ShowChallengeAfterSceneLoad(n); });
 }
 
 void UiManager::OnLevelInit() {
-    for (std::string_view holder : {std::string_view("Inventory"), std::string_view("InventoryEffects")})
+    for (std::string_view holder :
+         {std::string_view("Inventory"), std::string_view("InventoryEffects")})
         if (Node* n = CanvasChild(holder)) Ui::SetActive(n, true);
     Node* gems = CounterNode(Counter::GEMS);
     Node* keys = CounterNode(Counter::KEYS);
@@ -137,9 +140,13 @@ void UiManager::OnRoadMapHide() {
     if (hasKeyGroup) ShowCounter(Counter::KEYS);
 }
 
-void UiManager::ShowStartMenu(float delay) { Show(START_MENU, false, true, 1, std::any(delay)); }
+void UiManager::ShowStartMenu(float delay) {
+    Show(START_MENU, false, true, 1, std::any(delay));
+}
 
-void UiManager::ShowChallengeStartMenu(float delay) { StartRoutine(ChallengeStartMenuRoutine(delay)); }
+void UiManager::ShowChallengeStartMenu(float delay) {
+    StartRoutine(ChallengeStartMenuRoutine(delay));
+}
 
 Routine UiManager::ChallengeStartMenuRoutine(float delay) {
     if (delay > 0) co_await RealSeconds(delay);
@@ -272,9 +279,13 @@ void UiManager::ShowMessage(const std::string& message) {
     if (auto* box = Show<MessageBox>(false, true)) box->ShowMessage(message);
 }
 
-void UiManager::OnAdRequested() { Show(WAIT_OVERLAY, true, false, WAIT_OVERLAY_FADE_SPEED); }
+void UiManager::OnAdRequested() {
+    Show(WAIT_OVERLAY, true, false, WAIT_OVERLAY_FADE_SPEED);
+}
 
-void UiManager::OnAdRequestOver() { Hide(WAIT_OVERLAY, true, false, WAIT_OVERLAY_FADE_SPEED); }
+void UiManager::OnAdRequestOver() {
+    Hide(WAIT_OVERLAY, true, false, WAIT_OVERLAY_FADE_SPEED);
+}
 
 void UiManager::ShowChallengeAfterSceneLoad(int32_t challengeNumber) {
     challengeToShowAfterSceneLoad = challengeNumber;
@@ -285,7 +296,8 @@ bool UiManager::CanStartGame() const {
     return std::all_of(stack.begin(), stack.end(), [](const Ref<UiElement>& element) {
         if (!element) return true;
         const std::string& name = element->node()->name();
-        return std::find(WAITING_SCREENS.begin(), WAITING_SCREENS.end(), name) != WAITING_SCREENS.end();
+        return std::find(WAITING_SCREENS.begin(), WAITING_SCREENS.end(), name) !=
+               WAITING_SCREENS.end();
     });
 }
 
@@ -297,7 +309,9 @@ bool UiManager::HandleBackButtonPress() {
     return false;
 }
 
-Node* UiManager::CanvasChild(std::string_view path) const { return canvas ? canvas->node()->Find(path) : nullptr; }
+Node* UiManager::CanvasChild(std::string_view path) const {
+    return canvas ? canvas->node()->Find(path) : nullptr;
+}
 
 bool UiManager::IsShown(std::string_view path) const {
     const Node* n = CanvasChild(path);

@@ -17,7 +17,7 @@ class GemGroup;
 class KeyGroup;
 
 class UiManager final : public UiManagerBase {
-public:
+  public:
     static inline Engine::Ref<UiManager> instance;
 
     // Which inventory screens this game uses.
@@ -58,10 +58,10 @@ public:
     void ShowFlash();
     void OnRoadMapHide();
 
-protected:
+  protected:
     void Init() override;
 
-private:
+  private:
     enum class Counter { GEMS, KEYS };
 
     void OnLevelInit();
@@ -77,7 +77,9 @@ private:
     // The gem and key counters show and hide themselves, off the stack, so they never keep a
     // tap from starting the race.
     Engine::Node* CounterNode(Counter counter) const;
-    bool HasCounter(Counter counter) const { return counter == Counter::GEMS ? hasGemGroup : hasKeyGroup; }
+    bool HasCounter(Counter counter) const {
+        return counter == Counter::GEMS ? hasGemGroup : hasKeyGroup;
+    }
     void ShowCounter(Counter counter);
     void HideCounter(Counter counter);
     bool IsCounterShowing(Counter counter) const;

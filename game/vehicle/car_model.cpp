@@ -3,7 +3,8 @@
 #include "engine/assets/reflection.h"
 
 namespace {
-const auto carModelType = Engine::Reflect::Component<CarModel>("CarModel").Field("height", &CarModel::height);
+const auto carModelType =
+    Engine::Reflect::Component<CarModel>("CarModel").Field("height", &CarModel::height);
 }
 
 Engine::Node* CarModel::VehicleNodeOf(const Engine::Component& collider) {

@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 
 class CarModel final : public Engine::Component {
-public:
+  public:
     int height = 1;
     int Height() const { return height; }
 

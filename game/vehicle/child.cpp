@@ -16,10 +16,12 @@ void Child::LateUpdate() {
         const Vector3 worldForward = p->TransformDirection(fw);
         const Vector3 worldUp = p->TransformDirection(up);
         const bool zero = glm::length(worldForward) < 1e-6f || glm::length(worldUp) < 1e-6f;
-        node()->SetRotation(zero ? Quaternion(1, 0, 0, 0) : QuaternionLookRotation(worldForward, worldUp));
+        node()->SetRotation(zero ? Quaternion(1, 0, 0, 0)
+                                 : QuaternionLookRotation(worldForward, worldUp));
         return;
     }
-    const auto state = GameManager::instance ? GameManager::instance->state : GameManager::State::NONE;
+    const auto state =
+        GameManager::instance ? GameManager::instance->state : GameManager::State::NONE;
     if (state == GameManager::State::NONE || state == GameManager::State::LOADING) return;
     Node* found = World::Current().FindNode(DEFAULT_PARENT_NAME);
     if (!found) return;

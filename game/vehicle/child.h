@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 
 class Child final : public Engine::Component {
-public:
+  public:
     static constexpr const char* DEFAULT_PARENT_NAME = "Vehicle";
     Engine::Ref<Engine::Node> parent;
     bool keepInitialDistance = false;

@@ -3,6 +3,6 @@
 
 // Turns a screen drag into a movement on the ground plane.
 class DVector3 {
-public:
+  public:
     static Engine::Vector3 ConvertToYPlane(const Engine::Vector2& v) { return {v.x, 0.0f, v.y}; }
 };

@@ -26,8 +26,9 @@ void Sea::Awake() {
     seaMaterial = renderer->material();
     Material* m = seaMaterial;
     const Vector2 start = m->mainTextureOffset;
-    Tweens::To([m] { return m->mainTextureOffset; }, [m](const Vector2& v) { m->mainTextureOffset = v; },
-               start + Vector2(0.5f, 0.5f), 3.0f)
+    Tweens::To([m] { return m->mainTextureOffset; },
+               [m](const Vector2& v) { m->mainTextureOffset = v; }, start + Vector2(0.5f, 0.5f),
+               3.0f)
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo)
         .SetTarget(this);

@@ -7,7 +7,7 @@ class Material;
 }
 
 class Treadmill final : public Engine::Component {
-public:
+  public:
     static constexpr float SPEED = 2.0f;
     Engine::Material* material = nullptr;  // this renderer's own material, owned by it
     void Awake() override;
@@ -15,7 +15,7 @@ public:
 };
 
 class Sea final : public Engine::Component {
-public:
+  public:
     Engine::Material* seaMaterial = nullptr;
     void Awake() override;
 };

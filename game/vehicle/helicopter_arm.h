@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 
 class HelicopterArm final : public Engine::Component {
-public:
+  public:
     static constexpr float NORMAL_SPEED = 200.0f;
     static constexpr float MAX_SPEED = 1600.0f;
     float speed = 0;
@@ -14,6 +14,6 @@ public:
     void FullSpeed();
     void NormalSpeed();
 
-private:
+  private:
     void SpinTo(float target);
 };

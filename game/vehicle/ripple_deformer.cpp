@@ -8,8 +8,10 @@
 using namespace Engine;
 
 namespace {
-const auto axisEnum = Reflect::Enum<RippleDeformer::Axis>(
-    "RippleAxis", {{"X", RippleDeformer::Axis::X}, {"Y", RippleDeformer::Axis::Y}, {"Z", RippleDeformer::Axis::Z}});
+const auto axisEnum =
+    Reflect::Enum<RippleDeformer::Axis>("RippleAxis", {{"X", RippleDeformer::Axis::X},
+                                                       {"Y", RippleDeformer::Axis::Y},
+                                                       {"Z", RippleDeformer::Axis::Z}});
 const auto rippleType = Reflect::Component<RippleDeformer>("RippleDeformer")
                             .Field("DeformAxis", &RippleDeformer::DeformAxis)
                             .Field("Frequency", &RippleDeformer::Frequency)
@@ -41,25 +43,40 @@ void RippleDeformer::FixedUpdate() {
     if (AnimatePhaze) animateRipple();
 }
 
-void RippleDeformer::animateRipple() { Phaze += Time::fixedDeltaTime() * AnimationSpeed; }
+void RippleDeformer::animateRipple() {
+    Phaze += Time::fixedDeltaTime() * AnimationSpeed;
+}
 
-void RippleDeformer::Deform() { UseEffector ? RippleEffector() : Ripple(); }
+void RippleDeformer::Deform() {
+    UseEffector ? RippleEffector() : Ripple();
+}
 
 Vector3 RippleDeformer::Displaced(const Vector3& v, float strength) const {
     Vector3 out = v;
     float a = 0, b = 0;
     switch (DeformAxis) {
-        case Axis::X: a = v.y + OffsetA; b = v.z + OffsetB; break;
-        case Axis::Y: a = v.x + OffsetA; b = v.z + OffsetB; break;
-        case Axis::Z: a = v.x + OffsetA; b = v.y + OffsetB; break;
+        case Axis::X:
+            a = v.y + OffsetA;
+            b = v.z + OffsetB;
+            break;
+        case Axis::Y:
+            a = v.x + OffsetA;
+            b = v.z + OffsetB;
+            break;
+        case Axis::Z:
+            a = v.x + OffsetA;
+            b = v.y + OffsetB;
+            break;
     }
     const float r = std::sqrt(a * a + b * b);
-    out[static_cast<int>(DeformAxis)] += std::sin(Frequency * r + Phaze) * PeakMultiplier * strength;
+    out[static_cast<int>(DeformAxis)] +=
+        std::sin(Frequency * r + Phaze) * PeakMultiplier * strength;
     return out;
 }
 
 void RippleDeformer::Ripple() {
-    for (size_t i = 0; i < originalVertices.size(); ++i) displacedVertices[i] = Displaced(originalVertices[i], 1);
+    for (size_t i = 0; i < originalVertices.size(); ++i)
+        displacedVertices[i] = Displaced(originalVertices[i], 1);
     WriteBack();
 }
 
@@ -75,7 +92,8 @@ void RippleDeformer::RippleEffector() {
         const float d = glm::length(node()->TransformPoint(v) - centre);
         const bool inside = d <= EffectorDistance;
         if (InvertedEffector ? d >= EffectorDistance : inside) {
-            normalizedCurve = InvertedEffector ? (d - EffectorDistance) / EffectorDistance : d / EffectorDistance;
+            normalizedCurve =
+                InvertedEffector ? (d - EffectorDistance) / EffectorDistance : d / EffectorDistance;
             curveValue = Refinecurve.Evaluate(normalizedCurve);
             displacedVertices[i] = Displaced(v, curveValue);
         } else {

@@ -12,7 +12,7 @@ class Mesh;
 }
 
 class RippleDeformer final : public Engine::Component {
-public:
+  public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
 
     Axis DeformAxis = Axis::Y;
@@ -39,7 +39,7 @@ public:
     void Ripple();
     void RippleEffector();
 
-private:
+  private:
     Engine::Vector3 Displaced(const Engine::Vector3& v, float strength) const;
     void Deform();
     void WriteBack();

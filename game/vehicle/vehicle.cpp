@@ -40,7 +40,8 @@ Ground GroundOf(const Node& n) {
 // The farthest ground hit decides, as the last of the sorted hits.
 Ground LastGround(const Vector3& origin) {
     Ground ground = Ground::None;
-    for (const RaycastHit& hit : Physics::RaycastAll(origin, Vector3(0, -1, 0), Vehicle::PROBE_LENGTH))
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(origin, Vector3(0, -1, 0), Vehicle::PROBE_LENGTH))
         if (hit.node && hit.node->CompareTag("Road")) ground = GroundOf(*hit.node);
     return ground;
 }
@@ -49,20 +50,24 @@ GameManager::State GameStateNow() {
     return GameManager::instance ? GameManager::instance->state : GameManager::State::NONE;
 }
 bool InRace() {
-    return GameManager::instance && GameManager::instance->gameState == GameManager::GameState::RACE;
+    return GameManager::instance &&
+           GameManager::instance->gameState == GameManager::GameState::RACE;
 }
 }  // namespace
 
 float Vehicle::CarPower() const {
     const float t = Mathf::Clamp01(speedMultiplier);
-    return isPlayer ? Mathf::Lerp(MIN_POWER, MAX_POWER, t) : Mathf::Lerp(AI_MIN_POWER, AI_MAX_POWER, t);
+    return isPlayer ? Mathf::Lerp(MIN_POWER, MAX_POWER, t)
+                    : Mathf::Lerp(AI_MIN_POWER, AI_MAX_POWER, t);
 }
 
 void Vehicle::DecreaseSpeed(float intensity) {
     if (maxSpeed > 0) speed.z -= speed.z * intensity / maxSpeed;
 }
 
-Node* Vehicle::Model() const { return node()->childCount() > 0 ? node()->GetChild(0) : nullptr; }
+Node* Vehicle::Model() const {
+    return node()->childCount() > 0 ? node()->GetChild(0) : nullptr;
+}
 
 void Vehicle::Awake() {
     restLocalPosition_ = node()->localPosition();
@@ -103,7 +108,8 @@ void Vehicle::OnFinishEditing() {
     if (isPlayer) {
         node()->SetLocalPosition(RACE_LOCAL_POS);
         if (Camera* cam = Camera::main())
-            if (auto* controller = cam->GetComponent<CameraController>()) controller->FollowPlayer();
+            if (auto* controller = cam->GetComponent<CameraController>())
+                controller->FollowPlayer();
     }
     Node* model = Model();
     dna.clear();
@@ -126,8 +132,10 @@ void Vehicle::FindParts() {
     if (first) {
         if (Node* effects = first->Find("Effects")) {
             for (ParticleSystem* p : effects->GetComponentsInChildren<ParticleSystem>(true)) {
-                if (p->node()->name().find("Rock") != std::string::npos) rockParticles.emplace_back(p);
-                if (p->node()->name().find("Water") != std::string::npos) waterParticles.emplace_back(p);
+                if (p->node()->name().find("Rock") != std::string::npos)
+                    rockParticles.emplace_back(p);
+                if (p->node()->name().find("Water") != std::string::npos)
+                    waterParticles.emplace_back(p);
             }
         }
         initialLocalEulerAngles = first->localEulerAngles();
@@ -146,7 +154,8 @@ void Vehicle::Update() {
     node()->SetLocalEulerAngles(Vector3(euler.x, SpeedToCarRotation(), euler.z));
     if (Node* model = Model()) {
         const Vector3 me = model->localEulerAngles();
-        model->SetLocalEulerAngles(Vector3(SpeedToHelicopterRotation() + SpeedToBoatRotation(), me.y, me.z));
+        model->SetLocalEulerAngles(
+            Vector3(SpeedToHelicopterRotation() + SpeedToBoatRotation(), me.y, me.z));
     }
     Aim();
     ProbeNear();
@@ -159,19 +168,22 @@ void Vehicle::Steer() {
     Vector3 movement(0);
     if (Input::GetMouseButtonDown(0)) lastMousePosition = Vector3(mouse, 0);
     if (Input::GetMouseButton(0)) {
-        const Vector2 delta = (mouse - Vector2(lastMousePosition)) /
-                              Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+        const Vector2 delta =
+            (mouse - Vector2(lastMousePosition)) /
+            Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
         movement = DVector3::ConvertToYPlane(delta);
         lastMousePosition = Vector3(mouse, 0);
     }
-    const float target = std::clamp(movement.x * INPUT_BOOST_MULTIPLIER, -MAX_INPUT_VECTOR, MAX_INPUT_VECTOR);
+    const float target =
+        std::clamp(movement.x * INPUT_BOOST_MULTIPLIER, -MAX_INPUT_VECTOR, MAX_INPUT_VECTOR);
     speed.x = Mathf::SmoothDamp(speed.x, target, mSpeed, SMOOTHING_GRIP, Time::deltaTime());
 }
 
 void Vehicle::Aim() {
     TankBarrel* barrel = tankBarrel.Get();
     if (!barrel) return;
-    for (const RaycastHit& hit : Physics::RaycastAll(barrel->node()->position(), kForward, GUN_RANGE)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(barrel->node()->position(), kForward, GUN_RANGE)) {
         if (Wall* wall = hit.node ? hit.node->GetComponent<Wall>() : nullptr) {
             barrel->AimAndFire(wall);
             return;
@@ -211,7 +223,8 @@ void Vehicle::ProbeNear() {
             SetParticles(rockParticles, false);
             SetParticles(waterParticles, false);
             break;
-        case Ground::None: return;  // no ground under the probe: keep what we had
+        case Ground::None:
+            return;  // no ground under the probe: keep what we had
     }
     onWater_ = ground == Ground::Water;
     overTreadmill_ = ground == Ground::Treadmill && Has('H');
@@ -233,7 +246,8 @@ void Vehicle::UpdateLift() {
 
 void Vehicle::ProbeFar() {
     const bool waterCounts = !IsPureHelicopter() || Has('T');
-    const bool waterAhead = waterCounts && LastGround(node()->position() + Vector3(0, 10, 20)) == Ground::Water;
+    const bool waterAhead =
+        waterCounts && LastGround(node()->position() + Vector3(0, 10, 20)) == Ground::Water;
     if (onWater_ && waterCounts && waterAhead) {
         GoInWater();
     } else {
@@ -277,7 +291,8 @@ void Vehicle::Land() {
 
 float Vehicle::BoatDeltaY() const {
     const bool o = Has('O');
-    if (Has('B') && !Has('R')) return o ? O_BOAT_DELTA_Y + B_BOAT_DELTA_Y : N_O_BOAT_DELTA_Y + B_BOAT_DELTA_Y;
+    if (Has('B') && !Has('R'))
+        return o ? O_BOAT_DELTA_Y + B_BOAT_DELTA_Y : N_O_BOAT_DELTA_Y + B_BOAT_DELTA_Y;
     return o ? O_BOAT_DELTA_Y : N_O_BOAT_DELTA_Y;
 }
 
@@ -298,7 +313,8 @@ void Vehicle::GetOutOfWater() {
     if (model->childCount() == 0) return;
     Node* first = model->GetChild(0);
     Tweens::Kill(first);
-    const Vector3 kick = initialLocalEulerAngles + Vector3(BoatDeltaY() / -6.75f * GET_OUT_OF_WATER_MAX_ROT, 0, 0);
+    const Vector3 kick =
+        initialLocalEulerAngles + Vector3(BoatDeltaY() / -6.75f * GET_OUT_OF_WATER_MAX_ROT, 0, 0);
     Tweens::NewSequence()
         .Append(Tweens::LocalRotate(first, kick, 0.1f).SetEase(Ease::Linear))
         .Append(Tweens::LocalRotate(first, initialLocalEulerAngles, 0.15f).SetEase(Ease::Linear))
@@ -308,14 +324,16 @@ void Vehicle::GetOutOfWater() {
 float Vehicle::SpeedToHelicopterRotation() {
     Node* model = Model();
     if (!model || maxSpeed <= 0) return 0;
-    heliRotMultiplier = Mathf::Clamp01((model->localPosition().y - RACE_LOCAL_POS.y) / HELI_DELTA_Y);
+    heliRotMultiplier =
+        Mathf::Clamp01((model->localPosition().y - RACE_LOCAL_POS.y) / HELI_DELTA_Y);
     return heliRotMultiplier * speed.z * MAX_HELI_ROTATION / maxSpeed;
 }
 
 float Vehicle::SpeedToBoatRotation() {
     Node* model = Model();
     if (!model || maxSpeed <= 0) return 0;
-    boatRotMultiplier = Mathf::Clamp01((model->localPosition().y - RACE_LOCAL_POS.y) / BoatDeltaY());
+    boatRotMultiplier =
+        Mathf::Clamp01((model->localPosition().y - RACE_LOCAL_POS.y) / BoatDeltaY());
     if (!(Has('B') && Has('R'))) return 0;
     return speed.z * MAX_BOAT_ROTATION * boatRotMultiplier / maxSpeed;
 }

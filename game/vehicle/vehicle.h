@@ -14,7 +14,7 @@ class TankBarrel;
 class HelicopterArm;
 
 class Vehicle final : public Engine::Component {
-public:
+  public:
     static constexpr float MIN_POWER = 250, MAX_POWER = 600;
     static constexpr float AI_MIN_POWER = 230, AI_MAX_POWER = 580;
     static constexpr float DEFAULT_BRAKE = 80;
@@ -79,7 +79,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void OnInit();
     void OnFinishEditing();
     void FindParts();

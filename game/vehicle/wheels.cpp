@@ -18,7 +18,8 @@ void Wheels::Update() {
     if (count == 4 || count == 6) {
         // Only the first four turn; the two sides mirror each other.
         for (size_t i = 0; i < 4; ++i)
-            if (Node* w = wheels[i].Get()) w->Rotate(Vector3(i % 2 == 0 ? angle : -angle, 0, 0), Space::Self);
+            if (Node* w = wheels[i].Get())
+                w->Rotate(Vector3(i % 2 == 0 ? angle : -angle, 0, 0), Space::Self);
     } else if (count == 5) {
         for (auto& wheel : wheels)
             if (Node* w = wheel.Get()) w->Rotate(Vector3(angle, 0, 0), Space::Self);

@@ -5,7 +5,7 @@
 #include "engine/core/core.h"
 
 class Wheels final : public Engine::Component {
-public:
+  public:
     static constexpr float SPEED_MULTIPLIER = 0.3f;
     std::vector<Engine::Ref<Engine::Node>> wheels;
     float speed = 0;

@@ -26,7 +26,8 @@ void Obstacle::DestroyBrick(Node* other) {
     const float length = glm::length(aim);
     const Vector3 dir = length > 1e-6f ? aim / length : kForward;
     if (Rigidbody* body = rb.Get())
-        body->AddForce(Vector3(0, DEFAULT_UP_FORCE, 0) + DEFAULT_IMPACT_FORCE * dir, ForceMode::VelocityChange);
+        body->AddForce(Vector3(0, DEFAULT_UP_FORCE, 0) + DEFAULT_IMPACT_FORCE * dir,
+                       ForceMode::VelocityChange);
     if (node()->name().find("Brick") != std::string::npos && node()->childCount() > 0)
         node()->GetChild(0)->SetActive(false);
     // Out of the brick group, so later picks no longer see it.

@@ -8,7 +8,7 @@ class Collider;
 }  // namespace Engine
 
 class Obstacle final : public Engine::Component {
-public:
+  public:
     static constexpr float DEFAULT_UP_FORCE = 8;
     static constexpr float DEFAULT_FORWARD_OFFSET = 40;
     static constexpr float DEFAULT_IMPACT_FORCE = 60;

@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 
 class Projectile final : public Engine::Component {
-public:
+  public:
     static constexpr float SPEED = 150;
     static constexpr float KILL_TIME = 10;
     bool isDestroyed = false;
@@ -12,6 +12,6 @@ public:
     void Update() override;
     void SelfDestruct();
 
-private:
+  private:
     bool scheduled_ = false;
 };

@@ -14,7 +14,9 @@ const auto tankBarrelType = Reflect::Component<TankBarrel>("TankBarrel")
 
 void TankBarrel::AimAndFire(Wall* target) {
     if (!target) return;
-    if (std::any_of(wallsShot.begin(), wallsShot.end(), [&](const Ref<Wall>& w) { return w == target; })) return;
+    if (std::any_of(wallsShot.begin(), wallsShot.end(),
+                    [&](const Ref<Wall>& w) { return w == target; }))
+        return;
     wallsShot.emplace_back(target);
     Fire();
 }

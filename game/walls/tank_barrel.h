@@ -8,7 +8,7 @@
 class Wall;
 
 class TankBarrel final : public Engine::Component {
-public:
+  public:
     Engine::TemplateRef projectileTemplate;
     std::vector<Engine::Ref<Wall>> wallsShot;
 

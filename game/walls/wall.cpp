@@ -29,7 +29,8 @@ void Wall::Impact(Node* other, int damage) {
             // The model's collider sits two levels below the vehicle.
             Node* parent = other->parent();
             Node* vehicleNode = parent ? parent->parent() : nullptr;
-            if (auto* vehicle = vehicleNode ? vehicleNode->GetComponent<Vehicle>() : nullptr) vehicle->Deflect();
+            if (auto* vehicle = vehicleNode ? vehicleNode->GetComponent<Vehicle>() : nullptr)
+                vehicle->Deflect();
         }
         return;
     }
@@ -41,7 +42,9 @@ int Wall::RemainingBricks() const {
     return node()->childCount() > 0 ? static_cast<int>(node()->GetChild(0)->childCount()) : 0;
 }
 
-void Wall::DestroyWall(Node* other) { DestroyBricks(other, RemainingBricks()); }
+void Wall::DestroyWall(Node* other) {
+    DestroyBricks(other, RemainingBricks());
+}
 
 void Wall::DestroyBricks(Node* other, int brickCounts) {
     for (int i = 0; i < brickCounts; ++i) DestroyOneBrick(other);
@@ -56,6 +59,7 @@ void Wall::DestroyOneBrick(Node* other) {
     if (auto* obstacle = brick->GetComponent<Obstacle>()) {
         obstacle->DestroyBrick(other);
     } else {
-        brick->SetParent(node()->parent(), true);  // a brick without its part still leaves the group
+        brick->SetParent(node()->parent(),
+                         true);  // a brick without its part still leaves the group
     }
 }

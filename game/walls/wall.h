@@ -4,7 +4,7 @@
 #include "engine/core/core.h"
 
 class Wall final : public Engine::Component {
-public:
+  public:
     static constexpr int INITIAL_HP = 3;
     static constexpr int BRICKS_DESTROYED_ON_IMPACT = 6;
 

@@ -3,6 +3,6 @@
 #include "engine/assets/reflection.h"
 
 namespace {
-const auto wallDestroyerType =
-    Engine::Reflect::Component<WallDestroyer>("WallDestroyer").Field("damage", &WallDestroyer::damage);
+const auto wallDestroyerType = Engine::Reflect::Component<WallDestroyer>("WallDestroyer")
+                                   .Field("damage", &WallDestroyer::damage);
 }

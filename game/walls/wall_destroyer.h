@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 
 class WallDestroyer final : public Engine::Component {
-public:
+  public:
     int damage = 1;
     int Damage() const { return damage; }
 };

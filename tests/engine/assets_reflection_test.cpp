@@ -90,7 +90,8 @@ const auto sampleStruct = Reflect::Struct<Sample>("Sample")
                                      })
                               .Field("target", &Sample::target);
 // Registered after the struct deriving from it: bases link on first use.
-const auto baseStruct = Reflect::Struct<BaseSettings>("BaseSettings").Field("version", &BaseSettings::version);
+const auto baseStruct =
+    Reflect::Struct<BaseSettings>("BaseSettings").Field("version", &BaseSettings::version);
 
 bool Read(const char* text, Sample& out, LogCapture& log) {
     ReadContext ctx("Config/Sample.json");
@@ -112,7 +113,8 @@ TEST(AssetsReflection, ReadsEveryFieldType) {
         "switches": [true, false, true], "palette": [[1, 0, 0], [0, 1, 0, 0.5]],
         "wheel": {"radius": 2, "teeth": [1, 2]}, "wheels": [{"radius": 3}, {}],
         "span": "3..7", "doubled": 21
-    })", s, log));
+    })",
+                     s, log));
     EXPECT_EQ(s.version, 3);
     EXPECT_EQ(s.count, -42);
     EXPECT_EQ(s.small, 255);
@@ -231,7 +233,8 @@ TEST(AssetsReflection, SelfNestingStructsStopAtTheDepthLimit) {
     struct Tree {
         std::vector<Tree> children;
     };
-    [[maybe_unused]] static const auto treeStruct = Reflect::Struct<Tree>("Tree").Field("children", &Tree::children);
+    [[maybe_unused]] static const auto treeStruct =
+        Reflect::Struct<Tree>("Tree").Field("children", &Tree::children);
     std::string text;
     for (int i = 0; i < 200; ++i) text += R"({"children": [)";
     text += "{}";
@@ -244,7 +247,7 @@ TEST(AssetsReflection, SelfNestingStructsStopAtTheDepthLimit) {
 }
 
 class AssetsDataFile : public ::testing::Test {
-protected:
+  protected:
     void Write(const std::string& path, const std::string& text) { dir_.Write(path, text); }
     ::Test::AssetDir dir_;
     LogCapture log_;
@@ -268,7 +271,8 @@ TEST_F(AssetsDataFile, FaultyFilesLeaveTheStructUntouched) {
     };
     const Case cases[] = {
         {"Config/Missing", nullptr, "Asset \"Config/Missing.json\" not found"},
-        {"Config/Broken", R"({"count": )", "Bad asset \"Config/Broken.json\": [json.exception.parse_error"},
+        {"Config/Broken", R"({"count": )",
+         "Bad asset \"Config/Broken.json\": [json.exception.parse_error"},
         {"Config/Half", R"({"count": 5, "kind": "LAVA"})",
          "Bad asset \"Config/Half.json\", field \"kind\": Kind has no member \"LAVA\""},
         {"Config/Thrown", R"({"span": "a..b"})",
@@ -284,7 +288,8 @@ TEST_F(AssetsDataFile, FaultyFilesLeaveTheStructUntouched) {
         s.count = 77;
         EXPECT_FALSE(Resources::LoadData(c.path, s));
         EXPECT_EQ(s.count, 77);
-        EXPECT_TRUE(log_.Contains(LogLevel::Error, c.message)) << (log_.entries.empty() ? "" : log_.entries[0].message);
+        EXPECT_TRUE(log_.Contains(LogLevel::Error, c.message))
+            << (log_.entries.empty() ? "" : log_.entries[0].message);
     }
 }
 
@@ -314,8 +319,9 @@ TEST_F(AssetsDataFile, DataNamesTemplatesByPath) {
     EXPECT_FALSE(Resources::LoadData("Config/Models", broken));
     EXPECT_TRUE(broken.models.empty());
     EXPECT_TRUE(log_.Contains(LogLevel::Error, R"(Asset "Vehicles/X.json" not found)"));
-    EXPECT_TRUE(log_.Contains(LogLevel::Error,
-                              R"(Bad asset "Config/Models.json", field "models[1]": template "Vehicles/X" could not be loaded)"));
+    EXPECT_TRUE(log_.Contains(
+        LogLevel::Error,
+        R"(Bad asset "Config/Models.json", field "models[1]": template "Vehicles/X" could not be loaded)"));
 }
 
 TEST(AssetsFolder, DefaultsToTheEnvironmentsFolder) {
@@ -334,11 +340,11 @@ TEST(AssetsFolder, AcceptsOnlyPlainRelativePaths) {
 
 namespace {
 class Mover : public Component {
-public:
+  public:
     float speed = 1;
 };
 class Spinner : public Mover {
-public:
+  public:
     Vector3 axis{0, 1, 0};
 };
 const auto moverType = Reflect::Component<Mover>("Mover").Field("speed", &Mover::speed);

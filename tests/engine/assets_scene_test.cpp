@@ -8,7 +8,7 @@ using namespace Engine;
 namespace {
 
 class Probe : public Component {
-public:
+  public:
     static inline int awakes = 0;
     Ref<Node> other;
     bool otherAtAwake = false;
@@ -24,13 +24,14 @@ std::string SceneText(int extra) {
     std::string children;
     for (int i = 0; i < extra; ++i) children += std::string(i ? "," : "") + R"({"name": "C"})";
     return R"([{"name": "Level", "components": [{"type": "SceneProbe", "other": {"ref": "/Camera"}}],
-                "children": [)" + children + R"(]},
+                "children": [)" +
+           children + R"(]},
                {"name": "Camera", "position": [0, 5, -10],
                 "components": [{"type": "SceneProbe", "other": {"ref": "../Level"}}]}])";
 }
 
 class AssetsScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Probe::awakes = 0; }
     ::Test::TestWorld tw_;
     ::Test::AssetDir assets_;
@@ -104,10 +105,13 @@ TEST_F(AssetsScene, FaultyScenesFailAndLeaveTheActiveSceneAlone) {
     const Case cases[] = {
         {"Missing", nullptr, R"(Asset "Scenes/Missing.json" not found)"},
         {"Broken", "[{", R"(Bad asset "Scenes/Broken.json": [json.exception.parse_error)"},
-        {"Object", R"({"name": "A"})", R"(Bad asset "Scenes/Object.json": a scene is an array of root nodes)"},
-        {"Unknown", R"([{"name": "A"}, {"name": "B", "children": [{"name": "C", "components": [{"type": "Radar"}]}]}])",
+        {"Object", R"({"name": "A"})",
+         R"(Bad asset "Scenes/Object.json": a scene is an array of root nodes)"},
+        {"Unknown",
+         R"([{"name": "A"}, {"name": "B", "children": [{"name": "C", "components": [{"type": "Radar"}]}]}])",
          R"(Bad asset "Scenes/Unknown.json", node "B/C", field "components[0]": unknown component type "Radar")"},
-        {"Dangling", R"([{"name": "A", "components": [{"type": "SceneProbe", "other": {"ref": "/Nobody"}}]}])",
+        {"Dangling",
+         R"([{"name": "A", "components": [{"type": "SceneProbe", "other": {"ref": "/Nobody"}}]}])",
          R"(Bad asset "Scenes/Dangling.json", node "A", field "SceneProbe.other": reference "/Nobody" names no node)"},
     };
     Ref<Node> old(tw_.world().CreateNode("Old"));
@@ -144,7 +148,7 @@ TEST_F(AssetsScene, AWorldEndingMidLoadLeavesNothingBehind) {
 namespace {
 // Loads another scene from its own Update and keeps using itself afterwards.
 class SceneSwitcher : public Component {
-public:
+  public:
     static inline bool loaded = false;
     int updates = 0;
     void Update() override {

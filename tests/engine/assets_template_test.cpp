@@ -8,7 +8,7 @@ using namespace Engine;
 namespace {
 
 class Mover : public Component {
-public:
+  public:
     float speed = 1;
 };
 
@@ -28,7 +28,7 @@ struct Hinge {
 };
 
 class Guard : public Component {
-public:
+  public:
     Hinge hinge;
     Fragile fragile;
     int hp = 1;
@@ -62,7 +62,7 @@ const auto guardType = Reflect::Component<Guard>("TGuard")
                            .Field("spawn", &Guard::spawn);
 
 class AssetsTemplate : public ::testing::Test {
-protected:
+  protected:
     ::Test::TestWorld tw_;
     ::Test::AssetDir assets_;
     Engine::LogCapture& log() { return tw_.log(); }
@@ -206,7 +206,7 @@ TEST_F(AssetsTemplate, NestedTemplatesTakeOverrides) {
     EXPECT_EQ(guard->target.Get(), clone->Find("Keep"));  // the override's reference wins
     EXPECT_EQ(guard->mover.Get(), west->Find("Gate/Wheel")->GetComponent<Mover>());
     EXPECT_EQ(guard->waypoints[2].Get(), west->Find("Gate/Wheel"));  // "/Tower/..." inside
-    ASSERT_NE(west->GetComponent<Mover>(), nullptr);  // added by the instance
+    ASSERT_NE(west->GetComponent<Mover>(), nullptr);                 // added by the instance
     EXPECT_FLOAT_EQ(west->GetComponent<Mover>()->speed, 2.0f);
     Node* wheel = west->Find("Gate/Wheel");
     EXPECT_TRUE(wheel->activeInHierarchy());
@@ -220,7 +220,11 @@ TEST_F(AssetsTemplate, NestedTemplatesTakeOverrides) {
     EXPECT_EQ(plain->GetComponent<Guard>()->hp, 7);
     EXPECT_FALSE(plain->Find("Gate/Wheel")->activeSelf());
     // The cached inner template is not touched by the outer one's overrides.
-    EXPECT_FLOAT_EQ(Instantiate(Resources::Load("Props/Tower"))->Find("Gate/Wheel")->GetComponent<Mover>()->speed, 4.0f);
+    EXPECT_FLOAT_EQ(Instantiate(Resources::Load("Props/Tower"))
+                        ->Find("Gate/Wheel")
+                        ->GetComponent<Mover>()
+                        ->speed,
+                    4.0f);
 }
 
 TEST_F(AssetsTemplate, ClonesAreNamedAfterTheirTemplate) {
@@ -228,7 +232,8 @@ TEST_F(AssetsTemplate, ClonesAreNamedAfterTheirTemplate) {
     // Unnamed roots take the file's name; a template may be a variant of another.
     assets_.Write("Props/Crate.json", R"({"children": [{"components": [{"type": "TMover"}]}]})");
     assets_.Write("Props/BigTower.json", R"({"prefab": "Props/Tower", "scale": [3, 3, 3]})");
-    assets_.Write("Props/Yard.json", R"({"name": "Yard", "children": [{"prefab": "Props/BigTower"}]})");
+    assets_.Write("Props/Yard.json",
+                  R"({"name": "Yard", "children": [{"prefab": "Props/BigTower"}]})");
     Node* crate = Instantiate(Resources::Load("Props/Crate"));
     ASSERT_NE(crate, nullptr) << Errors();
     EXPECT_EQ(crate->name(), "Crate(Clone)");
@@ -261,7 +266,7 @@ TEST_F(AssetsTemplate, OverridesReplaceOnlyTheReferencesTheyName) {
     auto* ga = a->GetComponent<Guard>();
     EXPECT_FLOAT_EQ(ga->hinge.angle, 45.0f);
     EXPECT_EQ(ga->hinge.anchor.Get(), a->Find("Gate"));  // the struct kept what it did not name
-    ASSERT_EQ(ga->waypoints.size(), 1u);                  // arrays are replaced whole
+    ASSERT_EQ(ga->waypoints.size(), 1u);                 // arrays are replaced whole
     EXPECT_EQ(ga->waypoints[0].Get(), a->Find("Gate"));
     auto* gb = b->GetComponent<Guard>();
     EXPECT_FLOAT_EQ(gb->hinge.angle, 30.0f);
@@ -273,8 +278,9 @@ TEST_F(AssetsTemplate, OverridesReplaceOnlyTheReferencesTheyName) {
 
 TEST_F(AssetsTemplate, TemplateFieldsHoldLoadedTemplates) {
     assets_.Write("Props/Tower.json", kTower);
-    assets_.Write("Props/Spawner.json",
-                  R"({"name": "Spawner", "components": [{"type": "TGuard", "spawn": "Props/Tower"}]})");
+    assets_.Write(
+        "Props/Spawner.json",
+        R"({"name": "Spawner", "components": [{"type": "TGuard", "spawn": "Props/Tower"}]})");
     TemplateRef spawner = Resources::Load("Props/Spawner");
     ASSERT_TRUE(spawner) << Errors();
     Node* clone = Instantiate(spawner);
@@ -290,7 +296,8 @@ TEST_F(AssetsTemplate, FaultyTemplatesNameFileNodeAndField) {
     };
     assets_.Write("Props/Tower.json", kTower);
     assets_.Write("Props/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Props/Loop"}]})");
-    assets_.Write("Props/Ping.json", R"({"name": "Ping", "components": [{"type": "TGuard", "spawn": "Props/Pong"}]})");
+    assets_.Write("Props/Ping.json",
+                  R"({"name": "Ping", "components": [{"type": "TGuard", "spawn": "Props/Pong"}]})");
     assets_.Write("Props/Pong.json", R"({"name": "Pong", "children": [{"prefab": "Props/Ping"}]})");
     const Case cases[] = {
         {R"({"name": "L", "children": [{"name": "A", "components": [{"type": "Nope"}]}]})",
@@ -326,8 +333,10 @@ TEST_F(AssetsTemplate, FaultyTemplatesNameFileNodeAndField) {
          {R"(Bad asset "Levels/L.json", node "L/E": unknown node key "colour")"}},
         {R"({"name": "L", "children": [{"name": "F", "position": [1, 2]}]})",
          {R"(node "L/F", field "position": expected an array of 3 numbers)"}},
-        {R"({"name": "L", "children": [{"prefab": 3}]})", {R"(node "L/?", field "prefab": expected a template path)"}},
-        {R"({"name": "L", "children": 3})", {R"(node "L", field "children": expected an array of nodes)"}},
+        {R"({"name": "L", "children": [{"prefab": 3}]})",
+         {R"(node "L/?", field "prefab": expected a template path)"}},
+        {R"({"name": "L", "children": 3})",
+         {R"(node "L", field "children": expected an array of nodes)"}},
         {R"([{"name": "L"}])", {R"(Bad asset "Levels/L.json": a template is a node object)"}},
         {R"({"name": "L", )", {R"(Bad asset "Levels/L.json": [json.exception.parse_error)"}},
         {R"({"name": "L", "children": [{"name": "G", "components": [{"type": "TGuard", "fragile": "x"}]}]})",
@@ -338,7 +347,8 @@ TEST_F(AssetsTemplate, FaultyTemplatesNameFileNodeAndField) {
         assets_.Write("Levels/L.json", c.text);
         log().Clear();
         EXPECT_FALSE(Resources::Load("Levels/L"));
-        for (const char* m : c.messages) EXPECT_TRUE(log().Contains(LogLevel::Error, m)) << Errors();
+        for (const char* m : c.messages)
+            EXPECT_TRUE(log().Contains(LogLevel::Error, m)) << Errors();
     }
     EXPECT_EQ(tw().world().activeScene().rootCount(), 0u);
 }
@@ -355,7 +365,8 @@ TEST_F(AssetsTemplate, DeepNestingIsRefused) {
     // A chain of templates each holding the next.
     for (int i = 0; i < 20; ++i)
         assets_.Write("Chain/T" + std::to_string(i) + ".json",
-                      R"({"name": "T", "children": [{"prefab": "Chain/T)" + std::to_string(i + 1) + R"("}]})");
+                      R"({"name": "T", "children": [{"prefab": "Chain/T)" + std::to_string(i + 1) +
+                          R"("}]})");
     assets_.Write("Chain/T20.json", R"({"name": "End"})");
     log().Clear();
     EXPECT_FALSE(Resources::Load("Chain/T0"));

@@ -17,7 +17,7 @@ TEST(CoreSmoke, NodeLivesInScene) {
 
 namespace {
 class SurvivesLoads : public Component {
-public:
+  public:
     void OnEnable() override { Engine::DontDestroyOnLoad(node()); }
 };
 }  // namespace

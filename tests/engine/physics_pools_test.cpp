@@ -1,9 +1,8 @@
-#include "engine/physics/bullet_pools.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/physics/bullet_pools.h"
 #include "engine/physics/physics_world.h"
 #include "tests/support/test_world.h"
 
@@ -33,7 +32,8 @@ TEST(PhysicsPools, APresizedPairCacheIsEmptyAndTakesItsPairsWithoutGrowing) {
     EXPECT_EQ(cache.findPair(&proxies[0], &proxies[1]), nullptr);
     int made = 0;
     for (int i = 0; i < 12 && made < 64; ++i)
-        for (int j = i + 1; j < 12 && made < 64; ++j, ++made) cache.addOverlappingPair(&proxies[i], &proxies[j]);
+        for (int j = i + 1; j < 12 && made < 64; ++j, ++made)
+            cache.addOverlappingPair(&proxies[i], &proxies[j]);
     EXPECT_EQ(cache.getNumOverlappingPairs(), 64);
     EXPECT_EQ(cache.getOverlappingPairArray().capacity(), capacity);
     EXPECT_NE(cache.findPair(&proxies[0], &proxies[11]), nullptr);

@@ -18,7 +18,7 @@ using namespace Engine;
 namespace {
 
 class ChallengeStartMenuTest : public ProgressionTest::Fixture {
-protected:
+  protected:
     void SetUp() override {
         // The overlay the transition manager covers the restart with.
         Node* other = tw.world().CreateNode("Other");
@@ -71,12 +71,14 @@ TEST_F(ChallengeStartMenuTest, HomeGivesTheChallengeUpAndOpensTheChallengesMenuO
     TapHome();
     EXPECT_TRUE(challenge->IsTryOver());
     EXPECT_EQ(ui->challengeToShowAfterSceneLoad, 3);
-    EXPECT_EQ(GameManager::instance->state, GameManager::State::READY_TO_PLAY);  // no race was started
+    EXPECT_EQ(GameManager::instance->state,
+              GameManager::State::READY_TO_PLAY);  // no race was started
 
     ASSERT_TRUE(tw.StepUntil([this] { return ends > 0 && !announced.empty(); }, 3));
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(challenges->IsAnyChallengeActive());
-    EXPECT_EQ(announced.back(), (ProgressionTest::Announced{Events::Progression::LevelType::COMMON, 1}));
+    EXPECT_EQ(announced.back(),
+              (ProgressionTest::Announced{Events::Progression::LevelType::COMMON, 1}));
     tw.Step(2);  // Init comes at the end of the restart's frame
     EXPECT_TRUE(OnStack("ChallengesMenu"));
     EXPECT_EQ(ui->challengeToShowAfterSceneLoad, -1);

@@ -18,26 +18,30 @@ namespace {
 // A straight road with the level pool and the gem manager running; the player drives along
 // x = 0 and a computer vehicle along x = 10.
 class Collectibles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resources = race.managers->AddComponent<ResourceManager>();
         race.managers->AddComponent<Internal::GameSaveManager>();
         gems = race.managers->AddComponent<GemManager>();
         Node* poolNode = race.world().CreateNode("LevelPool");
         pool = poolNode->AddComponent<LevelPool>();
-        pool->pooledTemplates = {{Resources::Load("Props/Gem"), 2}, {Resources::Load("Props/Key"), 1}};
+        pool->pooledTemplates = {{Resources::Load("Props/Gem"), 2},
+                                 {Resources::Load("Props/Key"), 1}};
         race.tw.Step();
         resources->ProcessLoadingQueue();
         ASSERT_TRUE(race.tw.StepUntil([this] { return resources->IsLoadingDone(); }));
         race.AddGround("Road", -20, 3000);
         EventManager::AddListener<Events::Progression::AddGems>(
-            race.managers, [this](const Events::Progression::AddGems& e) { added.push_back(e.count); });
-        EventManager::AddListener<Events::Progression::GemCountChanged>(race.managers, [this] { ++countChanges; });
+            race.managers,
+            [this](const Events::Progression::AddGems& e) { added.push_back(e.count); });
+        EventManager::AddListener<Events::Progression::GemCountChanged>(race.managers,
+                                                                        [this] { ++countChanges; });
         EventManager::AddListener<Events::Game::KeyCollected>(race.managers, [this] { ++keys; });
     }
 
     CollectibleSpot* AddSpot(CollectibleSpot::Kind kind, float x, float z) {
-        Node* n = race.world().CreateNode(kind == CollectibleSpot::Kind::GEM ? "GemSpot" : "KeySpot");
+        Node* n =
+            race.world().CreateNode(kind == CollectibleSpot::Kind::GEM ? "GemSpot" : "KeySpot");
         n->SetPosition(Vector3(x, 1.5f, z));
         auto* spot = n->AddComponent<CollectibleSpot>();
         spot->kind = kind;
@@ -161,7 +165,8 @@ TEST_F(Collectibles, AKeyBobsAndRocksAndRestsWhenPutAway) {
     Node* model = controller->model.Get();
     ASSERT_NE(model, nullptr);
     const Vector3 rest = controller->initialModelPosition;
-    const float restZ = model->localEulerAngles().z + KeyController::ANGLE_CHANGE / 2;  // turned back at the start
+    const float restZ =
+        model->localEulerAngles().z + KeyController::ANGLE_CHANGE / 2;  // turned back at the start
     auto zOffset = [&] {
         float d = model->localEulerAngles().z - restZ;
         while (d > 180) d -= 360;

@@ -7,7 +7,7 @@ using namespace Engine;
 using State = GameManager::State;
 
 class GameManagerTest : public ::testing::Test {
-protected:
+  protected:
     ::Test::RaceFixture race;
     FakeHaptics haptics;
     int wins = 0;
@@ -17,10 +17,11 @@ protected:
 
     void SetUp() override {
         Platform::SetHaptics(&haptics);
-        EventManager::AddListener<Events::Progression::Win>(race.managers, [this](const Events::Progression::Win& w) {
-            ++wins;
-            lastWin = w;
-        });
+        EventManager::AddListener<Events::Progression::Win>(
+            race.managers, [this](const Events::Progression::Win& w) {
+                ++wins;
+                lastWin = w;
+            });
         EventManager::AddListener<Events::Progression::Start>(race.managers, [this] { ++starts; });
         race.world().sendToBackgroundHandler = [this] { ++backgrounds; };
     }

@@ -1,13 +1,15 @@
+#include "game/editor/model_handler.h"
+
 #include <gtest/gtest.h>
 
-#include "game/editor/model_handler.h"
 #include "tests/game/race_fixture.h"
 
 using namespace Engine;
 
 TEST(ModelHandlerDna, IndexOfEveryPartSum) {
-    const std::pair<const char*, int> cases[] = {{"", 0}, {"T", 1}, {"R", 2}, {"O", 4}, {"H", 8},
-                                                 {"B", 16}, {"HORT", 15}, {"BT", 17}, {"BHORT", 31}};
+    const std::pair<const char*, int> cases[] = {{"", 0},      {"T", 1},   {"R", 2},
+                                                 {"O", 4},     {"H", 8},   {"B", 16},
+                                                 {"HORT", 15}, {"BT", 17}, {"BHORT", 31}};
     for (auto [dna, index] : cases) EXPECT_EQ(ModelHandler::DNAToIndex(dna), index) << dna;
 }
 
@@ -35,7 +37,7 @@ TEST(ModelHandlerDna, CandidatesCoverEveryDnaOnce) {
 }
 
 class ModelSwap : public ::testing::Test {
-protected:
+  protected:
     ::Test::RaceFixture race;
     Node* vehicleNode = nullptr;
     void SetUp() override {
@@ -47,7 +49,9 @@ protected:
     std::string ModelName() {
         return vehicleNode->childCount() ? vehicleNode->GetChild(0)->name() : std::string("(none)");
     }
-    void Toggle(const char* letter, bool on) { EventManager::Call(Events::Game::SelectVehicle(letter, on)); }
+    void Toggle(const char* letter, bool on) {
+        EventManager::Call(Events::Game::SelectVehicle(letter, on));
+    }
 };
 
 TEST_F(ModelSwap, EachToggleSwapsHalfASecondLaterToItsOwnDna) {

@@ -17,7 +17,8 @@ RaceFixture::RaceFixture() {
         std::string dna;
         for (int bit = 4, k = 0; bit >= 0; --bit, ++k)
             if (i & (1 << bit)) dna += "BHORT"[k];
-        handler->modelTemplates.push_back(Resources::Load("Vehicles/" + (dna.empty() ? std::string("Base") : dna)));
+        handler->modelTemplates.push_back(
+            Resources::Load("Vehicles/" + (dna.empty() ? std::string("Base") : dna)));
     }
 }
 

@@ -16,7 +16,7 @@
 namespace Test {
 
 class RaceFixture {
-public:
+  public:
     RaceFixture();
 
     Engine::World& world() { return tw.world(); }

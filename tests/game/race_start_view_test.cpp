@@ -29,10 +29,12 @@ std::string RivalsOutOfView(int level) {
         if (v->IsPlayer()) continue;
         // The middle of the model and its top, with a margin for the screen's edges.
         for (float up : {1.0f, 3.0f}) {
-            const Vector3 p = camera->WorldToViewportPoint(v->node()->position() + Vector3(0, up, 0));
+            const Vector3 p =
+                camera->WorldToViewportPoint(v->node()->position() + Vector3(0, up, 0));
             if (p.z <= 0 || p.x < 0.02f || p.x > 0.98f || p.y < 0.02f || p.y > 0.98f) {
                 const Vector3 at = v->node()->position();
-                out += " (" + std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.z)) + ")";
+                out += " (" + std::to_string(static_cast<int>(at.x)) + ", " +
+                       std::to_string(static_cast<int>(at.z)) + ")";
                 break;
             }
         }
@@ -43,5 +45,6 @@ std::string RivalsOutOfView(int level) {
 }  // namespace
 
 TEST(RaceStartView, EveryRivalIsInTheRaceCameraAtTheStartOfEveryLevel) {
-    for (int level = 1; level <= 30; ++level) EXPECT_EQ(RivalsOutOfView(level), "") << "level " << level;
+    for (int level = 1; level <= 30; ++level)
+        EXPECT_EQ(RivalsOutOfView(level), "") << "level " << level;
 }

@@ -24,7 +24,7 @@ namespace {
 
 // The race screen's score group from its template, over the game state and the score manager.
 class ScoreGroupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         managers = tw.world().CreateNode("Managers");
         managers->AddComponent<EventManager>();
@@ -35,9 +35,11 @@ protected:
         managers->AddComponent<GameManager>();
         scores = managers->AddComponent<ScoreManager>();
         EventManager::AddListener<Events::Progression::AddScore>(
-            managers, [this](const Events::Progression::AddScore& e) { addedScores.push_back(e.count); });
+            managers,
+            [this](const Events::Progression::AddScore& e) { addedScores.push_back(e.count); });
         EventManager::AddListener<Events::Progression::VerbalRewardGiven>(
-            managers, [this](const Events::Progression::VerbalRewardGiven& e) { tiers.push_back(e.tier); });
+            managers,
+            [this](const Events::Progression::VerbalRewardGiven& e) { tiers.push_back(e.tier); });
         tw.Step();
     }
     // A score carried over from earlier levels and a best score, both `points`.
@@ -64,10 +66,16 @@ protected:
     void Raise() {
         EventManager::Call<T>();
     }
-    Text* TextAt(const std::string& path) const { return group->node()->Find(path)->GetComponent<Text>(); }
+    Text* TextAt(const std::string& path) const {
+        return group->node()->Find(path)->GetComponent<Text>();
+    }
     Node* Praise() const { return group->node()->Find("VerbalReward"); }
-    CanvasGroup* AddedScore() const { return group->node()->Find("AddedScore")->GetComponent<CanvasGroup>(); }
-    CanvasGroup* Highscore() const { return group->node()->Find("HighscoreGroup")->GetComponent<CanvasGroup>(); }
+    CanvasGroup* AddedScore() const {
+        return group->node()->Find("AddedScore")->GetComponent<CanvasGroup>();
+    }
+    CanvasGroup* Highscore() const {
+        return group->node()->Find("HighscoreGroup")->GetComponent<CanvasGroup>();
+    }
     GameManager::State State() const { return GameManager::instance->state; }
 
     ::Test::TestWorld tw;
@@ -120,7 +128,8 @@ TEST_F(ScoreGroupTest, PraiseNeverRepeatsItsLastTextAndComesFromItsTier) {
     EXPECT_EQ(lists[2].size(), 5u);
     std::string last[3];
     for (int round = 0; round < 300; ++round) {
-        for (int tier = 1; tier <= 3; ++tier) {  // interleaved: each tier remembers its own last text
+        for (int tier = 1; tier <= 3;
+             ++tier) {  // interleaved: each tier remembers its own last text
             const std::string text = group->GetVerbalRewardText(tier);
             const auto& list = lists[static_cast<size_t>(tier - 1)];
             EXPECT_NE(std::find(list.begin(), list.end(), text), list.end()) << text;
@@ -153,10 +162,13 @@ TEST_P(ScoreGroupTier, GivesItsPointsAndFontSize) {
     EXPECT_EQ(addedScores, std::vector<int32_t>{c.points});
     EXPECT_EQ(tiers, std::vector<int32_t>{c.tier});
     EXPECT_EQ(scores->GetScore(), c.points);
-    EXPECT_EQ(TextAt("AddedScore/Score")->text, std::to_string(c.points));  // times the multiplier, 1 at level 1
+    EXPECT_EQ(TextAt("AddedScore/Score")->text,
+              std::to_string(c.points));  // times the multiplier, 1 at level 1
     EXPECT_EQ(AddedScore()->alpha, 1.0f);
-    const int wantPraise = c.scale > 0 ? static_cast<int>(std::lround(praiseSize * c.scale)) : praiseSize;
-    const int wantAdded = c.scale > 0 ? static_cast<int>(std::lround(addedSize * c.scale)) : addedSize;
+    const int wantPraise =
+        c.scale > 0 ? static_cast<int>(std::lround(praiseSize * c.scale)) : praiseSize;
+    const int wantAdded =
+        c.scale > 0 ? static_cast<int>(std::lround(addedSize * c.scale)) : addedSize;
     EXPECT_EQ(praise->fontSize, wantPraise);
     EXPECT_EQ(TextAt("AddedScore/Score")->fontSize, wantAdded);
     EXPECT_EQ(TextAt("AddedScore/PlusSign")->fontSize, wantAdded);
@@ -168,8 +180,8 @@ TEST_P(ScoreGroupTier, GivesItsPointsAndFontSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, ScoreGroupTier,
-                         ::testing::Values(TierCase{1, 25, 1.0f}, TierCase{2, 50, 1.15f}, TierCase{3, 100, 1.3f},
-                                           TierCase{7, 0, 0.0f}),
+                         ::testing::Values(TierCase{1, 25, 1.0f}, TierCase{2, 50, 1.15f},
+                                           TierCase{3, 100, 1.3f}, TierCase{7, 0, 0.0f}),
                          [](const auto& info) { return "Tier" + std::to_string(info.param.tier); });
 
 TEST_F(ScoreGroupTest, PraiseLeavesAfterASecondOfRealTimeEvenWhenTheGameIsPaused) {

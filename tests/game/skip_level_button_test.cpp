@@ -18,7 +18,7 @@ using Provider = TestAdProviderInterface;
 using State = GameManager::State;
 
 class SkipLevelButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Platform::SetHaptics(&haptics);
         Engine::Node* adNode = race.world().CreateNode("Ads");

@@ -28,17 +28,19 @@ using Strings = std::vector<std::string>;
 namespace {
 
 constexpr int WINS = 3;
-constexpr int MAX_PLAYS = 8;           // the rivals may win a race now and then
+constexpr int MAX_PLAYS = 8;          // the rivals may win a race now and then
 constexpr int MAX_FRAMES = 60 * 150;  // eight plays take far less
 
 // The int32 fields of a save file after its version, read as little-endian numbers.
 std::vector<int32_t> SavedInts(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     std::vector<int32_t> ints;
     for (size_t i = 4; i + 4 <= bytes.size(); i += 4) {
         uint32_t v = 0;
-        for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(bytes[i + static_cast<size_t>(k)]) << (8 * k);
+        for (int k = 0; k < 4; ++k)
+            v |= static_cast<uint32_t>(bytes[i + static_cast<size_t>(k)]) << (8 * k);
         ints.push_back(static_cast<int32_t>(v));
     }
     return ints;
@@ -56,7 +58,7 @@ struct Saved {
 };
 
 class ThreeLevelsTest : public ::testing::Test {
-protected:
+  protected:
     // The rivals' draws decide some races; a fixed seed makes the run the same every time.
     void SetUp() override {
         savedRandom = Utils::DRandom::R();
@@ -100,7 +102,8 @@ protected:
 
         State last = State::NONE;
         Strings lastStack;
-        for (int frame = 0; frame < MAX_FRAMES && !done && static_cast<int>(saved.size()) < WINS; ++frame) {
+        for (int frame = 0; frame < MAX_FRAMES && !done && static_cast<int>(saved.size()) < WINS;
+             ++frame) {
             // Frames here run far faster than real ones; each write finishes within its frame,
             // as it would on a device, so a loaded disk cannot leave a save a whole level behind.
             Platform::fileWriter().WaitIdle();
@@ -120,7 +123,8 @@ protected:
 
     void ReadSaves() {
         Platform::fileWriter().WaitIdle();
-        Saved s{SavedInts(Save("progress.bin")), SavedInts(Save("gems.bin")), SavedInts(Save("score.bin"))};
+        Saved s{SavedInts(Save("progress.bin")), SavedInts(Save("gems.bin")),
+                SavedInts(Save("score.bin"))};
         if (GemManager::instance) s.gemCount = GemManager::instance->GetGemCount();
         if (ScoreManager::instance) {
             s.scoreNow = ScoreManager::instance->GetScore();

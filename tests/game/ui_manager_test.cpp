@@ -1,18 +1,19 @@
 // The game's UI manager on the real screen templates and progression managers, on the virtual
 // clock: which screens each phase shows, when a tap may start the race, where the back key goes,
 // the bonus badge, challenge wins and revives.
+#include "game/ui/ui_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/assets/assets.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/core/screen.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "framework/core/events/events.h"
 #include "game/state/game_manager.h"
-#include "game/ui/ui_manager.h"
 #include "tests/framework/progression/progression_fixture.h"
 
 using namespace Engine;
@@ -21,7 +22,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 class UiManagerTest : public ProgressionTest::Fixture {
-protected:
+  protected:
     void SetUp() override {
         Launch();
         game = managers->AddComponent<GameManager>();
@@ -29,9 +30,10 @@ protected:
         ASSERT_NE(root, nullptr);
         ui = root->GetComponent<UiManager>();
         ASSERT_NE(ui, nullptr);
-        EventManager::AddListener<Events::UI::WorldOccluded>(managers, [this] { occlusions.push_back("occluded"); });
-        EventManager::AddListener<Events::UI::WorldNoLongerOccluded>(managers,
-                                                                     [this] { occlusions.push_back("clear"); });
+        EventManager::AddListener<Events::UI::WorldOccluded>(
+            managers, [this] { occlusions.push_back("occluded"); });
+        EventManager::AddListener<Events::UI::WorldNoLongerOccluded>(
+            managers, [this] { occlusions.push_back("clear"); });
     }
 
     Strings Stack() const {
@@ -89,7 +91,8 @@ TEST_F(UiManagerTest, AStartedRaceSwapsTheStartMenuForTheInGameMenuHalfASecondLa
     EXPECT_FALSE(OnStack("InGameMenu"));
     tw.StepSeconds(0.2);
     EXPECT_TRUE(OnStack("InGameMenu"));
-    EXPECT_EQ(Stack(), (Strings{"LevelNumberIndicator", "ProgressBar", "ScoreGroup", "InGameMenu"}));
+    EXPECT_EQ(Stack(),
+              (Strings{"LevelNumberIndicator", "ProgressBar", "ScoreGroup", "InGameMenu"}));
 }
 
 TEST_F(UiManagerTest, TheInGameMenuStaysAwayWhenTheRaceEndedWithinHalfASecond) {
@@ -162,7 +165,8 @@ TEST_F(UiManagerTest, AFailShowsTheFailMenuAfterSixTenthsAndARevivePutsTheRaceBa
     tw.StepSeconds(0.15);
     EXPECT_TRUE(OnStack("FailMenu"));
     EventManager::Call<Events::Progression::Revive>();
-    EXPECT_EQ(Stack(), (Strings{"ProgressBar", "ScoreGroup", "InGameMenu", "LevelNumberIndicator"}));
+    EXPECT_EQ(Stack(),
+              (Strings{"ProgressBar", "ScoreGroup", "InGameMenu", "LevelNumberIndicator"}));
 }
 
 TEST_F(UiManagerTest, AChallengeWaitsWithItsOwnStartMenuAndAReviveThereBringsNoInGameMenu) {
@@ -217,7 +221,9 @@ TEST_F(UiManagerTest, ATapMayStartTheRaceOnlyWhileNothingButWaitingScreensIsShow
         {"with the settings menu", {"SettingsMenu"}, false},
         {"with the message box", {"MessageBox"}, false},
         {"with the progress bar", {"ProgressBar"}, false},
-        {"with the bonus badge and the challenge start menu", {"BonusLevelGroup", "ChallengeStartMenu"}, true},
+        {"with the bonus badge and the challenge start menu",
+         {"BonusLevelGroup", "ChallengeStartMenu"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,8 +10,8 @@
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -29,13 +29,14 @@ using namespace Engine;
 
 namespace {
 
-const std::vector<std::string> kScreens = {
-    "StartMenu", "ChallengeStartMenu", "ChallengesMenu", "SettingsMenu", "MessageBox", "WinMenu",
-    "BonusWinMenu", "BonusLevelGroup", "FailMenu", "InGameMenu", "LevelNumberIndicator", "ProgressBar",
-    "ScoreGroup", "WaitOverlay", "Flash"};
+const std::vector<std::string> kScreens = {"StartMenu",    "ChallengeStartMenu",   "ChallengesMenu",
+                                           "SettingsMenu", "MessageBox",           "WinMenu",
+                                           "BonusWinMenu", "BonusLevelGroup",      "FailMenu",
+                                           "InGameMenu",   "LevelNumberIndicator", "ProgressBar",
+                                           "ScoreGroup",   "WaitOverlay",          "Flash"};
 
 class UiScreensTest : public ::testing::Test {
-protected:
+  protected:
     ::Test::TestWorld tw;
     Node* manager = nullptr;
     Node* canvas = nullptr;
@@ -167,10 +168,17 @@ TEST_F(UiScreensTest, NamedNodesCarryWhatTheirScreenReadsFromThem) {
         Node* node = canvas->Find(l.path);
         ASSERT_NE(node, nullptr);
         switch (l.needs) {
-        case Needs::TEXT: EXPECT_NE(node->GetComponent<Text>(), nullptr); break;
-        case Needs::IMAGE: EXPECT_NE(node->GetComponent<Image>(), nullptr); break;
-        case Needs::GROUP: EXPECT_NE(node->GetComponent<CanvasGroup>(), nullptr); break;
-        case Needs::NODE: break;
+            case Needs::TEXT:
+                EXPECT_NE(node->GetComponent<Text>(), nullptr);
+                break;
+            case Needs::IMAGE:
+                EXPECT_NE(node->GetComponent<Image>(), nullptr);
+                break;
+            case Needs::GROUP:
+                EXPECT_NE(node->GetComponent<CanvasGroup>(), nullptr);
+                break;
+            case Needs::NODE:
+                break;
         }
     }
 }
@@ -188,7 +196,8 @@ TEST_F(UiScreensTest, KeySlotsAndChallengeButtonsComeInFullSets) {
         Node* button = list->GetChild(i);
         SCOPED_TRACE(button->name());
         EXPECT_EQ(button->name(), "Challenge" + std::to_string(i + 1));
-        for (const char* part : {"Button", "Lock", "CheckMark", "NumberLayout/Number", "NumberLayout/Video/Text"})
+        for (const char* part :
+             {"Button", "Lock", "CheckMark", "NumberLayout/Number", "NumberLayout/Video/Text"})
             EXPECT_NE(button->Find(part), nullptr) << part;
     }
 }
@@ -202,15 +211,19 @@ TEST_F(UiScreensTest, GemEffectParentsLeadWithTheirTemplates) {
     ASSERT_GE(fields->childCount(), 1u);
     EXPECT_NE(systems->GetChild(0)->GetComponent<ParticleSystem>(), nullptr);
     EXPECT_NE(fields->GetChild(0)->GetComponent<ParticleSystemForceField>(), nullptr);
-    EXPECT_NE(canvas->Find("InventoryEffects/KeyParticles")->GetComponent<ParticleSystem>(), nullptr);
-    EXPECT_NE(canvas->Find("InventoryEffects/KeyForceField")->GetComponent<ParticleSystemForceField>(), nullptr);
+    EXPECT_NE(canvas->Find("InventoryEffects/KeyParticles")->GetComponent<ParticleSystem>(),
+              nullptr);
+    EXPECT_NE(
+        canvas->Find("InventoryEffects/KeyForceField")->GetComponent<ParticleSystemForceField>(),
+        nullptr);
 }
 
 // The shipped store wants adverts named in words: every rewarded-video badge hides its drawn
 // icon and shows its "Text".
 TEST_F(UiScreensTest, OnGooglePlayEveryVideoBadgeNamesTheAdvertInWords) {
-    const std::vector<std::string> buttons = {"InGameMenu/SkipButton", "FailMenu/SecondChance/ReviveButton",
-                                              "BonusWinMenu/ClaimButton", "ChallengesMenu/VideoBox/Box/Buttons/Start"};
+    const std::vector<std::string> buttons = {
+        "InGameMenu/SkipButton", "FailMenu/SecondChance/ReviveButton", "BonusWinMenu/ClaimButton",
+        "ChallengesMenu/VideoBox/Box/Buttons/Start"};
     std::vector<AdIcon*> icons;
     for (const std::string& button : buttons) {
         Node* video = canvas->Find(button + "/Video");
@@ -261,8 +274,10 @@ TEST_F(UiScreensTest, TheBannerStripDrawsOverTheBottomEdgeAndNothingTappableSits
     EXPECT_NEAR(strip.height / screen.height, 100.0f / 1280.0f, 1e-4f);
     for (Node* root : {canvas, editor}) {
         std::vector<RectTransform*> tappable;
-        for (auto* b : root->GetComponentsInChildren<Button>(true)) tappable.push_back(b->GetComponent<RectTransform>());
-        for (auto* s : root->GetComponentsInChildren<ScrollRect>(true)) tappable.push_back(s->GetComponent<RectTransform>());
+        for (auto* b : root->GetComponentsInChildren<Button>(true))
+            tappable.push_back(b->GetComponent<RectTransform>());
+        for (auto* s : root->GetComponentsInChildren<ScrollRect>(true))
+            tappable.push_back(s->GetComponent<RectTransform>());
         EXPECT_GT(tappable.size(), 5u);
         for (RectTransform* rect : tappable) {
             SCOPED_TRACE(rect->node()->name());
@@ -273,7 +288,9 @@ TEST_F(UiScreensTest, TheBannerStripDrawsOverTheBottomEdgeAndNothingTappableSits
     }
 }
 
-std::string Named(RectTransform* rect) { return rect->node()->parent()->name() + "/" + rect->node()->name(); }
+std::string Named(RectTransform* rect) {
+    return rect->node()->parent()->name() + "/" + rect->node()->name();
+}
 
 // During the race the overlay's buttons share the screen with what the editor leaves up (its own
 // restart): on a short phone, the narrowest canvas and a tablet, no two of them overlap.
@@ -296,9 +313,10 @@ TEST_F(UiScreensTest, NoTwoButtonsShownDuringTheRaceOverlap) {
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j) {
                 const Rect a = shown[i]->ScreenRect(), b = shown[j]->ScreenRect();
-                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                                   b.y + b.height <= a.y;
-                EXPECT_TRUE(apart) << width << "x" << height << ": " << Named(shown[i]) << " meets " << Named(shown[j]);
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                                   a.y + a.height <= b.y || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << width << "x" << height << ": " << Named(shown[i]) << " meets "
+                                   << Named(shown[j]);
             }
     }
     Screen::SetSize(savedWidth, savedHeight);
@@ -310,8 +328,8 @@ TEST(UiScreenTemplates, EveryBottomButtonOfTheStartMenuHasItsFaces) {
         SCOPED_TRACE(kind);
         Node* button = Instantiate(Resources::Load(std::string("UI/StartMenu/") + kind + "Button"));
         ASSERT_NE(button, nullptr);
-        for (const char* part : {"Base", "Text", "Icon", "Shine", "LockedBase", "LockIcon", "LockText",
-                                 "Notifications", "Outline"})
+        for (const char* part : {"Base", "Text", "Icon", "Shine", "LockedBase", "LockIcon",
+                                 "LockText", "Notifications", "Outline"})
             EXPECT_NE(button->Find(part), nullptr) << part;
         EXPECT_NE(button->Find("LockText")->GetComponent<Text>(), nullptr);
         EXPECT_GE(button->Find("Notifications")->childCount(), 1u);

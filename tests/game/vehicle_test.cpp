@@ -10,7 +10,9 @@ using namespace Engine;
 
 namespace {
 
-float ModelLocalY(Vehicle* v) { return v->node()->GetChild(0)->localPosition().y; }
+float ModelLocalY(Vehicle* v) {
+    return v->node()->GetChild(0)->localPosition().y;
+}
 
 struct GroundCase {
     const char* ground;
@@ -33,15 +35,16 @@ TEST_P(VehicleGround, TopSpeedFollowsGroundAndParts) {
     EXPECT_NEAR(player->maxSpeed, c.topSpeed, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grounds, VehicleGround,
-                         ::testing::Values(GroundCase{"Road", "R", 100.0f}, GroundCase{"Road", "O", 407.5f / 6},
-                                           GroundCase{"Stony", "O", 100.0f}, GroundCase{"Stony", "R", 407.5f / 6},
-                                           GroundCase{"Water", "B", 100.0f}, GroundCase{"Water", "T", 407.5f / 6},
-                                           GroundCase{"Treadmill", "R", 250.0f / 6},
-                                           GroundCase{"Treadmill", "HR", 407.5f / 6}),
-                         [](const ::testing::TestParamInfo<GroundCase>& info) {
-                             return std::string(info.param.ground) + "_" + info.param.dna;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, VehicleGround,
+    ::testing::Values(GroundCase{"Road", "R", 100.0f}, GroundCase{"Road", "O", 407.5f / 6},
+                      GroundCase{"Stony", "O", 100.0f}, GroundCase{"Stony", "R", 407.5f / 6},
+                      GroundCase{"Water", "B", 100.0f}, GroundCase{"Water", "T", 407.5f / 6},
+                      GroundCase{"Treadmill", "R", 250.0f / 6},
+                      GroundCase{"Treadmill", "HR", 407.5f / 6}),
+    [](const ::testing::TestParamInfo<GroundCase>& info) {
+        return std::string(info.param.ground) + "_" + info.param.dna;
+    });
 
 TEST(Vehicle, ComputerPowerRunsBelowThePlayers) {
     ::Test::RaceFixture race;
@@ -69,8 +72,9 @@ TEST(Vehicle, HelicoptersLiftOffByTheirRules) {
         const char* ground;
         bool flies;
     };
-    const Case cases[] = {{"H", "Road", true},       {"H", "Water", true},       {"HT", "Road", false},
-                          {"HT", "Treadmill", true}, {"HR", "Road", false},      {"HR", "Treadmill", true},
+    const Case cases[] = {{"H", "Road", true},      {"H", "Water", true},
+                          {"HT", "Road", false},    {"HT", "Treadmill", true},
+                          {"HR", "Road", false},    {"HR", "Treadmill", true},
                           {"R", "Treadmill", false}};
     for (const Case& c : cases) {
         ::Test::RaceFixture race;
@@ -78,7 +82,8 @@ TEST(Vehicle, HelicoptersLiftOffByTheirRules) {
         Vehicle* player = race.AddPlayer(c.dna);
         race.StartRace();
         race.StepSeconds(1.5);
-        EXPECT_NEAR(ModelLocalY(player), c.flies ? Vehicle::HELI_DELTA_Y : 0.0f, 0.01) << c.dna << " on " << c.ground;
+        EXPECT_NEAR(ModelLocalY(player), c.flies ? Vehicle::HELI_DELTA_Y : 0.0f, 0.01)
+            << c.dna << " on " << c.ground;
         if (auto* arm = player->helicopterArm.Get()) {
             EXPECT_EQ(arm->IsFullSpeed, c.flies) << c.dna;
         }
@@ -86,7 +91,7 @@ TEST(Vehicle, HelicoptersLiftOffByTheirRules) {
 }
 
 TEST(Vehicle, SinksIntoWaterByItsParts) {
-    const std::pair<const char*, float> cases[] = {{"R", -1.5f}, {"O", -5.25f}, {"B", -1.0f},
+    const std::pair<const char*, float> cases[] = {{"R", -1.5f},   {"O", -5.25f}, {"B", -1.0f},
                                                    {"BO", -4.75f}, {"BR", -1.5f}, {"BOR", -5.25f}};
     for (auto [dna, depth] : cases) {
         ::Test::RaceFixture race;
@@ -148,12 +153,13 @@ TEST(Vehicle, DragSteersWithinTheLateralLimit) {
 }
 
 class WallHits : public ::testing::Test {
-protected:
+  protected:
     ::Test::RaceFixture race;
     Wall* wall = nullptr;
     void SetUp() override {
         race.AddGround("Road", -20, 3000);
-        Node* w = Instantiate(Resources::Load("Props/Wall"), Vector3(0, 0, 150), Quaternion(1, 0, 0, 0));
+        Node* w =
+            Instantiate(Resources::Load("Props/Wall"), Vector3(0, 0, 150), Quaternion(1, 0, 0, 0));
         ASSERT_NE(w, nullptr);
         wall = w->GetComponent<Wall>();
     }

@@ -5,7 +5,7 @@
 namespace Test {
 
 class AnalyticsCapture final : public Engine::RecordingAnalytics {
-public:
+  public:
     AnalyticsCapture() { Engine::Platform::SetAnalytics(this); }
     ~AnalyticsCapture() override { Engine::Platform::SetAnalytics(nullptr); }
     AnalyticsCapture(const AnalyticsCapture&) = delete;

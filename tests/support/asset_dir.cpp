@@ -6,9 +6,13 @@
 
 namespace Test {
 
-AssetDir::AssetDir() : previous_(Engine::AssetFolder::root()) { Engine::AssetFolder::SetRoot(dir_.path()); }
+AssetDir::AssetDir() : previous_(Engine::AssetFolder::root()) {
+    Engine::AssetFolder::SetRoot(dir_.path());
+}
 
-AssetDir::~AssetDir() { Engine::AssetFolder::SetRoot(previous_); }
+AssetDir::~AssetDir() {
+    Engine::AssetFolder::SetRoot(previous_);
+}
 
 void AssetDir::Write(const std::string& path, const std::string& text) const {
     const std::filesystem::path file = dir_.path() / path;

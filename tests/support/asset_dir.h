@@ -9,14 +9,14 @@
 namespace Test {
 
 class AssetDir {
-public:
+  public:
     AssetDir();
     ~AssetDir();
     // Writes <root>/<path> (folders made as needed).
     void Write(const std::string& path, const std::string& text) const;
     const std::filesystem::path& path() const { return dir_.path(); }
 
-private:
+  private:
     TempDir dir_;
     std::filesystem::path previous_;
 };

@@ -2,7 +2,9 @@
 
 namespace Test {
 
-ManualFileWriter::ManualFileWriter() { Engine::Platform::SetFileWriter(this); }
+ManualFileWriter::ManualFileWriter() {
+    Engine::Platform::SetFileWriter(this);
+}
 
 ManualFileWriter::~ManualFileWriter() {
     CompleteAll();

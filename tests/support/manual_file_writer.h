@@ -10,7 +10,7 @@
 namespace Test {
 
 class ManualFileWriter final : public Engine::FileWriter {
-public:
+  public:
     ManualFileWriter();
     ~ManualFileWriter() override;
 
@@ -28,7 +28,7 @@ public:
     bool FailNext(std::string error);
     void CompleteAll();
 
-private:
+  private:
     struct Held {
         Engine::FileWriteJob job;
         std::shared_ptr<Engine::detail::WriteState> state;

@@ -1,9 +1,9 @@
 #include "tests/support/test_world.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <random>
-
-#include <unistd.h>
 
 #include "engine/platform/platform.h"
 

@@ -10,7 +10,7 @@
 namespace Test {
 
 class TestWorld {
-public:
+  public:
     explicit TestWorld(float frameTime = 1.0f / 60.0f);
     ~TestWorld();
 
@@ -33,16 +33,16 @@ public:
     }
 
     // Input, in screen pixels from the bottom left; each takes effect on the next frame.
-    void Tap(const Engine::Vector2& at);               // press, one frame, release
+    void Tap(const Engine::Vector2& at);  // press, one frame, release
     void Drag(const Engine::Vector2& from, const Engine::Vector2& to, int frames = 10);
     void PointerDown(const Engine::Vector2& at) { world_.input().QueuePointerDown(at); }
     void PointerMove(const Engine::Vector2& at) { world_.input().QueuePointerMove(at); }
     void PointerUp(const Engine::Vector2& at) { world_.input().QueuePointerUp(at); }
-    void PressKey(Engine::KeyCode key);                // down, one frame, up
+    void PressKey(Engine::KeyCode key);  // down, one frame, up
     void KeyDown(Engine::KeyCode key) { world_.input().QueueKeyDown(key); }
     void KeyUp(Engine::KeyCode key) { world_.input().QueueKeyUp(key); }
 
-private:
+  private:
     Engine::LogCapture log_;
     Engine::World world_;
     float frameTime_;
@@ -52,12 +52,12 @@ private:
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -2,7 +2,6 @@
 // vehicles, with fixed seeds, and prints which part sets win. With --check it fails unless
 // every level is won by at least one part set and lost by at least a third of them.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,7 +28,8 @@ struct Outcome {
 std::string RivalDnas() {
     std::string out;
     for (Vehicle* v : Engine::World::Current().FindObjectsOfType<Vehicle>())
-        if (!v->IsPlayer()) out += (out.empty() ? "" : " ") + (v->dna.empty() ? std::string("Base") : v->dna);
+        if (!v->IsPlayer())
+            out += (out.empty() ? "" : " ") + (v->dna.empty() ? std::string("Base") : v->dna);
     return out;
 }
 
@@ -40,17 +40,20 @@ Outcome Race(int level, const std::string& dna, int seed, float headOffset = 0) 
     rig.LoadLevel(level);
     if (headOffset != 0)
         for (Vehicle* v : world.FindObjectsOfType<Vehicle>())
-            if (!v->IsPlayer()) v->node()->SetPosition(v->node()->position() + Engine::Vector3(0, 0, headOffset));
+            if (!v->IsPlayer())
+                v->node()->SetPosition(v->node()->position() + Engine::Vector3(0, 0, headOffset));
     rig.SetDna(dna);
     rig.StartRace();
     const int frames = static_cast<int>(kMaxRaceSeconds / kFrameTime);
-    for (int i = 0; i < frames && rig.result() == RaceRig::Result::NONE; ++i) world.Step(kFrameTime);
+    for (int i = 0; i < frames && rig.result() == RaceRig::Result::NONE; ++i)
+        world.Step(kFrameTime);
     return {rig.result(), rig.raceTime(), RivalDnas()};
 }
 
 int CountWins(int level, const std::vector<std::string>& dnas, int seed, float headOffset) {
     int wins = 0;
-    for (const std::string& dna : dnas) wins += Race(level, dna, seed, headOffset).result == RaceRig::Result::WON;
+    for (const std::string& dna : dnas)
+        wins += Race(level, dna, seed, headOffset).result == RaceRig::Result::WON;
     return wins;
 }
 
@@ -61,7 +64,8 @@ float TuneHead(int level, const std::vector<std::string>& dnas, int seed) {
     int bestMiss = 1 << 20;
     for (float offset = -40; offset <= 120; offset += 5) {
         const int wins = CountWins(level, dnas, seed, offset);
-        const int miss = std::abs(wins - target) + (wins < 1 || wins * 3 > 2 * static_cast<int>(dnas.size()) ? 100 : 0);
+        const int miss = std::abs(wins - target) +
+                         (wins < 1 || wins * 3 > 2 * static_cast<int>(dnas.size()) ? 100 : 0);
         if (miss < bestMiss) {
             bestMiss = miss;
             best = offset;
@@ -90,7 +94,8 @@ int main(int argc, char** argv) {
     bool tune = false;
     cli.add_option("--levels", levels, "Level or range of levels, e.g. 7 or 1-30");
     cli.add_option("--seed", seed, "Seed of the computer vehicles' part draws");
-    cli.add_flag("--check", check, "Fail unless each level is won by one part set and lost by a third");
+    cli.add_flag("--check", check,
+                 "Fail unless each level is won by one part set and lost by a third");
     cli.add_flag("--verbose", verbose, "Also print the rivals' part sets and every race time");
     cli.add_flag("--tune", tune, "Suggest for each level how far to move the rivals' start");
     CLI11_PARSE(cli, argc, argv);
@@ -102,12 +107,14 @@ int main(int argc, char** argv) {
 
     if (tune) {
         for (int level : ParseLevels(levels))
-            std::printf("level %d: move the rivals by %+.0f\n", level, TuneHead(level, dnas, seed * 1000 + level));
+            std::printf("level %d: move the rivals by %+.0f\n", level,
+                        TuneHead(level, dnas, seed * 1000 + level));
         return 0;
     }
 
     int faults = 0;
-    std::printf("%-6s %-5s %-5s  results in dna order (W won, L lost, - unfinished)\n", "level", "wins", "lost");
+    std::printf("%-6s %-5s %-5s  results in dna order (W won, L lost, - unfinished)\n", "level",
+                "wins", "lost");
     for (int level : ParseLevels(levels)) {
         std::string row, times, rivals;
         int wins = 0, lost = 0;
@@ -115,14 +122,17 @@ int main(int argc, char** argv) {
             const Outcome o = Race(level, dna, seed * 1000 + level);
             rivals = o.rivals;
             times += fmt::format(" {}:{:.1f}", dna.empty() ? "Base" : dna, o.time);
-            const char mark = o.result == RaceRig::Result::WON ? 'W' : o.result == RaceRig::Result::FAILED ? 'L' : '-';
+            const char mark = o.result == RaceRig::Result::WON      ? 'W'
+                              : o.result == RaceRig::Result::FAILED ? 'L'
+                                                                    : '-';
             wins += mark == 'W';
             lost += mark != 'W';
             row += mark;
         }
         const bool ok = wins >= 1 && lost * 3 >= static_cast<int>(dnas.size());
         if (!ok) ++faults;
-        std::printf("%-6d %-5d %-5d  %s%s\n", level, wins, lost, row.c_str(), ok ? "" : "  <- the editor does not matter here");
+        std::printf("%-6d %-5d %-5d  %s%s\n", level, wins, lost, row.c_str(),
+                    ok ? "" : "  <- the editor does not matter here");
         if (verbose) std::printf("       rivals %s;%s\n", rivals.c_str(), times.c_str());
         std::fflush(stdout);
     }

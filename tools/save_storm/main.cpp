@@ -6,7 +6,6 @@
 //   save_storm --data-dir D --check    check only
 // Exit status 1 names the first broken file.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -25,12 +24,20 @@ namespace {
 constexpr int FILES = 4;
 constexpr int32_t VERSION = 1;
 
-std::string FileName(int f) { return "storm" + std::to_string(f) + ".bin"; }
+std::string FileName(int f) {
+    return "storm" + std::to_string(f) + ".bin";
+}
 
 // Each record's fields depend on its sequence number, so a mix of two records shows.
-size_t PayloadLength(int64_t seq) { return static_cast<size_t>((seq * 37) % 700); }
-char PayloadChar(int64_t seq) { return static_cast<char>('a' + seq % 26); }
-int32_t Check(int64_t seq) { return static_cast<int32_t>((seq * 2654435761u) ^ PayloadLength(seq)); }
+size_t PayloadLength(int64_t seq) {
+    return static_cast<size_t>((seq * 37) % 700);
+}
+char PayloadChar(int64_t seq) {
+    return static_cast<char>('a' + seq % 26);
+}
+int32_t Check(int64_t seq) {
+    return static_cast<int32_t>((seq * 2654435761u) ^ PayloadLength(seq));
+}
 size_t RecordSize(int64_t seq) {
     const size_t n = PayloadLength(seq);
     return 4 + 8 + (n < 128 ? 1 : 2) + n + 4;
@@ -67,7 +74,8 @@ Record ReadRecord(const std::string& name) {
     const int64_t seq = load.ReadLong(-1);
     const std::string payload = load.ReadString("");
     const int32_t check = load.ReadInt(0);
-    if (!log.entries.empty()) return {std::nullopt, "did not load cleanly: " + log.entries.front().message};
+    if (!log.entries.empty())
+        return {std::nullopt, "did not load cleanly: " + log.entries.front().message};
     if (version != VERSION || seq < 0) return {std::nullopt, "has a bad header"};
     if (payload != std::string(PayloadLength(seq), PayloadChar(seq)) || check != Check(seq))
         return {std::nullopt, "mixes records"};
@@ -75,7 +83,9 @@ Record ReadRecord(const std::string& name) {
     return {seq, ""};
 }
 
-std::filesystem::path FloorsFile() { return Engine::Application::persistentDataPath() / "floors.txt"; }
+std::filesystem::path FloorsFile() {
+    return Engine::Application::persistentDataPath() / "floors.txt";
+}
 
 std::map<std::string, int64_t> ReadFloors() {
     std::map<std::string, int64_t> floors;
@@ -129,7 +139,8 @@ std::optional<int64_t> CheckFiles() {
     }
     std::string text;
     for (const auto& [name, seq] : floors) text += name + " " + std::to_string(seq) + "\n";
-    Engine::FileWriteResult saved = Engine::WriteFileDurably(FloorsFile(), std::vector<uint8_t>(text.begin(), text.end()));
+    Engine::FileWriteResult saved =
+        Engine::WriteFileDurably(FloorsFile(), std::vector<uint8_t>(text.begin(), text.end()));
     if (!saved.ok) {
         std::printf("%s\n", saved.error.c_str());
         return std::nullopt;

@@ -143,9 +143,11 @@ bool Programs::Build() {
     litTextured = BuildProgram("Standard (textured)", Source("", kMeshVertex),
                                Source("#define LIT\n#define TEXTURED\n", kMeshFragment));
     unlit = BuildProgram("Unlit", Source("", kMeshVertex), Source("", kMeshFragment));
-    unlitTextured = BuildProgram("Unlit (textured)", Source("", kMeshVertex), Source("#define TEXTURED\n", kMeshFragment));
+    unlitTextured = BuildProgram("Unlit (textured)", Source("", kMeshVertex),
+                                 Source("#define TEXTURED\n", kMeshFragment));
     particle = BuildProgram("Particles", Source("", kColoredVertex), Source("", kColoredFragment));
-    overlay = BuildProgram("Overlay", Source("#define SCREEN\n", kColoredVertex), Source("", kColoredFragment));
+    overlay = BuildProgram("Overlay", Source("#define SCREEN\n", kColoredVertex),
+                           Source("", kColoredFragment));
     return lit.id && litTextured.id && unlit.id && unlitTextured.id && particle.id && overlay.id;
 }
 

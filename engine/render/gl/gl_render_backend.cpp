@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
 #include "engine/render/gpu_resources.h"
@@ -39,7 +38,8 @@ void SetFrontFace(const Matrix4x4& model) {
 
 }  // namespace
 
-GlRenderBackend::GlRenderBackend(SDL_Window* window) : window_(window), epoch_(++CurrentGpuEpoch()) {
+GlRenderBackend::GlRenderBackend(SDL_Window* window)
+    : window_(window), epoch_(++CurrentGpuEpoch()) {
     glGenVertexArrays(1, &streamArray_);
     glGenBuffers(1, &streamVertices_);
     glGenBuffers(1, &streamIndices_);
@@ -51,9 +51,11 @@ GlRenderBackend::GlRenderBackend(SDL_Window* window) : window_(window), epoch_(+
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
     dot_ = SoftDot().get();
 }
@@ -72,7 +74,8 @@ GlRenderBackend::~GlRenderBackend() {
 void GlRenderBackend::WarmUp() {
     if (warm_) return;
     warm_ = true;
-    if (!programs_.Build()) Log::Error("Some shader programs failed to build; their draws are skipped");
+    if (!programs_.Build())
+        Log::Error("Some shader programs failed to build; their draws are skipped");
     // Draw every program once off-screen so the driver finishes its lazy work now.
     BeginFrame(1, 1);
     glUseProgram(programs_.lit.id);
@@ -87,10 +90,12 @@ void GlRenderBackend::WarmUp() {
 
 void GlRenderBackend::ReleasePending() {
     auto& q = PendingGpuReleases();
-    if (!q.buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(q.buffers.size()), q.buffers.data());
+    if (!q.buffers.empty())
+        glDeleteBuffers(static_cast<GLsizei>(q.buffers.size()), q.buffers.data());
     if (!q.vertexArrays.empty())
         glDeleteVertexArrays(static_cast<GLsizei>(q.vertexArrays.size()), q.vertexArrays.data());
-    if (!q.textures.empty()) glDeleteTextures(static_cast<GLsizei>(q.textures.size()), q.textures.data());
+    if (!q.textures.empty())
+        glDeleteTextures(static_cast<GLsizei>(q.textures.size()), q.textures.data());
     q = {};
 }
 
@@ -124,8 +129,8 @@ void GlRenderBackend::Bind(const Texture* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t->pixels().data());
         t->gpuVersion = t->version();
     }
 }
@@ -147,9 +152,11 @@ void GlRenderBackend::Bind(Mesh& mesh) {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(6 * sizeof(float)));
         // Per-instance model matrix (3..6), colour (7) and normal matrix (8..10); pointed at the
         // instance buffer per batch.
         for (GLuint a = 3; a <= 10; ++a) {
@@ -168,14 +175,16 @@ void GlRenderBackend::Bind(Mesh& mesh) {
         float* o = &scratchMesh_[i * 8];
         const Vector3 ni = i < n.size() ? n[i] : Vector3(0);
         const Vector2 ti = i < uv.size() ? uv[i] : Vector2(0);
-        o[0] = v[i].x, o[1] = v[i].y, o[2] = v[i].z, o[3] = ni.x, o[4] = ni.y, o[5] = ni.z, o[6] = ti.x, o[7] = ti.y;
+        o[0] = v[i].x, o[1] = v[i].y, o[2] = v[i].z, o[3] = ni.x, o[4] = ni.y, o[5] = ni.z,
+        o[6] = ti.x, o[7] = ti.y;
     }
     // Meshes re-uploaded after their first upload are being deformed: hint the driver.
     const GLenum usage = mesh.gpuVersion ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchMesh_.size() * sizeof(float)), scratchMesh_.data(),
-                 usage);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchMesh_.size() * sizeof(float)),
+                 scratchMesh_.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
                  mesh.triangles().data(), usage);
     mesh.gpuVersion = mesh.version();
 }
@@ -213,7 +222,8 @@ void GlRenderBackend::DrawMeshes(const std::vector<MeshDraw>& draws, const Matri
         size_t end = first + 1;
         while (end < draws.size() && SameBatch(draws[first], draws[end])) ++end;
         const MeshDraw& d = draws[first];
-        const bool lit = d.material->shader() == ShaderKind::Lit, textured = d.material->mainTexture != nullptr;
+        const bool lit = d.material->shader() == ShaderKind::Lit,
+                   textured = d.material->mainTexture != nullptr;
         const Gl::Program& p = lit ? (textured ? programs_.litTextured : programs_.lit)
                                    : (textured ? programs_.unlitTextured : programs_.unlit);
         if (p.id) {
@@ -222,14 +232,15 @@ void GlRenderBackend::DrawMeshes(const std::vector<MeshDraw>& draws, const Matri
                 glUseProgram(p.id);
                 glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
                 const Vector3 dir = glm::normalize(lighting.direction);
-                const Color lc = lighting.hasLight ? lighting.color * lighting.intensity : Color::Black();
+                const Color lc =
+                    lighting.hasLight ? lighting.color * lighting.intensity : Color::Black();
                 glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
                 glUniform3f(p.lightColor, lc.r, lc.g, lc.b);
                 glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
             }
             const Material& m = *d.material;
-            glUniform4f(p.uvTransform, m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x,
-                        m.mainTextureScale.y);
+            glUniform4f(p.uvTransform, m.mainTextureOffset.x, m.mainTextureOffset.y,
+                        m.mainTextureScale.x, m.mainTextureScale.y);
             Bind(m.mainTexture.get());
             SetFrontFace(d.model);
             Bind(const_cast<Mesh&>(*d.mesh));  // uploads touch only the backend's fields
@@ -240,22 +251,25 @@ void GlRenderBackend::DrawMeshes(const std::vector<MeshDraw>& draws, const Matri
                 glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<void*>(base + col * 4 * sizeof(float)));
             for (GLuint col = 0; col < 3; ++col)
-                glVertexAttribPointer(8 + col, 3, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + (20 + col * 3) * sizeof(float)));
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles().size()), GL_UNSIGNED_INT,
-                                    nullptr, static_cast<GLsizei>(end - first));
+                glVertexAttribPointer(
+                    8 + col, 3, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<void*>(base + (20 + col * 3) * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles().size()),
+                                    GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
         }
         first = end;
     }
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::DrawColored(const std::vector<ColoredVertex>& vertices, const std::vector<uint32_t>& indices) {
+void GlRenderBackend::DrawColored(const std::vector<ColoredVertex>& vertices,
+                                  const std::vector<uint32_t>& indices) {
     glBindVertexArray(streamArray_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColoredVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColoredVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STREAM_DRAW);
 }
 
@@ -278,15 +292,17 @@ void GlRenderBackend::DrawParticles(const CameraPass& pass) {
             const Vector3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
             const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k = 0; k < 4; ++k)
-                scratchVertices_.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], col.r,
-                                            col.g, col.b, col.a});
+                scratchVertices_.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k][0],
+                                            uvs[k][1], col.r, col.g, col.b, col.a});
             for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) scratchIndices_.push_back(base + i);
         }
-        const Texture* tex = system->material && system->material->mainTexture ? system->material->mainTexture.get()
-                                                                                : dot_;
+        const Texture* tex = system->material && system->material->mainTexture
+                                 ? system->material->mainTexture.get()
+                                 : dot_;
         Bind(tex);
         DrawColored(scratchVertices_, scratchIndices_);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT,
+                       nullptr);
     }
     glBindVertexArray(0);
 }
@@ -334,8 +350,8 @@ void GlRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {
     glUniform2f(programs_.overlay.screen, float(width_), float(height_));
     scratchVertices_.clear();
     for (const OverlayVertex& v : overlay.vertices())
-        scratchVertices_.push_back({v.position.x, v.position.y, 0, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b,
-                                    v.color.a});
+        scratchVertices_.push_back({v.position.x, v.position.y, 0, v.uv.x, v.uv.y, v.color.r,
+                                    v.color.g, v.color.b, v.color.a});
     DrawColored(scratchVertices_, overlay.indices());
     for (const OverlayCommand& c : overlay.commands()) {
         if (c.clip) {
@@ -346,8 +362,9 @@ void GlRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {
             glDisable(GL_SCISSOR_TEST);
         }
         Bind(c.texture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -362,6 +379,8 @@ bool GlRenderBackend::SaveScreenshot(const std::string& path, const Color&) {
     return WritePng(path, width_, height_, rgba, true);
 }
 
-void GlRenderBackend::Present() { SDL_GL_SwapWindow(window_); }
+void GlRenderBackend::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace Engine

@@ -13,7 +13,7 @@ namespace Engine {
 class Texture;
 
 class GlRenderBackend final : public RenderBackend {
-public:
+  public:
     // The window's GL context must be current.
     explicit GlRenderBackend(SDL_Window* window);
     ~GlRenderBackend() override;
@@ -26,16 +26,18 @@ public:
     bool SaveScreenshot(const std::string& path, const Color& fallback) override;
     void Present() override;
 
-private:
+  private:
     struct ColoredVertex {
         float x, y, z, u, v;
         float r, g, b, a;
     };
     void Bind(Mesh& mesh);
     void Bind(const Texture* texture);
-    void DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProj, const Lighting& lighting);
+    void DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProj,
+                    const Lighting& lighting);
     void DrawParticles(const CameraPass& pass);
-    void DrawColored(const std::vector<ColoredVertex>& vertices, const std::vector<uint32_t>& indices);
+    void DrawColored(const std::vector<ColoredVertex>& vertices,
+                     const std::vector<uint32_t>& indices);
     void ReleasePending();
 
     SDL_Window* window_;

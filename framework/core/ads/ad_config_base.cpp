@@ -2,4 +2,6 @@
 
 #include "framework/core/singleton/singleton.h"
 
-void AdConfigBase::Awake() { Singleton::SetInstance(this, instance); }
+void AdConfigBase::Awake() {
+    Singleton::SetInstance(this, instance);
+}

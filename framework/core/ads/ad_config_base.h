@@ -5,7 +5,7 @@
 #include "engine/core/object.h"
 
 class AdConfigBase : public Engine::Component {
-public:
+  public:
     static constexpr float INTERSTITIAL_AD_INTERVAL = 0.0f;
     static inline Engine::Ref<AdConfigBase> instance;
 

@@ -9,7 +9,9 @@ namespace {
 const auto adIconType = Engine::Reflect::Component<AdIcon>("AdIcon");
 }
 
-void AdIcon::Start() { SetIconActive(App::GetTargetStore() != Store::GOOGLE_PLAY); }
+void AdIcon::Start() {
+    SetIconActive(App::GetTargetStore() != Store::GOOGLE_PLAY);
+}
 
 void AdIcon::SetIconActive(bool active) {
     if (auto* image = GetComponent<Engine::Image>()) image->SetEnabled(active);

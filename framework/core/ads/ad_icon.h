@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 
 class AdIcon final : public Engine::Component {
-public:
+  public:
     void Start() override;
     // Active: the image shows and "Text" hides; inactive: the other way round.
     void SetIconActive(bool active);

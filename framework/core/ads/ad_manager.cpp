@@ -64,20 +64,25 @@ void CallCallback(const std::function<void()>& callback) {
 
 }  // namespace
 
-void AdManager::Awake() { Singleton::SetInstance(this, instance); }
+void AdManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void AdManager::Start() {
     if (ResourceManager* loading = ResourceManager::instance.Get())
-        loading->AddToLoadingQueue([self = Engine::Ref<AdManager>(this)] {
-            if (AdManager* m = self.Get()) m->Init();
-        }, "AdManager");
+        loading->AddToLoadingQueue(
+            [self = Engine::Ref<AdManager>(this)] {
+                if (AdManager* m = self.Get()) m->Init();
+            },
+            "AdManager");
     else
         Init();  // tests and tools without the start-up sequence
 }
 
 void AdManager::Init() {
     AdZone::Add(std::string(INTERSTITIAL_ZONE));
-    if (AskProvider("HasMultipleInterstitialZones", false, [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+    if (AskProvider("HasMultipleInterstitialZones", false,
+                    [](auto& p) { return p.HasMultipleInterstitialZones(); }))
         AdZone::Add(std::string(INTERSTITIAL_VIDEO_ZONE));
     AdZone::Add(std::string(BANNER_ZONE));
 
@@ -101,11 +106,16 @@ void AdManager::Init() {
 
     EventManager::AddListener<Events::Core::Init>(this, [this] { OnGameSceneInit(); });
     EventManager::AddListener<Events::Progression::Start>(this, [this] { gameStarted = true; });
-    EventManager::AddListener<Events::Analytics::RemoteConfigReceived>(this, [this] { OnRemoteConfigReceived(); });
+    EventManager::AddListener<Events::Analytics::RemoteConfigReceived>(
+        this, [this] { OnRemoteConfigReceived(); });
 }
 
-bool AdManager::AreAdsEnabled() { return App::AreAdsEnabled(); }
-bool AdManager::AreBannerAdsEnabled() { return App::AreBannerAdsEnabled(); }
+bool AdManager::AreAdsEnabled() {
+    return App::AreAdsEnabled();
+}
+bool AdManager::AreBannerAdsEnabled() {
+    return App::AreBannerAdsEnabled();
+}
 
 bool AdManager::IsLessAggressiveAdsOn() {
     return !AskProvider("IsAggressive", true, [](auto& p) { return p.IsAggressive(); });
@@ -113,12 +123,14 @@ bool AdManager::IsLessAggressiveAdsOn() {
 
 bool AdManager::IsLessAggressiveAdsDelayOver() {
     if (!IsLessAggressiveAdsOn()) return true;
-    return RealTime() > AskProvider("GetNonAggressiveDelay", 180.0f, [](auto& p) { return p.GetNonAggressiveDelay(); });
+    return RealTime() > AskProvider("GetNonAggressiveDelay", 180.0f,
+                                    [](auto& p) { return p.GetNonAggressiveDelay(); });
 }
 
 bool AdManager::IsRewardedAdReady() {
     if (!AreAdsEnabled()) return false;
-    if (AskProvider("IsUserWaitingForRewardedAdOk", false, [](auto& p) { return p.IsUserWaitingForRewardedAdOk(); }))
+    if (AskProvider("IsUserWaitingForRewardedAdOk", false,
+                    [](auto& p) { return p.IsUserWaitingForRewardedAdOk(); }))
         return true;
     for (const auto& [name, zone] : rewardedAdZoneStates)
         if (zone.state == State::READY) return true;
@@ -127,7 +139,9 @@ bool AdManager::IsRewardedAdReady() {
 
 // --- Rewarded adverts ---
 
-std::string AdManager::GetRewardedZoneName(int number) { return "rewarded-" + std::to_string(number); }
+std::string AdManager::GetRewardedZoneName(int number) {
+    return "rewarded-" + std::to_string(number);
+}
 
 AdManager::RewardedAdZoneState* AdManager::GetRewardedZoneState(std::string_view internalZoneName) {
     for (auto& [name, zone] : rewardedAdZoneStates)
@@ -139,7 +153,8 @@ Engine::Routine AdManager::RewardedZonePollRoutine(std::string internalZoneName)
     for (;;) {
         if (RewardedAdZoneState* zone = GetRewardedZoneState(internalZoneName)) {
             // A request the provider never answered is given up and issued again at once.
-            if (zone->state == State::LOADING && RealTime() - zone->loadStartTime > REWARDED_AD_LOAD_REQUEST_TIMEOUT)
+            if (zone->state == State::LOADING &&
+                RealTime() - zone->loadStartTime > REWARDED_AD_LOAD_REQUEST_TIMEOUT)
                 zone->state = State::IDLE;
             if (zone->state == State::IDLE) LoadRewardedZone(internalZoneName);
         }
@@ -169,7 +184,8 @@ void AdManager::LoadRewardedZone(const std::string& internalZoneName) {
         RewardedAdZoneState* z = GetRewardedZoneState(internalZoneName);
         if (z && z->state == State::LOADING) z->state = State::IDLE;
     };
-    if (!CallProvider("LoadRewardedAd", [&](auto& p) { p.LoadRewardedAd(internalZoneName, loaded, failed); }))
+    if (!CallProvider("LoadRewardedAd",
+                      [&](auto& p) { p.LoadRewardedAd(internalZoneName, loaded, failed); }))
         failed(internalZoneName, AdError::CRITICAL);
 }
 
@@ -206,7 +222,8 @@ Engine::Routine AdManager::RewardedShowRoutine(std::string zoneName) {
     std::string internalZone(AD_ZONE_ID_UNDEFINED);
     AdHandle handle;
     if (!ready.empty()) {
-        internalZone = ready[static_cast<size_t>(Utils::DRandom::Index(static_cast<int32_t>(ready.size())))];
+        internalZone =
+            ready[static_cast<size_t>(Utils::DRandom::Index(static_cast<int32_t>(ready.size())))];
         handle = GetRewardedZoneState(internalZone)->loadedAdHandle;
     }
 
@@ -227,8 +244,9 @@ Engine::Routine AdManager::RewardedShowRoutine(std::string zoneName) {
     auto incomplete = [self, once](const std::string&) {
         if (once()) self->OnRewardedAdIncomplete();
     };
-    if (!CallProvider("ShowRewardedAd",
-                      [&](auto& p) { p.ShowRewardedAd(zoneName, internalZone, reward, fail, incomplete, handle); }))
+    if (!CallProvider("ShowRewardedAd", [&](auto& p) {
+            p.ShowRewardedAd(zoneName, internalZone, reward, fail, incomplete, handle);
+        }))
         fail(zoneName);  // a show that broke off is a failed view, not a hang
     if (RewardedAdZoneState* zone = GetRewardedZoneState(internalZone)) {
         zone->state = State::IDLE;
@@ -240,7 +258,8 @@ Engine::Routine AdManager::RewardedShowRoutine(std::string zoneName) {
     interstitialTimerStart = RealTime();
 
     co_await Engine::RealSeconds(REWARDED_AD_RELOAD_DELAY);
-    if (RewardedAdZoneState* zone = GetRewardedZoneState(internalZone); zone && zone->state == State::IDLE)
+    if (RewardedAdZoneState* zone = GetRewardedZoneState(internalZone);
+        zone && zone->state == State::IDLE)
         LoadRewardedZone(internalZone);
 }
 
@@ -249,7 +268,9 @@ void AdManager::OnRewardedAdReward(const std::string& zone) {
     CallCallback(rewardedAdSuccessCallback);
 }
 
-void AdManager::OnRewardedAdFailed() { CallCallback(rewardedAdFailureCallback); }
+void AdManager::OnRewardedAdFailed() {
+    CallCallback(rewardedAdFailureCallback);
+}
 
 void AdManager::OnRewardedAdIncomplete() {
     CallCallback(rewardedAdFailureCallback);
@@ -259,7 +280,8 @@ void AdManager::OnRewardedAdIncomplete() {
 // --- Interstitials ---
 
 bool AdManager::ShouldNextInterstitialAdBeVideo(int extraSkipCount) {
-    if (!AskProvider("HasMultipleInterstitialZones", false, [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+    if (!AskProvider("HasMultipleInterstitialZones", false,
+                     [](auto& p) { return p.HasMultipleInterstitialZones(); }))
         return false;
     const int interval = interstitialAdVideoInterval;
     if (interval <= 0) return false;  // no alternation, and no division by zero
@@ -270,14 +292,17 @@ bool AdManager::ShouldNextInterstitialAdBeVideo(int extraSkipCount) {
 Engine::Routine AdManager::InterstitialLoaderRoutine() {
     if (!AreAdsEnabled() || IsLessAggressiveAdsOn()) co_return;
     for (;;) {
-        const std::string zone(ShouldNextInterstitialAdBeVideo(0) ? INTERSTITIAL_VIDEO_ZONE : INTERSTITIAL_ZONE);
+        const std::string zone(ShouldNextInterstitialAdBeVideo(0) ? INTERSTITIAL_VIDEO_ZONE
+                                                                  : INTERSTITIAL_ZONE);
         const float requestTime = RealTime();
         RequestInterstitialAd(zone);
         co_await Engine::RealSeconds(INTERSTITIAL_AD_LOAD_TRY_INTERVAL);
         while (interstitialAdReady || interstitialAdLoading || interstitialAdPlaying) {
-            if (interstitialAdLoading && RealTime() - requestTime > INTERSTITIAL_AD_LOAD_REQUEST_TIMEOUT) {
-                Engine::Log::Warning("Interstitial load in zone \"{}\" had no answer in {} s; counted as failed",
-                                     zone, INTERSTITIAL_AD_LOAD_REQUEST_TIMEOUT);
+            if (interstitialAdLoading &&
+                RealTime() - requestTime > INTERSTITIAL_AD_LOAD_REQUEST_TIMEOUT) {
+                Engine::Log::Warning(
+                    "Interstitial load in zone \"{}\" had no answer in {} s; counted as failed",
+                    zone, INTERSTITIAL_AD_LOAD_REQUEST_TIMEOUT);
                 OnInterstitialAdFailed();
                 continue;
             }
@@ -306,7 +331,8 @@ void AdManager::RequestInterstitialAd(const std::string& zone) {
         AdManager* m = self.Get();
         if (m && m->IsInterstitialAdLoadPending(request)) m->OnInterstitialAdFailed();
     };
-    if (!CallProvider("LoadInterstitialAd", [&](auto& p) { p.LoadInterstitialAd(zone, loaded, failed); }))
+    if (!CallProvider("LoadInterstitialAd",
+                      [&](auto& p) { p.LoadInterstitialAd(zone, loaded, failed); }))
         failed(zone, AdError::CRITICAL);
 }
 
@@ -319,7 +345,8 @@ void AdManager::OnInterstitialAdFailed() {
     interstitialAdLoading = false;
     ++currentInterstitialAdZoneTryCount;
     if (currentInterstitialAdZoneTryCount > MAX_INTERSTITIAL_AD_ZONE_TRY_COUNT &&
-        AskProvider("HasMultipleInterstitialZones", false, [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+        AskProvider("HasMultipleInterstitialZones", false,
+                    [](auto& p) { return p.HasMultipleInterstitialZones(); }))
         SwitchInterstitialAdZone();
 }
 
@@ -351,9 +378,13 @@ bool AdManager::ShouldShowInterstitialAd() {
     return RealTime() - interstitialTimerStart >= interval;
 }
 
-float AdManager::GetTimeSinceLastInterstitial() const { return RealTime() - interstitialTimerStart; }
+float AdManager::GetTimeSinceLastInterstitial() const {
+    return RealTime() - interstitialTimerStart;
+}
 
-void AdManager::ShowIntersitialAd() { StartRoutine(InterstitialShowRoutine(false)); }
+void AdManager::ShowIntersitialAd() {
+    StartRoutine(InterstitialShowRoutine(false));
+}
 
 Engine::Routine AdManager::InterstitialShowRoutine(bool betweenLevels) {
     if (betweenLevels) co_await Engine::RealSeconds(INTERSTITIAL_AD_BETWEEN_LEVELS_DELAY);
@@ -363,8 +394,9 @@ Engine::Routine AdManager::InterstitialShowRoutine(bool betweenLevels) {
     if (!interstitialAdReady) co_return;
     interstitialAdReady = false;
     interstitialAdPlaying = true;
-    CallProvider("ShowInterstitialAd",
-                 [this](auto& p) { p.ShowInterstitialAd(currentInterstitialAdZone, interstitialAdHandle); });
+    CallProvider("ShowInterstitialAd", [this](auto& p) {
+        p.ShowInterstitialAd(currentInterstitialAdZone, interstitialAdHandle);
+    });
     co_await Engine::RealSeconds(INTERSTITIAL_AD_PLAY_DURATION);
     interstitialAdPlaying = false;
     interstitialTimerStart = RealTime();
@@ -375,7 +407,8 @@ Engine::Routine AdManager::InterstitialShowRoutine(bool betweenLevels) {
 void AdManager::OnGameSceneInit() {
     ++initCount;
     if (interstitialTimerStart == -1.0f)
-        interstitialTimerStart = RealTime();  // no interstitial within one interval of the first scene
+        interstitialTimerStart =
+            RealTime();  // no interstitial within one interval of the first scene
     else if (gameStarted && ShouldShowInterstitialAd())  // no question asked after a mere restart
         StartRoutine(InterstitialShowRoutine(true));
     UpdateBannerVisibility();
@@ -403,11 +436,13 @@ Engine::Routine AdManager::BannerRoutine() {
     if (!AreAdsEnabled() || !AreBannerAdsEnabled()) co_return;
     for (;;) {
         if (bannerAdVisible) {
-            if (!AskProvider("RequiresManualBannerRefresh", false, [](auto& p) { return p.RequiresManualBannerRefresh(); }))
+            if (!AskProvider("RequiresManualBannerRefresh", false,
+                             [](auto& p) { return p.RequiresManualBannerRefresh(); }))
                 co_return;
             for (;;) {
-                co_await Engine::RealSeconds(AskProvider(
-                    "GetManualBannerRefreshInterval", 60.0f, [](auto& p) { return p.GetManualBannerRefreshInterval(); }));
+                co_await Engine::RealSeconds(
+                    AskProvider("GetManualBannerRefreshInterval", 60.0f,
+                                [](auto& p) { return p.GetManualBannerRefreshInterval(); }));
                 RequestBannerAd();
             }
         }
@@ -474,10 +509,14 @@ void AdManager::UpdateBannerVisibility() {
 
 std::string_view AdManager::GetAdErrorMessage(AdError error) {
     switch (error) {
-        case AdError::NO_INTERNET: return "No Internet connection";
-        case AdError::TRY_LATER: return "Please try again later";
-        case AdError::WATCH_COMPLETELY: return "Please watch the ad completely";
-        case AdError::CRITICAL: return "";
+        case AdError::NO_INTERNET:
+            return "No Internet connection";
+        case AdError::TRY_LATER:
+            return "Please try again later";
+        case AdError::WATCH_COMPLETELY:
+            return "Please watch the ad completely";
+        case AdError::CRITICAL:
+            return "";
     }
     return "";
 }
@@ -485,7 +524,8 @@ std::string_view AdManager::GetAdErrorMessage(AdError error) {
 void AdManager::OnAdError(AdError error) {
     UiManagerBase* ui = UiManagerBase::main.Get();
     if (!ui) {
-        Engine::Log::Warning("No UI manager to show the advert message \"{}\"", GetAdErrorMessage(error));
+        Engine::Log::Warning("No UI manager to show the advert message \"{}\"",
+                             GetAdErrorMessage(error));
         return;
     }
     ui->Invoke("ShowMessage", {std::string(GetAdErrorMessage(error))});
@@ -498,7 +538,9 @@ void AdManager::InvokeMainUi(std::string_view method) {
         Engine::Log::Warning("No UI manager for \"{}\"", method);
 }
 
-float AdManager::RealTime() { return GameTime::RealTimeSinceStart(); }
+float AdManager::RealTime() {
+    return GameTime::RealTimeSinceStart();
+}
 
 std::string AdManager::GetAdZoneNameCamelCase(std::string_view zoneId) {
     std::string out;

@@ -21,7 +21,7 @@
 #include "framework/core/ads/ad_zone.h"
 
 class AdManager final : public Engine::Component {
-public:
+  public:
     using AdError = ::AdError;
     using AdZone = ::AdZone;
     using AdHandle = AdProviderInterfaceBase::AdHandle;
@@ -67,7 +67,8 @@ public:
     static inline int interstitialAdVideoInterval = DEFAULT_INTERSTITIAL_AD_VIDEO_INTERVAL;
     // Answers a remote configuration value (key, default); until remote configuration is
     // wired in, every key answers its default.
-    static inline std::function<std::string(const std::string& key, const std::string& defaultValue)>
+    static inline std::function<std::string(const std::string& key,
+                                            const std::string& defaultValue)>
         remoteValueReader;
 
     float interstitialAdInterval = 0.0f;
@@ -116,7 +117,7 @@ public:
     // The state of an internal rewarded zone, or null for an unknown name.
     static RewardedAdZoneState* GetRewardedZoneState(std::string_view internalZoneName);
 
-private:
+  private:
     void Init();
     void OnGameSceneInit();
     void OnRemoteConfigReceived();

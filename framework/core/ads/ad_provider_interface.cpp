@@ -3,11 +3,12 @@
 #include "engine/assets/reflection.h"
 
 namespace {
-const auto adProviderInterfaceType = Engine::Reflect::Component<AdProviderInterface>("AdProviderInterface");
+const auto adProviderInterfaceType =
+    Engine::Reflect::Component<AdProviderInterface>("AdProviderInterface");
 }
 
-void AdProviderInterface::LoadRewardedAd(const std::string& zoneName, LoadedCallback successCallback,
-                                         LoadFailedCallback) {
+void AdProviderInterface::LoadRewardedAd(const std::string& zoneName,
+                                         LoadedCallback successCallback, LoadFailedCallback) {
     if (successCallback) successCallback(zoneName, AdHandle{});
 }
 
@@ -17,8 +18,8 @@ void AdProviderInterface::ShowRewardedAd(const std::string& zoneName, const std:
     if (rewardCallback) rewardCallback(zoneName);
 }
 
-void AdProviderInterface::LoadInterstitialAd(const std::string& zoneName, LoadedCallback successCallback,
-                                             LoadFailedCallback) {
+void AdProviderInterface::LoadInterstitialAd(const std::string& zoneName,
+                                             LoadedCallback successCallback, LoadFailedCallback) {
     if (successCallback) successCallback(zoneName, AdHandle{});
 }
 
@@ -32,4 +33,6 @@ void AdProviderInterface::ShowBannerAd(const std::string& zoneName, ZoneCallback
 void AdProviderInterface::HideBannerAd(const std::string&) {}
 
 // Known zones and unknown names alike: this adapter has no ids to give.
-std::string AdProviderInterface::GetZoneId(const std::string&) { return std::string(ZONE_ID_UNDEFINED); }
+std::string AdProviderInterface::GetZoneId(const std::string&) {
+    return std::string(ZONE_ID_UNDEFINED);
+}

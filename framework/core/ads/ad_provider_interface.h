@@ -6,14 +6,14 @@
 #include "framework/core/ads/ad_provider_interface_base.h"
 
 class AdProviderInterface final : public AdProviderInterfaceBase {
-public:
+  public:
     static constexpr std::string_view ZONE_ID_UNDEFINED = "undefined";
 
     void LoadRewardedAd(const std::string& zoneName, LoadedCallback successCallback,
                         LoadFailedCallback failureCallback) override;
-    void ShowRewardedAd(const std::string& zoneName, const std::string& internalZoneName, ZoneCallback rewardCallback,
-                        ZoneCallback failureCallback, ZoneCallback incompleteCallback,
-                        const AdHandle& data) override;
+    void ShowRewardedAd(const std::string& zoneName, const std::string& internalZoneName,
+                        ZoneCallback rewardCallback, ZoneCallback failureCallback,
+                        ZoneCallback incompleteCallback, const AdHandle& data) override;
     void LoadInterstitialAd(const std::string& zoneName, LoadedCallback successCallback,
                             LoadFailedCallback failureCallback) override;
     void ShowInterstitialAd(const std::string& zoneName, const AdHandle& data) override;

@@ -2,4 +2,6 @@
 
 #include "framework/core/singleton/singleton.h"
 
-void AdProviderInterfaceBase::Awake() { Singleton::SetInstance(this, instance); }
+void AdProviderInterfaceBase::Awake() {
+    Singleton::SetInstance(this, instance);
+}

@@ -13,7 +13,7 @@
 #include "framework/core/ads/ad_error.h"
 
 class AdProviderInterfaceBase : public Engine::Component {
-public:
+  public:
     using AdHandle = std::any;
     using LoadedCallback = std::function<void(const std::string& zone, const AdHandle& handle)>;
     using LoadFailedCallback = std::function<void(const std::string& zone, AdError error)>;

@@ -1,6 +1,8 @@
 #include "framework/core/ads/ad_zone.h"
 
-void AdZone::Add(std::string id) { Add(std::move(id), {}); }
+void AdZone::Add(std::string id) {
+    Add(std::move(id), {});
+}
 
 void AdZone::Add(std::string id, std::function<bool()> shouldAutoLoad) {
     if (Exists(id)) return;

@@ -6,7 +6,7 @@
 #include <vector>
 
 class AdZone {
-public:
+  public:
     std::string Id;
     std::function<bool()> ShouldAutoLoad;  // may be empty
 

@@ -45,32 +45,38 @@ void TestAdProviderInterface::RegisterConsoleCommand() {
         if (provider->SetMode(request, behaviour, delay))
             Engine::Log::Info("Test adverts: {} now {}", request, behaviour);
         else
-            Engine::Log::Warning("Test adverts: unknown request \"{}\" or behaviour \"{}\"", request, behaviour);
+            Engine::Log::Warning("Test adverts: unknown request \"{}\" or behaviour \"{}\"",
+                                 request, behaviour);
     };
     DInternal::DebugConsole::AddCommand(
-        "adtest", "Sets how test adverts answer a request: succeed, fail, cancel, incomplete or throw",
+        "adtest",
+        "Sets how test adverts answer a request: succeed, fail, cancel, incomplete or throw",
         std::function<void(std::string, std::string)>(
             [set](std::string request, std::string behaviour) { set(request, behaviour, 0.0f); }),
         "ads");
     DInternal::DebugConsole::AddCommand(
         "adtestdelay", "Makes test adverts answer a request after this many seconds",
-        std::function<void(std::string, float)>([set](std::string request, float seconds) { set(request, "delay", seconds); }),
+        std::function<void(std::string, float)>(
+            [set](std::string request, float seconds) { set(request, "delay", seconds); }),
         "ads");
 }
 
-std::optional<TestAdProviderInterface::Request> TestAdProviderInterface::ParseRequest(std::string_view name) {
+std::optional<TestAdProviderInterface::Request> TestAdProviderInterface::ParseRequest(
+    std::string_view name) {
     for (const auto& [text, request] : REQUEST_NAMES)
         if (text == name) return request;
     return std::nullopt;
 }
 
-std::optional<TestAdProviderInterface::Behaviour> TestAdProviderInterface::ParseBehaviour(std::string_view name) {
+std::optional<TestAdProviderInterface::Behaviour> TestAdProviderInterface::ParseBehaviour(
+    std::string_view name) {
     for (const auto& [text, behaviour] : BEHAVIOUR_NAMES)
         if (text == name) return behaviour;
     return std::nullopt;
 }
 
-bool TestAdProviderInterface::SetMode(std::string_view request, std::string_view behaviour, float delay) {
+bool TestAdProviderInterface::SetMode(std::string_view request, std::string_view behaviour,
+                                      float delay) {
     const auto r = ParseRequest(request);
     const auto b = ParseBehaviour(behaviour);
     if (!r || !b) return false;
@@ -89,16 +95,25 @@ size_t TestAdProviderInterface::CountCalls(std::string_view operation) const {
     return n;
 }
 
-void TestAdProviderInterface::Answer(Request request, const std::string& operation, std::function<void()> succeed,
-                                     std::function<void()> fail) {
+void TestAdProviderInterface::Answer(Request request, const std::string& operation,
+                                     std::function<void()> succeed, std::function<void()> fail) {
     const Mode& mode = GetMode(request);
     switch (mode.behaviour) {
-        case Behaviour::SUCCEED: succeed(); return;
-        case Behaviour::FAIL: fail(); return;
-        case Behaviour::DELAY: StartRoutine(AnswerLater(mode.delay, std::move(succeed))); return;
-        case Behaviour::CANCEL: return;
-        case Behaviour::INCOMPLETE: return;  // handled by the rewarded show itself
-        case Behaviour::THROW: throw std::runtime_error("test provider refuses " + operation);
+        case Behaviour::SUCCEED:
+            succeed();
+            return;
+        case Behaviour::FAIL:
+            fail();
+            return;
+        case Behaviour::DELAY:
+            StartRoutine(AnswerLater(mode.delay, std::move(succeed)));
+            return;
+        case Behaviour::CANCEL:
+            return;
+        case Behaviour::INCOMPLETE:
+            return;  // handled by the rewarded show itself
+        case Behaviour::THROW:
+            throw std::runtime_error("test provider refuses " + operation);
     }
 }
 
@@ -107,7 +122,8 @@ Engine::Routine TestAdProviderInterface::AnswerLater(float delay, std::function<
     answer();
 }
 
-void TestAdProviderInterface::LoadRewardedAd(const std::string& zoneName, LoadedCallback successCallback,
+void TestAdProviderInterface::LoadRewardedAd(const std::string& zoneName,
+                                             LoadedCallback successCallback,
                                              LoadFailedCallback failureCallback) {
     calls_.push_back({"LoadRewardedAd", zoneName});
     const AdHandle handle = nextHandle_++;
@@ -118,9 +134,9 @@ void TestAdProviderInterface::LoadRewardedAd(const std::string& zoneName, Loaded
         [failureCallback, zoneName, error] { failureCallback(zoneName, error); });
 }
 
-void TestAdProviderInterface::ShowRewardedAd(const std::string& zoneName, const std::string& internalZoneName,
-                                             ZoneCallback rewardCallback, ZoneCallback failureCallback,
-                                             ZoneCallback incompleteCallback, const AdHandle& data) {
+void TestAdProviderInterface::ShowRewardedAd(
+    const std::string& zoneName, const std::string& internalZoneName, ZoneCallback rewardCallback,
+    ZoneCallback failureCallback, ZoneCallback incompleteCallback, const AdHandle& data) {
     calls_.push_back({"ShowRewardedAd", internalZoneName});
     shownHandles_.push_back(data);
     if (GetMode(Request::REWARDED_SHOW).behaviour == Behaviour::INCOMPLETE) {
@@ -128,11 +144,13 @@ void TestAdProviderInterface::ShowRewardedAd(const std::string& zoneName, const 
         return;
     }
     Answer(
-        Request::REWARDED_SHOW, "ShowRewardedAd", [rewardCallback, zoneName] { rewardCallback(zoneName); },
+        Request::REWARDED_SHOW, "ShowRewardedAd",
+        [rewardCallback, zoneName] { rewardCallback(zoneName); },
         [failureCallback, zoneName] { failureCallback(zoneName); });
 }
 
-void TestAdProviderInterface::LoadInterstitialAd(const std::string& zoneName, LoadedCallback successCallback,
+void TestAdProviderInterface::LoadInterstitialAd(const std::string& zoneName,
+                                                 LoadedCallback successCallback,
                                                  LoadFailedCallback failureCallback) {
     calls_.push_back({"LoadInterstitialAd", zoneName});
     const AdHandle handle = nextHandle_++;
@@ -143,12 +161,14 @@ void TestAdProviderInterface::LoadInterstitialAd(const std::string& zoneName, Lo
         [failureCallback, zoneName, error] { failureCallback(zoneName, error); });
 }
 
-void TestAdProviderInterface::ShowInterstitialAd(const std::string& zoneName, const AdHandle& data) {
+void TestAdProviderInterface::ShowInterstitialAd(const std::string& zoneName,
+                                                 const AdHandle& data) {
     calls_.push_back({"ShowInterstitialAd", zoneName});
     shownHandles_.push_back(data);
 }
 
-void TestAdProviderInterface::ShowBannerAd(const std::string& zoneName, ZoneCallback successCallback,
+void TestAdProviderInterface::ShowBannerAd(const std::string& zoneName,
+                                           ZoneCallback successCallback,
                                            LoadFailedCallback failureCallback) {
     calls_.push_back({"ShowBannerAd", zoneName});
     const AdError error = GetMode(Request::BANNER).error;
@@ -157,4 +177,6 @@ void TestAdProviderInterface::ShowBannerAd(const std::string& zoneName, ZoneCall
         [failureCallback, zoneName, error] { failureCallback(zoneName, error); });
 }
 
-void TestAdProviderInterface::HideBannerAd(const std::string& zoneName) { calls_.push_back({"HideBannerAd", zoneName}); }
+void TestAdProviderInterface::HideBannerAd(const std::string& zoneName) {
+    calls_.push_back({"HideBannerAd", zoneName});
+}

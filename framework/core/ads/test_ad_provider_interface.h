@@ -15,14 +15,14 @@
 #include "framework/core/ads/ad_provider_interface_base.h"
 
 class TestAdProviderInterface final : public AdProviderInterfaceBase {
-public:
+  public:
     enum class Request { REWARDED_LOAD, REWARDED_SHOW, INTERSTITIAL_LOAD, BANNER };
     enum class Behaviour { SUCCEED, FAIL, DELAY, CANCEL, INCOMPLETE, THROW };
     static constexpr int REQUEST_COUNT = 4;
 
     struct Mode {
         Behaviour behaviour = Behaviour::SUCCEED;
-        float delay = 0.0f;        // real seconds, for DELAY
+        float delay = 0.0f;                  // real seconds, for DELAY
         AdError error = AdError::TRY_LATER;  // reported by FAIL on loads and banners
     };
 
@@ -60,9 +60,9 @@ public:
 
     void LoadRewardedAd(const std::string& zoneName, LoadedCallback successCallback,
                         LoadFailedCallback failureCallback) override;
-    void ShowRewardedAd(const std::string& zoneName, const std::string& internalZoneName, ZoneCallback rewardCallback,
-                        ZoneCallback failureCallback, ZoneCallback incompleteCallback,
-                        const AdHandle& data) override;
+    void ShowRewardedAd(const std::string& zoneName, const std::string& internalZoneName,
+                        ZoneCallback rewardCallback, ZoneCallback failureCallback,
+                        ZoneCallback incompleteCallback, const AdHandle& data) override;
     void LoadInterstitialAd(const std::string& zoneName, LoadedCallback successCallback,
                             LoadFailedCallback failureCallback) override;
     void ShowInterstitialAd(const std::string& zoneName, const AdHandle& data) override;
@@ -79,7 +79,7 @@ public:
     float GetManualBannerRefreshInterval() override { return manualBannerRefreshInterval; }
     bool IsUserWaitingForRewardedAdOk() override { return userWaitingForRewardedAdOk; }
 
-private:
+  private:
     // Runs `answer` as the mode says: now, after the delay, or never; throws for THROW.
     void Answer(Request request, const std::string& operation, std::function<void()> succeed,
                 std::function<void()> fail);

@@ -29,9 +29,12 @@ void SendGems(Engine::ResourceFlow flow, int32_t amount, std::string_view itemId
 
 }  // namespace
 
-void Analytics::SendCustomEvent(std::string_view dimension1, float value) { SendDesign(Join({dimension1}), value); }
+void Analytics::SendCustomEvent(std::string_view dimension1, float value) {
+    SendDesign(Join({dimension1}), value);
+}
 
-void Analytics::SendCustomEvent(std::string_view dimension1, std::string_view dimension2, float value) {
+void Analytics::SendCustomEvent(std::string_view dimension1, std::string_view dimension2,
+                                float value) {
     SendDesign(Join({dimension1, dimension2}), value);
 }
 
@@ -41,14 +44,23 @@ void Analytics::SendCustomEvent(std::string_view dimension1, std::string_view di
 }
 
 void Analytics::SendCustomEvent(std::string_view dimension1, std::string_view dimension2,
-                                std::string_view dimension3, std::string_view dimension4, float value) {
+                                std::string_view dimension3, std::string_view dimension4,
+                                float value) {
     SendDesign(Join({dimension1, dimension2, dimension3, dimension4}), value);
 }
 
-void Analytics::OnButtonPressed(std::string_view name) { SendCustomEvent("GUI", "Button", name); }
-void Analytics::AddScreenTime(std::string_view name, float time) { SendCustomEvent("GUI", "ScreenTime", name, time); }
-void Analytics::OnShare() { SendCustomEvent("Social", "Share"); }
-void Analytics::OnInstagram() { SendCustomEvent("Social", "Instagram"); }
+void Analytics::OnButtonPressed(std::string_view name) {
+    SendCustomEvent("GUI", "Button", name);
+}
+void Analytics::AddScreenTime(std::string_view name, float time) {
+    SendCustomEvent("GUI", "ScreenTime", name, time);
+}
+void Analytics::OnShare() {
+    SendCustomEvent("Social", "Share");
+}
+void Analytics::OnInstagram() {
+    SendCustomEvent("Social", "Instagram");
+}
 
 void Analytics::OnPreferenceChange(std::string_view preference, bool state) {
     SendCustomEvent("Preferences", preference, state ? "On" : "Off");
@@ -58,13 +70,27 @@ void Analytics::OnPreferenceChange(std::string_view preference, std::string_view
     SendCustomEvent("Preferences", preference, value);
 }
 
-void Analytics::OnRewardedAdRequest(std::string_view zoneName) { SendRewarded(zoneName, "Request"); }
-void Analytics::OnRewardedAdLoad(std::string_view zoneName) { SendRewarded(zoneName, "Load"); }
-void Analytics::OnRewardedAdStart(std::string_view zoneName) { SendRewarded(zoneName, "Start"); }
-void Analytics::OnRewardedAdFinish(std::string_view zoneName) { SendRewarded(zoneName, "Finish"); }
-void Analytics::OnInterstitialAdRequest() { SendCustomEvent("Monetization", "InterstitialAd", "Request"); }
-void Analytics::OnInterstitialAdLoad() { SendCustomEvent("Monetization", "InterstitialAd", "Load"); }
-void Analytics::OnInterstitialAdStart() { SendCustomEvent("Monetization", "InterstitialAd", "Start"); }
+void Analytics::OnRewardedAdRequest(std::string_view zoneName) {
+    SendRewarded(zoneName, "Request");
+}
+void Analytics::OnRewardedAdLoad(std::string_view zoneName) {
+    SendRewarded(zoneName, "Load");
+}
+void Analytics::OnRewardedAdStart(std::string_view zoneName) {
+    SendRewarded(zoneName, "Start");
+}
+void Analytics::OnRewardedAdFinish(std::string_view zoneName) {
+    SendRewarded(zoneName, "Finish");
+}
+void Analytics::OnInterstitialAdRequest() {
+    SendCustomEvent("Monetization", "InterstitialAd", "Request");
+}
+void Analytics::OnInterstitialAdLoad() {
+    SendCustomEvent("Monetization", "InterstitialAd", "Load");
+}
+void Analytics::OnInterstitialAdStart() {
+    SendCustomEvent("Monetization", "InterstitialAd", "Start");
+}
 
 void Analytics::OnError(std::string_view message) {
     Engine::Platform::analytics().Send(
@@ -82,15 +108,24 @@ void Analytics::OnSpendGems(int32_t amount, GemSink sink) {
 
 std::string_view Analytics::GetItemId(GemSource source) {
     switch (source) {
-        case GemSource::IAP: return "IAP";
-        case GemSource::LEVEL_REWARD: return "LevelReward";
-        case GemSource::CHALLENGE_REWARD: return "ChallengeReward";
-        case GemSource::BONUS: return "Bonus";
-        case GemSource::BONUS_AD: return "BonusAd";
-        case GemSource::AD: return "Ad";
-        case GemSource::CHEST: return "Chest";
-        case GemSource::SOCIAL: return "Social";
-        case GemSource::ROULETTE: return "Roulette";
+        case GemSource::IAP:
+            return "IAP";
+        case GemSource::LEVEL_REWARD:
+            return "LevelReward";
+        case GemSource::CHALLENGE_REWARD:
+            return "ChallengeReward";
+        case GemSource::BONUS:
+            return "Bonus";
+        case GemSource::BONUS_AD:
+            return "BonusAd";
+        case GemSource::AD:
+            return "Ad";
+        case GemSource::CHEST:
+            return "Chest";
+        case GemSource::SOCIAL:
+            return "Social";
+        case GemSource::ROULETTE:
+            return "Roulette";
     }
     return {};
 }

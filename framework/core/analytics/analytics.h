@@ -9,7 +9,7 @@
 #include <string_view>
 
 class Analytics final {
-public:
+  public:
     enum class GemSource : int32_t {
         IAP = 0,
         LEVEL_REWARD = 1,
@@ -28,11 +28,13 @@ public:
 
     // Design events: the dimensions joined by ":".
     static void SendCustomEvent(std::string_view dimension1, float value = 1.0f);
-    static void SendCustomEvent(std::string_view dimension1, std::string_view dimension2, float value = 1.0f);
+    static void SendCustomEvent(std::string_view dimension1, std::string_view dimension2,
+                                float value = 1.0f);
     static void SendCustomEvent(std::string_view dimension1, std::string_view dimension2,
                                 std::string_view dimension3, float value = 1.0f);
     static void SendCustomEvent(std::string_view dimension1, std::string_view dimension2,
-                                std::string_view dimension3, std::string_view dimension4, float value = 1.0f);
+                                std::string_view dimension3, std::string_view dimension4,
+                                float value = 1.0f);
 
     static void OnButtonPressed(std::string_view name);
     static void AddScreenTime(std::string_view name, float time);

@@ -9,7 +9,7 @@
 #include "framework/core/config/app_config.h"
 
 class App final : public Engine::Component {
-public:
+  public:
     using Store = ::Store;
     static constexpr std::string_view DEFAULT_LANGUAGE = "English";
 
@@ -20,14 +20,18 @@ public:
     static bool AreAdsEnabled() { return Current().Ads(); }
     static bool AreBannerAdsEnabled() { return Current().Ads() && Current().BannerAds(); }
     static bool IsCrossPromotionEnabled() { return Current().CrossPromotion(); }
-    static int32_t GetCrossPromotionLevelIncrement() { return Current().CrossPromotionLevelIncrement(); }
+    static int32_t GetCrossPromotionLevelIncrement() {
+        return Current().CrossPromotionLevelIncrement();
+    }
     static const std::string& GetIOSAppId() { return Current().IOSAppId(); }
     static bool RequireInternetConnection() { return Current().RequireInternetConnection(); }
     static Engine::Color GetTransitionColor() { return Current().TransitionColor(); }
     static Engine::Color GetSignatureColor() { return Current().SignatureColor(); }
     static const Engine::AnimationCurve& GetUiElasticEase() { return Current().UiElasticEase(); }
     static const std::string& GetInstagramId() { return Current().InstagramId(); }
-    static const std::string& GetInstagramWebProfileAddress() { return Current().InstagramWebProfileAddress(); }
+    static const std::string& GetInstagramWebProfileAddress() {
+        return Current().InstagramWebProfileAddress();
+    }
     static const std::vector<ShaderVariantCollection>& GetAdditionalShaderVariantCollections() {
         return Current().AdditionalShaderVariantCollections();
     }
@@ -38,6 +42,6 @@ public:
     std::shared_ptr<const AppConfig> config;
     static inline std::shared_ptr<const AppConfig> currentConfig;
 
-private:
+  private:
     static const AppConfig& Current();
 };

@@ -12,7 +12,13 @@
 #include "framework/core/config/shader_variant_collection.h"
 
 // The store a build is published in.
-enum class Store : int32_t { UNDEFINED = 0, APP_STORE = 1, GOOGLE_PLAY = 2, CAFE_BAZAAR = 3, MYKET = 4 };
+enum class Store : int32_t {
+    UNDEFINED = 0,
+    APP_STORE = 1,
+    GOOGLE_PLAY = 2,
+    CAFE_BAZAAR = 3,
+    MYKET = 4
+};
 
 struct AppConfig {
     Store targetStore = Store::UNDEFINED;
@@ -41,7 +47,9 @@ struct AppConfig {
     bool CrossPromotion() const { return crossPromotion; }
     int32_t CrossPromotionLevelIncrement() const { return crossPromotionLevelIncrement; }
     // A build without a target store never requires a connection.
-    bool RequireInternetConnection() const { return requireInternetConnection && targetStore != Store::UNDEFINED; }
+    bool RequireInternetConnection() const {
+        return requireInternetConnection && targetStore != Store::UNDEFINED;
+    }
     const Engine::Color& TransitionColor() const { return transitionColor; }
     const Engine::Color& SignatureColor() const { return signatureColor; }
     const Engine::AnimationCurve& UiElasticEase() const { return elasticEase; }

@@ -13,7 +13,8 @@ template <class T>
 bool ReadDataAsset(std::shared_ptr<const T>& out, const Engine::Json& j, Engine::ReadContext& ctx) {
     std::string path;
     if (!Engine::ReadValue(path, j, ctx)) return false;
-    if (!Engine::AssetFolder::IsSafePath(path)) return ctx.Fail("bad data asset path \"" + path + "\"");
+    if (!Engine::AssetFolder::IsSafePath(path))
+        return ctx.Fail("bad data asset path \"" + path + "\"");
     auto asset = std::make_shared<T>();
     if (!Engine::Resources::LoadData(path, *asset)) {
         const Engine::StructInfo* info = Engine::TypeRegistry::FindStruct(typeid(T));

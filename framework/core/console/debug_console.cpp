@@ -28,8 +28,8 @@ void DebugConsole::Execute(std::string_view commandLine) {
     // Copied, so a command that registers commands does not pull the function from under itself.
     const Command command = it->second;
     if (arguments.size() != command.parameterCount) {
-        Engine::Log::Warning("Console: \"{}\" takes {} argument(s), {} given", name, command.parameterCount,
-                             arguments.size());
+        Engine::Log::Warning("Console: \"{}\" takes {} argument(s), {} given", name,
+                             command.parameterCount, arguments.size());
         return;
     }
     try {

@@ -24,7 +24,7 @@
 namespace DInternal {
 
 class DebugConsole {
-public:
+  public:
     struct Command {
         std::string description;
         std::string namespaceName;
@@ -34,10 +34,12 @@ public:
 
     template <class... Args>
     static void AddCommand(std::string_view command, std::string_view description,
-                           std::function<void(Args...)> method, std::string_view namespaceName = "") {
+                           std::function<void(Args...)> method,
+                           std::string_view namespaceName = "") {
         Command entry{std::string(description), std::string(namespaceName), sizeof...(Args),
                       [method = std::move(method)](const std::vector<std::string>& arguments) {
-                          return Invoke<Args...>(method, arguments, std::index_sequence_for<Args...>{});
+                          return Invoke<Args...>(method, arguments,
+                                                 std::index_sequence_for<Args...>{});
                       }};
         Commands()[std::string(command)] = std::move(entry);
     }
@@ -48,16 +50,17 @@ public:
 
     static const std::map<std::string, Command, std::less<>>& GetCommands() { return Commands(); }
 
-private:
+  private:
     static std::map<std::string, Command, std::less<>>& Commands();
 
     template <class T>
     static std::optional<T> Parse(const std::string& text);
 
     template <class... Args, size_t... I>
-    static bool Invoke(const std::function<void(Args...)>& method, const std::vector<std::string>& arguments,
-                       std::index_sequence<I...>) {
-        std::tuple<std::optional<std::decay_t<Args>>...> parsed{Parse<std::decay_t<Args>>(arguments[I])...};
+    static bool Invoke(const std::function<void(Args...)>& method,
+                       const std::vector<std::string>& arguments, std::index_sequence<I...>) {
+        std::tuple<std::optional<std::decay_t<Args>>...> parsed{
+            Parse<std::decay_t<Args>>(arguments[I])...};
         if (!(std::get<I>(parsed).has_value() && ...)) return false;
         method(std::move(*std::get<I>(parsed))...);
         return true;

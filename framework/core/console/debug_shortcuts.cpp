@@ -13,7 +13,8 @@ namespace {
 const auto debugShortcutsType = Engine::Reflect::Component<DebugShortcuts>("DebugShortcuts");
 
 bool IsShiftHeld() {
-    return Engine::Input::GetKey(Engine::KeyCode::LeftShift) || Engine::Input::GetKey(Engine::KeyCode::RightShift);
+    return Engine::Input::GetKey(Engine::KeyCode::LeftShift) ||
+           Engine::Input::GetKey(Engine::KeyCode::RightShift);
 }
 
 template <class T>
@@ -31,38 +32,53 @@ const T* Chosen(const DebugShortcuts::DebugShortcut<T>& shortcut) {
 
 }  // namespace
 
-bool DebugShortcuts::HasConsoleShortcut(Engine::KeyCode key) { return HasKey(consoleShortcuts, key); }
-bool DebugShortcuts::HasActionShortcut(Engine::KeyCode key) { return HasKey(actionShortcuts, key); }
-
-void DebugShortcuts::Add(Engine::KeyCode key, std::string consoleCommand, std::optional<std::string> shiftCommand) {
-    const char* name = Engine::KeyName(key);
-    // The same binding again (a manager made anew) is already there.
-    const bool same = std::any_of(consoleShortcuts.begin(), consoleShortcuts.end(), [&](const auto& s) {
-        return s.key == key && s.command == consoleCommand && s.shiftCommand == shiftCommand;
-    });
-    if (same) return;
-    if (HasConsoleShortcut(key)) {
-        Engine::Log::Error("Key {} already is a console shortcut and command \"{}\" can't be attached to it", name,
-                           consoleCommand);
-        return;
-    }
-    if (HasActionShortcut(key)) {
-        Engine::Log::Error("Key {} is registered as an action shortcut and console command \"{}\" can't be attached to it",
-                           name, consoleCommand);
-        return;
-    }
-    consoleShortcuts.emplace_back(key, std::move(consoleCommand), std::move(shiftCommand), std::string());
+bool DebugShortcuts::HasConsoleShortcut(Engine::KeyCode key) {
+    return HasKey(consoleShortcuts, key);
+}
+bool DebugShortcuts::HasActionShortcut(Engine::KeyCode key) {
+    return HasKey(actionShortcuts, key);
 }
 
-void DebugShortcuts::Add(Engine::KeyCode key, std::string description, Action action, Action shiftAction) {
+void DebugShortcuts::Add(Engine::KeyCode key, std::string consoleCommand,
+                         std::optional<std::string> shiftCommand) {
+    const char* name = Engine::KeyName(key);
+    // The same binding again (a manager made anew) is already there.
+    const bool same =
+        std::any_of(consoleShortcuts.begin(), consoleShortcuts.end(), [&](const auto& s) {
+            return s.key == key && s.command == consoleCommand && s.shiftCommand == shiftCommand;
+        });
+    if (same) return;
+    if (HasConsoleShortcut(key)) {
+        Engine::Log::Error(
+            "Key {} already is a console shortcut and command \"{}\" can't be attached to it", name,
+            consoleCommand);
+        return;
+    }
+    if (HasActionShortcut(key)) {
+        Engine::Log::Error(
+            "Key {} is registered as an action shortcut and console command \"{}\" can't be "
+            "attached to it",
+            name, consoleCommand);
+        return;
+    }
+    consoleShortcuts.emplace_back(key, std::move(consoleCommand), std::move(shiftCommand),
+                                  std::string());
+}
+
+void DebugShortcuts::Add(Engine::KeyCode key, std::string description, Action action,
+                         Action shiftAction) {
     const char* name = Engine::KeyName(key);
     if (HasActionShortcut(key)) {
-        Engine::Log::Error("Key {} already is an action shortcut and the new action can't be attached to it", name);
+        Engine::Log::Error(
+            "Key {} already is an action shortcut and the new action can't be attached to it",
+            name);
         return;
     }
     if (HasConsoleShortcut(key)) {
-        Engine::Log::Error("Key {} is registered as a console shortcut and the new action shortcut can't be attached to it",
-                           name);
+        Engine::Log::Error(
+            "Key {} is registered as a console shortcut and the new action shortcut can't be "
+            "attached to it",
+            name);
         return;
     }
     std::optional<Action> shift;
@@ -91,7 +107,8 @@ void DebugShortcuts::Update() {
     // By index, copying only what fires: a command may add bindings while the lists are walked.
     for (size_t i = 0; i < consoleShortcuts.size(); ++i) {
         if (!Engine::Input::GetKeyDown(consoleShortcuts[i].key)) continue;
-        if (const std::string* line = Chosen(consoleShortcuts[i])) DebugConsole::Execute(std::string(*line));
+        if (const std::string* line = Chosen(consoleShortcuts[i]))
+            DebugConsole::Execute(std::string(*line));
     }
     for (size_t i = 0; i < actionShortcuts.size(); ++i) {
         if (!Engine::Input::GetKeyDown(actionShortcuts[i].key)) continue;

@@ -20,12 +20,16 @@
 namespace DInternal {
 
 class DebugShortcuts final : public Engine::Component {
-public:
+  public:
     template <class T>
     struct DebugShortcut {
-        DebugShortcut(Engine::KeyCode key, T command, std::optional<T> shiftCommand, std::string description)
-            : key(key), command(std::move(command)), shiftCommand(std::move(shiftCommand)),
-              description(std::move(description)), hasShiftCommand(this->shiftCommand.has_value()) {}
+        DebugShortcut(Engine::KeyCode key, T command, std::optional<T> shiftCommand,
+                      std::string description)
+            : key(key),
+              command(std::move(command)),
+              shiftCommand(std::move(shiftCommand)),
+              description(std::move(description)),
+              hasShiftCommand(this->shiftCommand.has_value()) {}
         Engine::KeyCode key;
         T command;
         std::optional<T> shiftCommand;
@@ -40,12 +44,14 @@ public:
                     Action shiftAction = nullptr);
     static std::string _GetHelpString();
 
-    static const std::vector<DebugShortcut<std::string>>& ConsoleShortcuts() { return consoleShortcuts; }
+    static const std::vector<DebugShortcut<std::string>>& ConsoleShortcuts() {
+        return consoleShortcuts;
+    }
     static const std::vector<DebugShortcut<Action>>& ActionShortcuts() { return actionShortcuts; }
 
     void Update() override;
 
-private:
+  private:
     static bool HasConsoleShortcut(Engine::KeyCode key);
     static bool HasActionShortcut(Engine::KeyCode key);
 

@@ -1,7 +1,7 @@
 #include "framework/core/events/event_manager.h"
 
-#include "engine/core/log.h"
 #include "engine/assets/reflection.h"
+#include "engine/core/log.h"
 #include "framework/core/singleton/singleton.h"
 
 namespace {
@@ -24,7 +24,9 @@ void EventManager::Awake() {
     live = this;
 }
 
-void EventManager::LogNoBus() { Engine::Log::Error("EventManager has no instance; the event is dropped"); }
+void EventManager::LogNoBus() {
+    Engine::Log::Error("EventManager has no instance; the event is dropped");
+}
 
 size_t EventManager::NextTypeIndex() {
     static size_t next = 0;

@@ -2,9 +2,9 @@
 // The event bus: typed records raised by one component and heard by any other.
 //
 //   EventManager::AddListener<Events::Progression::Win>(this, [this] { OnWin(); });
-//   EventManager::AddListener<Events::Progression::Win>(this, [this](const Events::Progression::Win& e) { ... });
-//   EventManager::Call(Events::Progression::Win(5, false, 0));
-//   EventManager::Call<Events::Core::Init>();        // a raise without a record
+//   EventManager::AddListener<Events::Progression::Win>(this, [this](const
+//   Events::Progression::Win& e) { ... }); EventManager::Call(Events::Progression::Win(5, false,
+//   0)); EventManager::Call<Events::Core::Init>();        // a raise without a record
 //
 // Listeners whose owner (a node or component) was destroyed are dropped by the bus at the next
 // raise of their type, so nobody unregisters. Raising is re-entrant, a listener added during a
@@ -26,13 +26,13 @@
 #include "framework/core/events/listener_owner.h"
 
 class EventManager final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<EventManager> instance;
 
     // One registration; fixed at construction, exactly one of the callbacks set.
     template <class T>
     class Listener {
-    public:
+      public:
         Listener(ListenerOwner owner, std::function<void()> callback)
             : owner_(owner), callbackNoData_(std::move(callback)) {}
         Listener(ListenerOwner owner, std::function<void(const T&)> callback)
@@ -41,7 +41,7 @@ public:
         const std::function<void()>& CallbackNoData() const { return callbackNoData_; }
         const std::function<void(const T&)>& CallbackWithData() const { return callbackWithData_; }
 
-    private:
+      private:
         ListenerOwner owner_;
         std::function<void()> callbackNoData_;
         std::function<void(const T&)> callbackWithData_;
@@ -78,15 +78,15 @@ public:
         return CheckAddNewListenerList<T>().Count();
     }
 
-private:
+  private:
     enum class SlotKind : unsigned char { NoData, WithData, Removed };
     struct ListenerListBase {
         virtual ~ListenerListBase() = default;
         virtual void RemoveOwner(const ListenerOwner& owner) = 0;
         uint64_t prunedAtRelease = ~uint64_t{0};  // release count at the last prune
-        int raising = 0;                           // raises of this type in progress
-        bool hasRemoved = false;                   // marked during a raise, erased after
-        bool unsettled = false;                    // hasRemoved, or listeners wait in `added`
+        int raising = 0;                          // raises of this type in progress
+        bool hasRemoved = false;                  // marked during a raise, erased after
+        bool unsettled = false;                   // hasRemoved, or listeners wait in `added`
     };
     template <class T>
     struct ListenerList final : ListenerListBase {
@@ -195,7 +195,8 @@ private:
         ++list.raising;
         // `slots` cannot change while a raise runs (removals only mark, additions go to
         // `added`); listeners added meanwhile are walked after it, their count re-read each step.
-        for (const auto *slot = list.slots.data(), *end = slot + list.slots.size(); slot != end; ++slot)
+        for (const auto *slot = list.slots.data(), *end = slot + list.slots.size(); slot != end;
+             ++slot)
             Dispatch(*slot, data, released);
         if (list.unsettled) [[unlikely]]
             for (size_t i = 0; i < list.added.size(); ++i) Dispatch(*list.added[i], data, released);

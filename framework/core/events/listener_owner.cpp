@@ -6,9 +6,12 @@
 
 std::string ListenerOwner::ToString() const {
     switch (kind_) {
-        case Kind::None: return "null";
-        case Kind::Plain: return Utils::TypeName(*plainType_);
-        case Kind::SceneObject: break;
+        case Kind::None:
+            return "null";
+        case Kind::Plain:
+            return Utils::TypeName(*plainType_);
+        case Kind::SceneObject:
+            break;
     }
     Engine::Object* object = Engine::HandleTable::Resolve(handle_);
     if (!object) return "null";

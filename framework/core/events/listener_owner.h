@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 
 class ListenerOwner {
-public:
+  public:
     ListenerOwner() = default;
     ListenerOwner(std::nullptr_t) {}
     template <class O>
@@ -42,7 +42,7 @@ public:
     // "Player (Vehicle)" for a component, the name for a node, the type for a plain object.
     std::string ToString() const;
 
-private:
+  private:
     enum class Kind : unsigned char { None, SceneObject, Plain };
     Kind kind_ = Kind::None;
     Engine::Handle handle_{};

@@ -19,7 +19,7 @@
 #include "engine/core/node.h"
 
 class MessageManager final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<MessageManager> instance;
 
     // The kind follows what `listener` returns: nothing, bool, an integer, or a node.
@@ -27,16 +27,20 @@ public:
     static void Listen(std::string_view query, F&& listener) {
         MessageManager* registry = instance.Get();
         if (!registry) {
-            Engine::Log::Error("MessageManager has no instance; query \"{}\" is not registered", query);
+            Engine::Log::Error("MessageManager has no instance; query \"{}\" is not registered",
+                               query);
             return;
         }
         using R = std::invoke_result_t<F&>;
         if constexpr (std::is_void_v<R>) {
-            AddListener(registry->voidListeners, query, std::function<void()>(std::forward<F>(listener)));
+            AddListener(registry->voidListeners, query,
+                        std::function<void()>(std::forward<F>(listener)));
         } else if constexpr (std::is_same_v<R, bool>) {
-            AddListener(registry->boolListeners, query, std::function<bool()>(std::forward<F>(listener)));
+            AddListener(registry->boolListeners, query,
+                        std::function<bool()>(std::forward<F>(listener)));
         } else if constexpr (std::is_integral_v<R>) {
-            AddListener(registry->intListeners, query, std::function<int32_t()>(std::forward<F>(listener)));
+            AddListener(registry->intListeners, query,
+                        std::function<int32_t()>(std::forward<F>(listener)));
         } else {
             static_assert(std::is_convertible_v<R, Engine::Node*>,
                           "a query answers nothing, a bool, an int or a scene object");
@@ -52,12 +56,13 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     template <class R>
     using Answers = std::unordered_map<std::string, std::function<R()>>;
 
     template <class R>
-    static void AddListener(Answers<R>& dictionary, std::string_view query, std::function<R()> listener) {
+    static void AddListener(Answers<R>& dictionary, std::string_view query,
+                            std::function<R()> listener) {
         auto [it, added] = dictionary.try_emplace(std::string(query), std::move(listener));
         if (!added) Engine::Log::Error("There is already a listener for query \"{}\"", query);
     }

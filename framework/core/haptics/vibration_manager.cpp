@@ -10,7 +10,9 @@ namespace {
 const auto vibrationManagerType = Engine::Reflect::Component<VibrationManager>("VibrationManager");
 }
 
-void VibrationManager::Awake() { Singleton::SetInstance(this, instance); }
+void VibrationManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void VibrationManager::Start() {
     if (ResourceManager* loading = ResourceManager::instance.Get())
@@ -21,7 +23,8 @@ void VibrationManager::Start() {
 
 void VibrationManager::Init() {
     const Engine::Haptics& motor = Engine::Platform::haptics();
-    androidAmplitudeSupported = motor.sdkLevel() >= MIN_AMPLITUDE_SDK_LEVEL && motor.hasAmplitudeControl();
+    androidAmplitudeSupported =
+        motor.sdkLevel() >= MIN_AMPLITUDE_SDK_LEVEL && motor.hasAmplitudeControl();
 }
 
 bool VibrationManager::IsVibrationOn() {
@@ -38,10 +41,18 @@ void VibrationManager::Win() {
     if (IsVibrationOn()) Engine::Platform::haptics().Vibrate(WIN_TIMINGS, WIN_AMPLITUDES, -1);
 }
 
-void VibrationManager::Fail() { Medium(); }
-void VibrationManager::Medium() { Pulse(MEDIUM_AMPLITUDE); }
-void VibrationManager::Light() { Pulse(LIGHT_AMPLITUDE); }
-void VibrationManager::Heavy() { Pulse(HEAVY_AMPLITUDE); }
+void VibrationManager::Fail() {
+    Medium();
+}
+void VibrationManager::Medium() {
+    Pulse(MEDIUM_AMPLITUDE);
+}
+void VibrationManager::Light() {
+    Pulse(LIGHT_AMPLITUDE);
+}
+void VibrationManager::Heavy() {
+    Pulse(HEAVY_AMPLITUDE);
+}
 
 void VibrationManager::Selection() {
     if (androidAmplitudeSupported) Pulse(SELECTION_AMPLITUDE);

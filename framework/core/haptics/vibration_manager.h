@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 
 class VibrationManager final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<VibrationManager> instance;
     // Whether the motor can vary its strength; false until the start-up work item has run.
     static inline bool androidAmplitudeSupported = false;
@@ -36,7 +36,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     static void Init();
     static bool IsVibrationOn();
     static void Pulse(int amplitude);

@@ -12,8 +12,8 @@ namespace {
 const auto pooledTemplateStruct = Engine::Reflect::Struct<PooledTemplate>("PooledTemplate")
                                       .Field("template", &PooledTemplate::template_)
                                       .Field("poolSize", &PooledTemplate::poolSize);
-const auto objectPoolType =
-    Engine::Reflect::Component<ObjectPool>("ObjectPool").Field("pooledTemplates", &ObjectPool::pooledTemplates);
+const auto objectPoolType = Engine::Reflect::Component<ObjectPool>("ObjectPool")
+                                .Field("pooledTemplates", &ObjectPool::pooledTemplates);
 const auto reusableObjectType =
     Engine::Reflect::Component<ReusableObject>("ReusableObject").Field("id", &ReusableObject::id);
 
@@ -21,7 +21,8 @@ const auto reusableObjectType =
 std::string TemplateId(const Engine::Template& original) {
     if (original.nodes().empty()) return {};
     for (const auto& entry : original.nodes().front().components)
-        if (auto* reusable = dynamic_cast<const ReusableObject*>(entry.prototype.get())) return reusable->id;
+        if (auto* reusable = dynamic_cast<const ReusableObject*>(entry.prototype.get()))
+            return reusable->id;
     return {};
 }
 }  // namespace
@@ -31,12 +32,15 @@ void ObjectPool::OnEnable() {
     queued = true;
     ResourceManager* resources = ResourceManager::instance.Get();
     if (!resources) {
-        Engine::Log::Error("ObjectPool on \"{}\" found no ResourceManager to fill it", node()->name());
+        Engine::Log::Error("ObjectPool on \"{}\" found no ResourceManager to fill it",
+                           node()->name());
         return;
     }
-    resources->AddToLoadingQueue([self = Engine::Ref<ObjectPool>(this)] {
-        if (self) self->Fill();
-    }, Utils::TypeName(typeid(*this)));
+    resources->AddToLoadingQueue(
+        [self = Engine::Ref<ObjectPool>(this)] {
+            if (self) self->Fill();
+        },
+        Utils::TypeName(typeid(*this)));
 }
 
 void ObjectPool::Fill() {
@@ -79,7 +83,8 @@ Engine::Node* ObjectPool::GetObject(std::string_view id, Engine::Node* parent) {
     return HandOut(poolById[it->first].get(), it->second, parent);
 }
 
-Engine::Node* ObjectPool::HandOut(IdleList* idle, const Engine::TemplateRef& original, Engine::Node* parent) {
+Engine::Node* ObjectPool::HandOut(IdleList* idle, const Engine::TemplateRef& original,
+                                  Engine::Node* parent) {
     Engine::Node* object = nullptr;
     while (idle && !idle->empty() && !object) {  // a caller may have destroyed an idle one
         object = idle->front().Get();
@@ -96,12 +101,14 @@ Engine::Node* ObjectPool::HandOut(IdleList* idle, const Engine::TemplateRef& ori
 }
 
 Engine::Node* ObjectPool::Create(const Engine::TemplateRef& original) {
-    Engine::Node* object = Engine::Instantiate(original, Engine::Vector3(0, 0, 0), Engine::Quaternion(1, 0, 0, 0));
+    Engine::Node* object =
+        Engine::Instantiate(original, Engine::Vector3(0, 0, 0), Engine::Quaternion(1, 0, 0, 0));
     if (!object) return nullptr;
     object->SetActive(true);
     auto* reusable = object->GetComponent<ReusableObject>();
     if (!reusable) {
-        Engine::Log::Error("Object \"{}\" doesn't have a ReusableObject component.", original->name());
+        Engine::Log::Error("Object \"{}\" doesn't have a ReusableObject component.",
+                           original->name());
         Engine::Destroy(object);
         return nullptr;
     }
@@ -116,7 +123,8 @@ void ObjectPool::Recycle(Engine::Node* usedObject) {
     usedObject->SetRotation(Engine::Quaternion(1, 0, 0, 0));
     auto* reusable = usedObject->GetComponent<ReusableObject>();
     if (!reusable) {
-        Engine::Log::Error("Object \"{}\" doesn't have a ReusableObject component.", usedObject->name());
+        Engine::Log::Error("Object \"{}\" doesn't have a ReusableObject component.",
+                           usedObject->name());
         usedObject->SetActive(false);
         return;
     }

@@ -20,7 +20,7 @@ struct PooledTemplate {
 };
 
 class ObjectPool : public Engine::Component {
-public:
+  public:
     struct DelayedRecycle {
         Engine::Ref<Engine::Node> target;
         float timer = 0;
@@ -42,17 +42,18 @@ public:
 
     std::vector<PooledTemplate> pooledTemplates;  // designer setting: what to pre-fill
 
-protected:
+  protected:
     // The derived pool's own set-up, run first in the loading item.
     virtual void Init() {}
 
-private:
+  private:
     using IdleList = std::vector<Engine::Ref<Engine::Node>>;
 
     void Fill();
     std::shared_ptr<IdleList> ListOf(const Engine::TemplateRef& original);
     void RegisterId(const std::string& id, const Engine::TemplateRef& original);
-    Engine::Node* HandOut(IdleList* idle, const Engine::TemplateRef& original, Engine::Node* parent);
+    Engine::Node* HandOut(IdleList* idle, const Engine::TemplateRef& original,
+                          Engine::Node* parent);
     Engine::Node* Create(const Engine::TemplateRef& original);
 
     bool queued = false;

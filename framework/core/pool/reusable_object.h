@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 
 class ReusableObject : public Engine::Component {
-public:
+  public:
     const std::string& Id() const { return id; }
     const Engine::TemplateRef& GetTemplate() const { return template_; }
     void SetTemplate(Engine::TemplateRef value) { template_ = std::move(value); }
@@ -19,6 +19,6 @@ public:
 
     std::string id;  // optional id under which a pool can be asked for this template
 
-private:
+  private:
     Engine::TemplateRef template_;  // set by the pool
 };

@@ -6,14 +6,16 @@
 #include <string_view>
 
 class PreferenceChangeReport {
-public:
+  public:
     using Sink = std::function<void(std::string_view preference, std::string_view value)>;
     static void SetSink(Sink sink) { sink_() = std::move(sink); }
 
-    static void Switch(std::string_view preference, bool on) { Send(preference, on ? "On" : "Off"); }
+    static void Switch(std::string_view preference, bool on) {
+        Send(preference, on ? "On" : "Off");
+    }
     static void Language(std::string_view language) { Send("Language", language); }
 
-private:
+  private:
     static void Send(std::string_view preference, std::string_view value) {
         if (sink_()) sink_()(preference, value);
     }

@@ -9,7 +9,9 @@
 namespace {
 const auto preferencesType = Engine::Reflect::Component<Preferences>("Preferences");
 
-Engine::KeyValueStore& KeyValues() { return Engine::Platform::keyValueStore(); }
+Engine::KeyValueStore& KeyValues() {
+    return Engine::Platform::keyValueStore();
+}
 }  // namespace
 
 void Preferences::Awake() {
@@ -51,21 +53,46 @@ void Preferences::SetSwitch(bool& field, std::string_view name, bool on) {
     Save();
 }
 
-void Preferences::SetSound(bool on) { SetSwitch(sound, "Sound", on); }
-void Preferences::SetMusic(bool on) { SetSwitch(music, "Music", on); }
-void Preferences::SetVibration(bool on) { SetSwitch(vibration, "Vibration", on); }
-void Preferences::SetNotifications(bool on) { SetSwitch(notifications, "Notifications", on); }
+void Preferences::SetSound(bool on) {
+    SetSwitch(sound, "Sound", on);
+}
+void Preferences::SetMusic(bool on) {
+    SetSwitch(music, "Music", on);
+}
+void Preferences::SetVibration(bool on) {
+    SetSwitch(vibration, "Vibration", on);
+}
+void Preferences::SetNotifications(bool on) {
+    SetSwitch(notifications, "Notifications", on);
+}
 
 void Preferences::ResetData() {
     SaveString(LANGUAGE_KEY, App::GetDefaultLanguage());
-    for (std::string_view key : {SOUND_KEY, MUSIC_KEY, NOTIFICATIONS_KEY, VIBRATION_KEY}) SaveBool(key, true);
+    for (std::string_view key : {SOUND_KEY, MUSIC_KEY, NOTIFICATIONS_KEY, VIBRATION_KEY})
+        SaveBool(key, true);
 }
 
-bool Preferences::PreferencesExist() { return KeyValues().HasKey(LANGUAGE_KEY); }
-std::string Preferences::LoadString(std::string_view key) { return KeyValues().GetString(key, ""); }
-int Preferences::LoadInt(std::string_view key) { return KeyValues().GetInt(key, 0); }
-bool Preferences::LoadBool(std::string_view key) { return LoadInt(key) == 1; }
-void Preferences::SaveString(std::string_view key, std::string_view value) { KeyValues().SetString(key, value); }
-void Preferences::SaveInt(std::string_view key, int value) { KeyValues().SetInt(key, value); }
-void Preferences::SaveBool(std::string_view key, bool value) { SaveInt(key, value ? 1 : 0); }
-void Preferences::Flush() { KeyValues().Save(); }
+bool Preferences::PreferencesExist() {
+    return KeyValues().HasKey(LANGUAGE_KEY);
+}
+std::string Preferences::LoadString(std::string_view key) {
+    return KeyValues().GetString(key, "");
+}
+int Preferences::LoadInt(std::string_view key) {
+    return KeyValues().GetInt(key, 0);
+}
+bool Preferences::LoadBool(std::string_view key) {
+    return LoadInt(key) == 1;
+}
+void Preferences::SaveString(std::string_view key, std::string_view value) {
+    KeyValues().SetString(key, value);
+}
+void Preferences::SaveInt(std::string_view key, int value) {
+    KeyValues().SetInt(key, value);
+}
+void Preferences::SaveBool(std::string_view key, bool value) {
+    SaveInt(key, value ? 1 : 0);
+}
+void Preferences::Flush() {
+    KeyValues().Save();
+}

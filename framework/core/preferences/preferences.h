@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 
 class Preferences final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<Preferences> instance;
 
     static constexpr std::string_view LANGUAGE_KEY = "language";
@@ -35,7 +35,7 @@ public:
     // its values.
     static void ResetData();
 
-private:
+  private:
     void Load();
     void Save();
     void SetSwitch(bool& field, std::string_view name, bool on);

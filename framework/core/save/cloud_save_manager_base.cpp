@@ -2,4 +2,6 @@
 
 #include "framework/core/singleton/singleton.h"
 
-void CloudSaveManagerBase::Awake() { Singleton::SetInstance(this, instance); }
+void CloudSaveManagerBase::Awake() {
+    Singleton::SetInstance(this, instance);
+}

@@ -13,7 +13,7 @@
 #include "engine/core/routine.h"
 
 class CloudSaveManagerBase : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<CloudSaveManagerBase> instance;
 
     // Derived providers that need Awake call this one first.

@@ -49,11 +49,14 @@ bool DFile::PersistentDataExists(std::string_view persistentPath) {
     if (!Checked(persistentPath)) return false;
     std::filesystem::path folder = Engine::Application::persistentDataPath();
     size_t start = 0;
-    for (size_t slash; (slash = persistentPath.find('/', start)) != std::string_view::npos; start = slash + 1) {
+    for (size_t slash; (slash = persistentPath.find('/', start)) != std::string_view::npos;
+         start = slash + 1) {
         folder /= std::string(persistentPath.substr(start, slash - start));
         std::error_code ec;
-        if (!std::filesystem::exists(folder, ec) && !std::filesystem::create_directory(folder, ec) && ec) {
-            Engine::Log::Error("Could not create the folder \"{}\": {}", folder.string(), ec.message());
+        if (!std::filesystem::exists(folder, ec) &&
+            !std::filesystem::create_directory(folder, ec) && ec) {
+            Engine::Log::Error("Could not create the folder \"{}\": {}", folder.string(),
+                               ec.message());
             return false;
         }
     }
@@ -70,7 +73,8 @@ std::optional<DFile::Bytes> DFile::ReadPersistentData(std::string_view persisten
 
 void DFile::WritePersistentData(std::string_view persistentPath, const std::optional<Bytes>& data) {
     if (!data || !Checked(persistentPath)) return;
-    const Engine::FileWriteResult written = Engine::WriteFileDurably(GetPersistentDataPath(persistentPath), *data);
+    const Engine::FileWriteResult written =
+        Engine::WriteFileDurably(GetPersistentDataPath(persistentPath), *data);
     if (!written.ok) Engine::Log::Error(written.error);
 }
 
@@ -81,7 +85,8 @@ void DFile::DeletePersistentData(std::string_view persistentPath) {
     if (ec) Engine::Log::Error("Could not delete \"{}\": {}", persistentPath, ec.message());
 }
 
-void DFile::CopyFromStreamingToPersistent(std::string_view streamingPath, std::string_view persistentPath) {
+void DFile::CopyFromStreamingToPersistent(std::string_view streamingPath,
+                                          std::string_view persistentPath) {
     if (PersistentDataExists(persistentPath)) return;
     WritePersistentData(persistentPath, ReadStreamingAsset(streamingPath));
 }

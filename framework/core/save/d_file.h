@@ -11,7 +11,7 @@
 namespace Utils {
 
 class DFile {
-public:
+  public:
     using Bytes = std::vector<uint8_t>;
 
     static std::string GetStreamingDataPath(std::string_view path);
@@ -25,10 +25,12 @@ public:
     static std::optional<Bytes> ReadPersistentData(std::string_view persistentPath);
     // Replaces the file crash-safely; blocks on the disk, so keep it to small, rare writes.
     // Nothing happens without data.
-    static void WritePersistentData(std::string_view persistentPath, const std::optional<Bytes>& data);
+    static void WritePersistentData(std::string_view persistentPath,
+                                    const std::optional<Bytes>& data);
     static void DeletePersistentData(std::string_view persistentPath);
     // Copies the asset once: only while the persistent file does not exist yet.
-    static void CopyFromStreamingToPersistent(std::string_view streamingPath, std::string_view persistentPath);
+    static void CopyFromStreamingToPersistent(std::string_view streamingPath,
+                                              std::string_view persistentPath);
 };
 
 }  // namespace Utils

@@ -23,7 +23,8 @@ FileBytes ReadOpenFile(std::FILE* file) {
     FileBytes out;
     uint8_t chunk[8192];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) out.bytes.insert(out.bytes.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        out.bytes.insert(out.bytes.end(), chunk, chunk + n);
     if (std::ferror(file)) out.error = "read error";
     return out;
 }
@@ -41,7 +42,8 @@ GameSave::GameSave(Type type, int32_t version) : type(type) {
     if (type == Type::WRITE) {
         data.reserve(64);  // most records fit
         writer.emplace(data);
-        if (version < 0) Log::Error("You should provide a valid version number for a WRITE game save file");
+        if (version < 0)
+            Log::Error("You should provide a valid version number for a WRITE game save file");
         this->version = version;
         writer->WriteInt(version);
     } else if (version >= 0) {
@@ -124,8 +126,8 @@ std::optional<SaveReader> GameSave::LoadInternal(std::string_view name) {
         }
         file = std::fopen(backup.c_str(), "rb");
         if (!file) {
-            Log::Error("Could not open save \"{}\": {}", std::string(name) + std::string(BACKUP_SUFFIX),
-                       std::strerror(errno));
+            Log::Error("Could not open save \"{}\": {}",
+                       std::string(name) + std::string(BACKUP_SUFFIX), std::strerror(errno));
             return std::nullopt;
         }
         if (FileLength(file) == 0) {
@@ -178,11 +180,21 @@ T GameSave::Read(std::optional<T> (SaveReader::*read)(), T fallback) {
     return fallback;
 }
 
-bool GameSave::ReadBool(bool fallback) { return Read(&SaveReader::ReadBool, fallback); }
-int32_t GameSave::ReadInt(int32_t fallback) { return Read(&SaveReader::ReadInt, fallback); }
-int64_t GameSave::ReadLong(int64_t fallback) { return Read(&SaveReader::ReadLong, fallback); }
-float GameSave::ReadFloat(float fallback) { return Read(&SaveReader::ReadFloat, fallback); }
-double GameSave::ReadDouble(double fallback) { return Read(&SaveReader::ReadDouble, fallback); }
+bool GameSave::ReadBool(bool fallback) {
+    return Read(&SaveReader::ReadBool, fallback);
+}
+int32_t GameSave::ReadInt(int32_t fallback) {
+    return Read(&SaveReader::ReadInt, fallback);
+}
+int64_t GameSave::ReadLong(int64_t fallback) {
+    return Read(&SaveReader::ReadLong, fallback);
+}
+float GameSave::ReadFloat(float fallback) {
+    return Read(&SaveReader::ReadFloat, fallback);
+}
+double GameSave::ReadDouble(double fallback) {
+    return Read(&SaveReader::ReadDouble, fallback);
+}
 std::string GameSave::ReadString(std::string_view fallback) {
     return Read(&SaveReader::ReadString, std::string(fallback));
 }
@@ -220,6 +232,7 @@ Engine::WriteTicket GameSave::SaveAsync(std::string_view name, std::vector<uint8
 }
 
 void GameSave::ReportWrite(std::string_view name, const Engine::FileWriteResult& result) {
-    if (!result.backupError.empty()) Log::Error("Could not back up \"{}\": {}", name, result.backupError);
+    if (!result.backupError.empty())
+        Log::Error("Could not back up \"{}\": {}", name, result.backupError);
     if (!result.ok) Log::Exception(result.error);
 }

@@ -26,7 +26,7 @@
 #include "framework/core/save/save_writer.h"
 
 class GameSave {
-public:
+  public:
     enum class Type : int32_t { READ = 0, WRITE = 1 };
 
     static constexpr std::string_view BACKUP_SUFFIX = "1";
@@ -74,7 +74,7 @@ public:
     static std::filesystem::path GetSavesDirectory();
     static std::filesystem::path GetSaveFilePath(std::string_view name);
 
-private:
+  private:
     static void CheckSavesDirectory();
     static std::optional<SaveReader> LoadInternal(std::string_view name);
     static bool IsCloudSaveAvailable();

@@ -13,7 +13,9 @@ namespace {
 const auto gameSaveManagerType = Engine::Reflect::Component<GameSaveManager>("GameSaveManager");
 }
 
-void GameSaveManager::Awake() { Singleton::SetInstance(this, instance); }
+void GameSaveManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
 
 void GameSaveManager::Start() {
     ResourceManager* loading = ResourceManager::instance.Get();
@@ -53,7 +55,8 @@ Engine::Routine GameSaveManager::DrainQueue() {
             SaveQueueElement element = std::move(saveQueue.front());
             saveQueue.pop_front();
             writing_ = true;
-            const Engine::WriteTicket write = GameSave::SaveAsync(element.name, std::move(element.data));
+            const Engine::WriteTicket write =
+                GameSave::SaveAsync(element.name, std::move(element.data));
             while (!write.done()) co_await Engine::NextFrame();
             writing_ = false;
             GameSave::ReportWrite(element.name, write.result());

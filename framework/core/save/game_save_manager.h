@@ -18,7 +18,7 @@
 namespace Internal {
 
 class GameSaveManager final : public Engine::Component {
-public:
+  public:
     static constexpr size_t MAX_SAVE_QUEUE_SIZE = 50;
     static inline Engine::Ref<GameSaveManager> instance;
 
@@ -36,7 +36,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void Init();
     Engine::Routine DrainQueue();
 

@@ -1,8 +1,8 @@
 #include "framework/core/save/save_reader.h"
 
-#include <bit>
-
 #include <fmt/format.h>
+
+#include <bit>
 
 namespace {
 
@@ -109,7 +109,8 @@ std::optional<uint32_t> SaveReader::ReadLengthPrefix() {
     uint64_t value = 0;
     for (int i = 0; i < 5; ++i) {
         if (position_ >= bytes_.size()) {
-            Fail(fmt::format("Cannot read a string length at offset {}: the save data ends", position_));
+            Fail(fmt::format("Cannot read a string length at offset {}: the save data ends",
+                             position_));
             return std::nullopt;
         }
         const uint8_t byte = bytes_[position_++];

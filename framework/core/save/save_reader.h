@@ -9,7 +9,7 @@
 #include <vector>
 
 class SaveReader {
-public:
+  public:
     explicit SaveReader(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
     std::optional<bool> ReadBool();
@@ -24,7 +24,7 @@ public:
     const std::string& error() const { return error_; }
     size_t position() const { return position_; }
 
-private:
+  private:
     std::optional<uint64_t> ReadLittleEndian(int bytes);
     std::optional<uint32_t> ReadLengthPrefix();
     bool Fail(std::string why);

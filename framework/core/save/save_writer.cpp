@@ -6,9 +6,13 @@ void SaveWriter::WriteLittleEndian(uint64_t bits, int bytes) {
     for (int i = 0; i < bytes; ++i) buffer_.push_back(static_cast<uint8_t>(bits >> (8 * i)));
 }
 
-void SaveWriter::WriteFloat(float value) { WriteLittleEndian(std::bit_cast<uint32_t>(value), 4); }
+void SaveWriter::WriteFloat(float value) {
+    WriteLittleEndian(std::bit_cast<uint32_t>(value), 4);
+}
 
-void SaveWriter::WriteDouble(double value) { WriteLittleEndian(std::bit_cast<uint64_t>(value), 8); }
+void SaveWriter::WriteDouble(double value) {
+    WriteLittleEndian(std::bit_cast<uint64_t>(value), 8);
+}
 
 void SaveWriter::WriteString(std::string_view utf8) {
     auto length = static_cast<uint32_t>(utf8.size());

@@ -7,7 +7,7 @@
 #include <vector>
 
 class SaveWriter {
-public:
+  public:
     explicit SaveWriter(std::vector<uint8_t>& buffer) : buffer_(buffer) {}
 
     void WriteBool(bool value) { buffer_.push_back(value ? 1 : 0); }
@@ -17,7 +17,7 @@ public:
     void WriteDouble(double value);
     void WriteString(std::string_view utf8);
 
-private:
+  private:
     void WriteLittleEndian(uint64_t bits, int bytes);
     std::vector<uint8_t>& buffer_;
 };

@@ -5,7 +5,8 @@
 #include "framework/core/singleton/singleton.h"
 
 namespace {
-const auto audioManagerType = Engine::Reflect::Component<AudioManager>("AudioManager").Field("sfx", &AudioManager::sfx);
+const auto audioManagerType =
+    Engine::Reflect::Component<AudioManager>("AudioManager").Field("sfx", &AudioManager::sfx);
 }
 
 void AudioManager::Awake() {

@@ -6,7 +6,7 @@
 #include "framework/core/sound/sfx_manager.h"
 
 class AudioManager final : public Engine::Component {
-public:
+  public:
     static inline Engine::Ref<AudioManager> instance;
 
     Engine::Ref<SfxManager> sfx;

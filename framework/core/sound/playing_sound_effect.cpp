@@ -13,4 +13,6 @@ void PlayingSoundEffect::SetVolumeModifier(float modifier) {
     if (source) source->volume = volume * modifier;
 }
 
-bool PlayingSoundEffect::IsPlaying() const { return source && source->isPlaying(); }
+bool PlayingSoundEffect::IsPlaying() const {
+    return source && source->isPlaying();
+}

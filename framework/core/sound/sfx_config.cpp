@@ -11,19 +11,20 @@ const auto soundEffectStruct = Engine::Reflect::Struct<SoundEffect>("SoundEffect
                                    .Field("id", &SoundEffect::id)
                                    .Field("volume", &SoundEffect::volume)
                                    .Field("clips", &SoundEffect::clips);
-const auto sfxConfigStruct = Engine::Reflect::Struct<SfxConfig>("SfxConfig")
-                                 .Field("id", &SfxConfig::id)
-                                 .Field("soundEffects", &SfxConfig::soundEffects,
-                                        [](std::vector<SoundEffect>& out, const Engine::Json& j,
-                                           Engine::ReadContext& ctx) {
-                                            if (!Engine::ReadValue(out, j, ctx)) return false;
-                                            for (const SoundEffect& e : out)
-                                                if (e.clips.empty())
-                                                    return ctx.Fail("sound effect \"" + e.id + "\" has no clips");
-                                            return true;
-                                        });
-const auto sfxManagerConfigStruct = Engine::Reflect::Struct<SfxManagerConfig>("SfxManagerConfig")
-                                        .Field("audioMixerGroup", &SfxManagerConfig::audioMixerGroup);
+const auto sfxConfigStruct =
+    Engine::Reflect::Struct<SfxConfig>("SfxConfig")
+        .Field("id", &SfxConfig::id)
+        .Field("soundEffects", &SfxConfig::soundEffects,
+               [](std::vector<SoundEffect>& out, const Engine::Json& j, Engine::ReadContext& ctx) {
+                   if (!Engine::ReadValue(out, j, ctx)) return false;
+                   for (const SoundEffect& e : out)
+                       if (e.clips.empty())
+                           return ctx.Fail("sound effect \"" + e.id + "\" has no clips");
+                   return true;
+               });
+const auto sfxManagerConfigStruct =
+    Engine::Reflect::Struct<SfxManagerConfig>("SfxManagerConfig")
+        .Field("audioMixerGroup", &SfxManagerConfig::audioMixerGroup);
 
 }  // namespace
 

@@ -14,9 +14,10 @@
 
 namespace {
 
-const auto sfxManagerType = Engine::Reflect::Component<SfxManager>("SfxManager")
-                                .Field("coreConfig", &SfxManager::coreConfig, ReadDataAsset<SfxManagerConfig>)
-                                .Field("defaultSfxConfig", &SfxManager::defaultSfxConfig, ReadDataAsset<SfxConfig>);
+const auto sfxManagerType =
+    Engine::Reflect::Component<SfxManager>("SfxManager")
+        .Field("coreConfig", &SfxManager::coreConfig, ReadDataAsset<SfxManagerConfig>)
+        .Field("defaultSfxConfig", &SfxManager::defaultSfxConfig, ReadDataAsset<SfxConfig>);
 
 using SourceList = std::vector<Engine::Ref<Engine::AudioSource>>;
 
@@ -38,7 +39,8 @@ void SfxManager::Init() {
     if (initialised) return;
     initialised = true;
     Engine::Node* holder = node()->Find(SOURCE_NODE_NAME);
-    if (!holder) holder = Engine::World::Current().CreateNode(std::string(SOURCE_NODE_NAME), node());
+    if (!holder)
+        holder = Engine::World::Current().CreateNode(std::string(SOURCE_NODE_NAME), node());
     const auto group = coreConfig ? coreConfig->audioMixerGroup : nullptr;
     if (!group) Engine::Log::Warning("SfxManager has no mixer group; effects play unrouted");
     for (auto& source : sources) {
@@ -95,7 +97,8 @@ std::optional<PlayingSoundEffect> SfxManager::Play(std::string_view id) {
 }
 
 std::optional<PlayingSoundEffect> SfxManager::Play(std::string_view config, std::string_view id) {
-    auto found = std::find_if(sfxConfigs.begin(), sfxConfigs.end(), [&](const auto& c) { return c->id == config; });
+    auto found = std::find_if(sfxConfigs.begin(), sfxConfigs.end(),
+                              [&](const auto& c) { return c->id == config; });
     if (found == sfxConfigs.end()) return std::nullopt;
     const SoundEffect* effect = (*found)->Get(id);
     if (!effect) return std::nullopt;
@@ -134,7 +137,8 @@ Engine::AudioSource* SfxManager::TakeSource() {
 }
 
 PlayingSoundEffect SfxManager::StartSource(std::string_view id, Engine::AudioSource& source,
-                                           const std::shared_ptr<Engine::AudioClip>& clip, float volume) {
+                                           const std::shared_ptr<Engine::AudioClip>& clip,
+                                           float volume) {
     const float master = IsSoundOn() ? VOLUME_MULTIPLIER : 0.0f;
     PlayingSoundEffect handle{std::string(id), clip, &source, master * volume};
     if (source.isPlaying()) source.Stop();

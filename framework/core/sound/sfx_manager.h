@@ -18,7 +18,7 @@
 #include "framework/core/sound/sfx_config.h"
 
 class SfxManager final : public Engine::Component {
-public:
+  public:
     static constexpr float VOLUME_MULTIPLIER = 0.5f;
     static constexpr float BUSY_SOURCES_UPDATE_INTERVAL = 0.1f;
     static constexpr int32_t SOURCE_COUNT = 8;
@@ -38,14 +38,18 @@ public:
     void Stop(const PlayingSoundEffect& soundEffect);
     void AddConfig(std::shared_ptr<const SfxConfig> config);
 
-    const std::array<Engine::Ref<Engine::AudioSource>, SOURCE_COUNT>& Sources() const { return sources; }
-    const std::vector<Engine::Ref<Engine::AudioSource>>& AvailableSources() const { return availableSources; }
+    const std::array<Engine::Ref<Engine::AudioSource>, SOURCE_COUNT>& Sources() const {
+        return sources;
+    }
+    const std::vector<Engine::Ref<Engine::AudioSource>>& AvailableSources() const {
+        return availableSources;
+    }
     const std::vector<Engine::Ref<Engine::AudioSource>>& BusySources() const { return busySources; }
 
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Init();
     void OnInit();
     Engine::Routine SweepBusySources();

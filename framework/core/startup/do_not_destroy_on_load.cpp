@@ -4,7 +4,8 @@
 #include "engine/core/world.h"
 
 namespace {
-const auto doNotDestroyOnLoadType = Engine::Reflect::Component<DoNotDestroyOnLoad>("DoNotDestroyOnLoad");
+const auto doNotDestroyOnLoadType =
+    Engine::Reflect::Component<DoNotDestroyOnLoad>("DoNotDestroyOnLoad");
 }
 
 void DoNotDestroyOnLoad::OnEnable() {

@@ -3,9 +3,9 @@
 #include "engine/core/component.h"
 
 class DoNotDestroyOnLoad final : public Engine::Component {
-public:
+  public:
     void OnEnable() override;
 
-private:
+  private:
     bool marked = false;
 };

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 class GarbageCollector {
-public:
+  public:
     static void Collect();
     // Collections forced since start, for the pacing to be checked.
     static int64_t CollectionCount() { return collections; }
 
-private:
+  private:
     static inline int64_t collections = 0;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/log.h"
 #include "engine/assets/reflection.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/save/cloud_save_manager_base.h"
@@ -19,7 +19,9 @@ void ResourceManager::Awake() {
     EventManager::AddListener<Events::Core::End>(this, [this] { runtimeQueue = {}; });
 }
 
-void ResourceManager::OnEnable() { StartRoutine(RuntimeRoutine()); }
+void ResourceManager::OnEnable() {
+    StartRoutine(RuntimeRoutine());
+}
 
 void ResourceManager::AddToLoadingQueue(Action action, std::string name,
                                         std::vector<std::string> dependencies, bool highPriority) {
@@ -63,7 +65,8 @@ Engine::Routine ResourceManager::LoadingRoutine() {
 int ResourceManager::NextRunnableItem() const {
     for (size_t i = 0; i < loadingQueue.size(); ++i) {
         const bool waiting = std::any_of(
-            loadingDependencies[i].begin(), loadingDependencies[i].end(), [&](const std::string& d) {
+            loadingDependencies[i].begin(), loadingDependencies[i].end(),
+            [&](const std::string& d) {
                 return std::find(loadingNames.begin(), loadingNames.end(), d) != loadingNames.end();
             });
         if (!waiting) return static_cast<int>(i);

@@ -16,7 +16,7 @@
 #include "engine/core/routine.h"
 
 class ResourceManager final : public Engine::Component {
-public:
+  public:
     static constexpr int LOADING_QUEUE_BATCH_SIZE = 1;
     static constexpr int LOADING_QUEUE_UPDATE_INTERVAL_FRAMES = 2;
     static constexpr int RUNTIME_QUEUE_UPDATE_INTERVAL_FRAMES = 2;
@@ -45,7 +45,7 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     Engine::Routine LoadingRoutine();
     Engine::Routine RuntimeRoutine();
     void RunLoadingStep();

@@ -23,11 +23,14 @@ const auto sceneTransitionManagerType =
 constexpr std::string_view GAME_SCENE = "GameScene";
 }  // namespace
 
-float SceneTransitionManager::Now() { return static_cast<float>(Engine::Time::realtimeSinceStartup()); }
+float SceneTransitionManager::Now() {
+    return static_cast<float>(Engine::Time::realtimeSinceStartup());
+}
 
 void SceneTransitionManager::Awake() {
     Singleton::SetInstance(this, instance);
-    Engine::Node* overlayNode = Engine::World::Current().activeScene().Find("Other/SceneTransitionOverlay");
+    Engine::Node* overlayNode =
+        Engine::World::Current().activeScene().Find("Other/SceneTransitionOverlay");
     if (overlayNode) {
         overlay = overlayNode->GetComponent<Engine::CanvasGroup>();
         overlayCanvas = overlayNode->GetComponent<Engine::Canvas>();
@@ -37,12 +40,15 @@ void SceneTransitionManager::Awake() {
         overlayNode->SetActive(true);
     }
     if (!overlay || !overlayCanvas)
-        Engine::Log::Error("SceneTransitionManager found no \"Other/SceneTransitionOverlay\" canvas");
+        Engine::Log::Error(
+            "SceneTransitionManager found no \"Other/SceneTransitionOverlay\" canvas");
     InitSceneData();
     EventManager::AddListener<Events::Core::Init>(node(), [this] { InitSceneData(); });
 }
 
-void SceneTransitionManager::OnDestroy() { fade.Kill(); }
+void SceneTransitionManager::OnDestroy() {
+    fade.Kill();
+}
 
 // ---- overlay ---------------------------------------------------------------------------------
 
@@ -73,7 +79,8 @@ void SceneTransitionManager::FadeOverlay(float targetAlpha, std::function<void()
 
 void SceneTransitionManager::SetOverlayColor(const Engine::Color& color) {
     if (Engine::CanvasGroup* group = overlay.Get())
-        if (auto* image = group->node()->GetComponentInChildren<Engine::Image>(true)) image->color = color;
+        if (auto* image = group->node()->GetComponentInChildren<Engine::Image>(true))
+            image->color = color;
 }
 
 float SceneTransitionManager::GetOverlayAlpha() const {
@@ -99,9 +106,12 @@ Engine::Color SceneTransitionManager::GetOverlayMainColor() {
 
 std::string SceneTransitionManager::GetSceneName(Scene scene) {
     switch (scene) {
-        case Scene::NONE: return "None";
-        case Scene::STARTUP: return "StartupScene";
-        case Scene::GAME: return "GameScene";
+        case Scene::NONE:
+            return "None";
+        case Scene::STARTUP:
+            return "StartupScene";
+        case Scene::GAME:
+            return "GameScene";
     }
     return "undefined";
 }
@@ -112,7 +122,9 @@ SceneTransitionManager::Scene SceneTransitionManager::GetSceneByName(std::string
     return Scene::NONE;
 }
 
-float SceneTransitionManager::GetTimeSinceSceneStart() const { return Now() - sceneStartTime; }
+float SceneTransitionManager::GetTimeSinceSceneStart() const {
+    return Now() - sceneStartTime;
+}
 
 void SceneTransitionManager::InitSceneData() {
     currentScene = GetSceneByName(Engine::World::Current().activeScene().name());

@@ -17,7 +17,7 @@ class CanvasGroup;
 }  // namespace Engine
 
 class SceneTransitionManager final : public Engine::Component {
-public:
+  public:
     enum class Scene { NONE = 0, STARTUP = 1, GAME = 2 };
 
     static constexpr float OVERLAY_ALPHA_CHANGE_SPEED = 4;
@@ -52,7 +52,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     Engine::Routine StartupToGameScene();
     Engine::Routine Restart();
     Engine::Routine Custom(std::function<void()> action);

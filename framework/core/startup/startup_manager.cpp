@@ -23,13 +23,16 @@ bool ReadOptionalCollection(std::optional<ShaderVariantCollection>& out, const E
     return true;
 }
 
-const auto startupManagerType = Engine::Reflect::Component<StartupManager>("StartupManager")
-                                    .Field("shaderVariantCollection", &StartupManager::shaderVariantCollection,
-                                           ReadOptionalCollection);
+const auto startupManagerType =
+    Engine::Reflect::Component<StartupManager>("StartupManager")
+        .Field("shaderVariantCollection", &StartupManager::shaderVariantCollection,
+               ReadOptionalCollection);
 
 }  // namespace
 
-void StartupManager::Start() { StartRoutine(Startup()); }
+void StartupManager::Start() {
+    StartRoutine(Startup());
+}
 
 Engine::Routine StartupManager::Startup() {
     while (!Preferences::instance) co_await Engine::EndOfFrame();
@@ -61,8 +64,9 @@ void StartupManager::LoadResources() {
         },
         "Tweens");
     if (shaderVariantCollection)
-        resources->AddToLoadingQueue([collection = *shaderVariantCollection] { collection.WarmUp(); },
-                                     "Default Shader variants");
+        resources->AddToLoadingQueue(
+            [collection = *shaderVariantCollection] { collection.WarmUp(); },
+            "Default Shader variants");
     additionalShaderVariantCollections = App::GetAdditionalShaderVariantCollections();
     if (!additionalShaderVariantCollections.empty())
         resources->AddToLoadingQueue(

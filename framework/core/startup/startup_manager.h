@@ -9,14 +9,14 @@
 #include "framework/core/config/shader_variant_collection.h"
 
 class StartupManager final : public Engine::Component {
-public:
+  public:
     static bool IsInitialized() { return initialized; }
 
     void Start() override;
 
     std::optional<ShaderVariantCollection> shaderVariantCollection;  // designer setting
 
-private:
+  private:
     Engine::Routine Startup();
     void Init();
     void LoadResources();

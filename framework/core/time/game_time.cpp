@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/time.h"
 #include "engine/assets/reflection.h"
+#include "engine/core/time.h"
 
 namespace {
 const auto gameTimeType = Engine::Reflect::Component<GameTime>("GameTime");
-
 
 // Until start-up sets a target frame rate the engine reports none; logic assumes 60.
 float TargetFrameTime() {
@@ -26,7 +25,9 @@ int32_t ConsumeFrames(float& timer, float deltaTime, float frameTime) {
 
 }  // namespace
 
-float GameTime::DeltaTime() { return std::min(Engine::Time::deltaTime(), MAX_DELTA_TIME); }
+float GameTime::DeltaTime() {
+    return std::min(Engine::Time::deltaTime(), MAX_DELTA_TIME);
+}
 
 float GameTime::UnscaledDeltaTime() {
     return std::min(Engine::Time::unscaledDeltaTime(), MAX_DELTA_TIME);

@@ -9,7 +9,7 @@
 #include "engine/core/component.h"
 
 class GameTime final : public Engine::Component {
-public:
+  public:
     static constexpr float MAX_DELTA_TIME = 0.0666667f;
 
     static float DeltaTime();
@@ -23,7 +23,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     static void UpdateFrameEquivalence();
 
     static inline float realTime = 0;

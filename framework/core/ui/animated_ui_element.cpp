@@ -16,11 +16,13 @@ const auto importanceEnum = Engine::Reflect::Enum<AnimatedUiElement::Importance>
     "Importance", {{"NORMAL", AnimatedUiElement::Importance::NORMAL},
                    {"HIGH", AnimatedUiElement::Importance::HIGH},
                    {"SUPER", AnimatedUiElement::Importance::SUPER}});
-const auto animatedUiElementType = Engine::Reflect::Component<AnimatedUiElement>("AnimatedUiElement")
-                                       .Field("importance", &AnimatedUiElement::importance)
-                                       .Field("clickable", &AnimatedUiElement::clickable)
-                                       .Field("doAppear", &AnimatedUiElement::doAppear);
-const auto clickHandlerType = Engine::Reflect::Component<AnimatedUiElement::ClickHandler>("ClickHandler");
+const auto animatedUiElementType =
+    Engine::Reflect::Component<AnimatedUiElement>("AnimatedUiElement")
+        .Field("importance", &AnimatedUiElement::importance)
+        .Field("clickable", &AnimatedUiElement::clickable)
+        .Field("doAppear", &AnimatedUiElement::doAppear);
+const auto clickHandlerType =
+    Engine::Reflect::Component<AnimatedUiElement::ClickHandler>("ClickHandler");
 
 const Engine::Vector3 kHidden{0, 0, 1};
 const Engine::Vector3 kFull{1, 1, 1};
@@ -45,7 +47,8 @@ void AnimatedUiElement::Appear(bool force) {
     sequence = NewSequence();
     sequence.Append(Engine::Tweens::ScaleY(node(), 1, 0.6f).SetEase(Ui::GetElasticEase()))
         .Join(Engine::Tweens::ScaleX(node(), 1, 0.66f).SetEase(Ui::GetElasticEase()));
-    if (importance != Importance::NORMAL) sequence.InsertCallback(0.33f, [this] { PlayImportanceAnimation(); });
+    if (importance != Importance::NORMAL)
+        sequence.InsertCallback(0.33f, [this] { PlayImportanceAnimation(); });
     currentSequenceType = SequenceType::APPEAR;
 }
 
@@ -100,8 +103,10 @@ void AnimatedUiElement::PlayImportanceAnimation() {
                                     .SetEase(Ease::OutQuad));
             sequence.AppendInterval(SUPER_WAIT);
             const float length = sequence.Duration(false);
-            sequence.Insert(PULSE_HALF, Scale(node(), SUPER_SCALE, PULSE_HALF).SetEase(Ease::OutQuad))
-                .Insert(length - SUPER_WAIT, Scale(node(), 1.0f, PULSE_HALF).SetEase(Ease::OutQuad));
+            sequence
+                .Insert(PULSE_HALF, Scale(node(), SUPER_SCALE, PULSE_HALF).SetEase(Ease::OutQuad))
+                .Insert(length - SUPER_WAIT,
+                        Scale(node(), 1.0f, PULSE_HALF).SetEase(Ease::OutQuad));
             currentSequenceType = SequenceType::SUPER;
             break;
         }
@@ -112,15 +117,19 @@ void AnimatedUiElement::PlayImportanceAnimation() {
 void AnimatedUiElement::OnToggle() {
     sequence.Kill();
     sequence = NewSequence();
-    sequence.Append(Scale(node(), 0.9f, 0.075f)).Append(Scale(node(), 1.0f, 0.4f).SetEase(Ui::GetElasticEase()));
-    if (importance != Importance::NORMAL) sequence.OnComplete([this] { PlayImportanceAnimation(); });
+    sequence.Append(Scale(node(), 0.9f, 0.075f))
+        .Append(Scale(node(), 1.0f, 0.4f).SetEase(Ui::GetElasticEase()));
+    if (importance != Importance::NORMAL)
+        sequence.OnComplete([this] { PlayImportanceAnimation(); });
     currentSequenceType = SequenceType::TOGGLE;
 }
 
 void AnimatedUiElement::OnHold() {
     // A screen fading in with input held back gives no feedback.
     if (Engine::Node* parent = node()->parent())
-        if (auto* group = parent->GetComponent<Engine::CanvasGroup>(); group && !group->interactable) return;
+        if (auto* group = parent->GetComponent<Engine::CanvasGroup>();
+            group && !group->interactable)
+            return;
     if (currentSequenceType == SequenceType::HIGH || currentSequenceType == SequenceType::SUPER) {
         sequence.Pause();
     } else {
@@ -149,7 +158,9 @@ void AnimatedUiElement::OnEnable() {
     }
 }
 
-void AnimatedUiElement::OnDisable() { StopAll(); }
+void AnimatedUiElement::OnDisable() {
+    StopAll();
+}
 
 void AnimatedUiElement::StopAll() {
     holdTweener.Kill();

@@ -11,18 +11,26 @@
 #include "engine/ui/event_handlers.h"
 
 class AnimatedUiElement : public Engine::Component {
-public:
+  public:
     enum class Importance : int32_t { NORMAL = 0, HIGH = 1, SUPER = 2 };
-    enum class SequenceType : int32_t { APPEAR = 0, DISAPPEAR = 1, TOGGLE = 2, HIGH = 3, SUPER = 4 };
+    enum class SequenceType : int32_t {
+        APPEAR = 0,
+        DISAPPEAR = 1,
+        TOGGLE = 2,
+        HIGH = 3,
+        SUPER = 4
+    };
 
     // Sits beside a clickable element and turns presses into its hold and release feedback.
-    class ClickHandler : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
-    public:
+    class ClickHandler : public Engine::Component,
+                         public Engine::IPointerDownHandler,
+                         public Engine::IPointerUpHandler {
+      public:
         Engine::Ref<AnimatedUiElement> owner;  // the element on the same node, found on first use
         void OnPointerDown(Engine::PointerEventData& eventData) override;
         void OnPointerUp(Engine::PointerEventData& eventData) override;
 
-    private:
+      private:
         AnimatedUiElement* Owner();
     };
 
@@ -50,7 +58,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void StopAll();
     Engine::Sequence NewSequence();
     Engine::Tween NewHoldTween(float scale);

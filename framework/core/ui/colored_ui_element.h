@@ -4,6 +4,6 @@
 #include "engine/core/math.h"
 
 class ColoredUiElement : public Engine::Component {
-public:
+  public:
     void SetColor(const Engine::Color& color);
 };

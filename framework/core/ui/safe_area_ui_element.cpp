@@ -6,7 +6,8 @@
 #include "engine/ui/rect_transform.h"
 
 namespace {
-const auto safeAreaUiElementType = Engine::Reflect::Component<SafeAreaUiElement>("SafeAreaUiElement");
+const auto safeAreaUiElementType =
+    Engine::Reflect::Component<SafeAreaUiElement>("SafeAreaUiElement");
 }  // namespace
 
 void SafeAreaUiElement::Adjust() {
@@ -19,7 +20,8 @@ void SafeAreaUiElement::Adjust() {
     const float referenceHeight = scaler ? scaler->referenceResolution.y : 0;
     const float scale = scaler && height > 0 ? referenceHeight / height : 1;
     const float margin =
-        scaler ? referenceHeight * NOTCHED_MARGIN_OFFSET / NOTCHED_MARGIN_OFFSET_REFERENCE_HEIGHT : NOTCHED_MARGIN_OFFSET;
+        scaler ? referenceHeight * NOTCHED_MARGIN_OFFSET / NOTCHED_MARGIN_OFFSET_REFERENCE_HEIGHT
+               : NOTCHED_MARGIN_OFFSET;
 
     const float top = (height - (safe.y + safe.height)) * scale;
     const float bottom = safe.y * scale;

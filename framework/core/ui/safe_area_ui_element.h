@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 
 class SafeAreaUiElement : public Engine::Component {
-public:
+  public:
     static constexpr float NOTCHED_MARGIN_OFFSET = 13;
     static constexpr float NOTCHED_MARGIN_OFFSET_REFERENCE_HEIGHT = 1280;
 

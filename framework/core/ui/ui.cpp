@@ -81,7 +81,8 @@ void Ui::FadeOut(Engine::CanvasGroup* group, float speed) {
     Engine::Tweens::Kill(group);
     group->blocksRaycasts = false;
     Engine::Ref<Engine::Node> node(group->node());
-    Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(group, 0.0f, group->alpha * ELEMENT_FADE_DURATION / speed)
+    Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(
+        group, 0.0f, group->alpha * ELEMENT_FADE_DURATION / speed)
         .SetEase(Engine::Ease::Linear)
         .SetRealTime()
         .OnComplete([node] {
@@ -109,7 +110,8 @@ void Ui::PlayAnimations(Engine::Node* parent, bool appear) {
     if (!parent) return;
     // Refs: an animation's first step may run code that destroys another element.
     std::vector<Engine::Ref<AnimatedUiElement>> elements;
-    for (AnimatedUiElement* e : parent->GetComponentsInChildren<AnimatedUiElement>(false)) elements.emplace_back(e);
+    for (AnimatedUiElement* e : parent->GetComponentsInChildren<AnimatedUiElement>(false))
+        elements.emplace_back(e);
     for (auto& ref : elements) {
         AnimatedUiElement* e = ref.Get();
         if (!e || !e->enabled() || !IsActive(e->node())) continue;

@@ -9,14 +9,17 @@
 #include "engine/ui/canvas_group.h"
 
 class Ui {
-public:
+  public:
     // A full fade from opacity 0 to 1 (or back) at speed 1.
     static constexpr float ELEMENT_FADE_DURATION = 0.2f;
 
-    static void Show(Engine::CanvasGroup* group, bool fade = false, bool animated = true, float fadeSpeed = 1);
+    static void Show(Engine::CanvasGroup* group, bool fade = false, bool animated = true,
+                     float fadeSpeed = 1);
     // An animated hide always fades: the node stays active while its elements pop out.
-    static void Hide(Engine::CanvasGroup* group, bool fade = false, bool animated = true, float fadeSpeed = 1);
-    static void FadeIn(Engine::CanvasGroup* group, float speed = 1, bool nonInteractableTillFullyActive = false);
+    static void Hide(Engine::CanvasGroup* group, bool fade = false, bool animated = true,
+                     float fadeSpeed = 1);
+    static void FadeIn(Engine::CanvasGroup* group, float speed = 1,
+                       bool nonInteractableTillFullyActive = false);
     static void FadeOut(Engine::CanvasGroup* group, float speed = 1);
     static void MakeVisible(Engine::CanvasGroup* group);
     static void MakeInvisible(Engine::CanvasGroup* group);
@@ -36,6 +39,6 @@ public:
     // configuration gives no curve, so pop-ups never freeze at scale 0.
     static const Engine::AnimationCurve& GetElasticEase();
 
-private:
+  private:
     static void PlayAnimations(Engine::Node* parent, bool appear);
 };

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 
 class UiElement : public Engine::Component {
-public:
+  public:
     // After the element became visible; the second form gets the data passed to Show.
     virtual void OnShow() {}
     virtual void OnShow(const std::any& /*data*/) {}

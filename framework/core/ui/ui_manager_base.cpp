@@ -31,13 +31,13 @@ void UiManagerBase::Awake() {
     Init();
 }
 
-UiElement* UiManagerBase::Show(std::string_view objectName, bool fade, bool animated, float fadeSpeed,
-                               const std::any& data) {
+UiElement* UiManagerBase::Show(std::string_view objectName, bool fade, bool animated,
+                               float fadeSpeed, const std::any& data) {
     return ShowElement(Find(objectName), fade, animated, fadeSpeed, data);
 }
 
-UiElement* UiManagerBase::Hide(std::string_view objectName, bool fade, bool animated, float fadeSpeed,
-                               const std::any& data) {
+UiElement* UiManagerBase::Hide(std::string_view objectName, bool fade, bool animated,
+                               float fadeSpeed, const std::any& data) {
     return HideElement(Find(objectName), fade, animated, fadeSpeed, data);
 }
 
@@ -47,13 +47,15 @@ Engine::Camera* UiManagerBase::GetUiCamera() const {
 }
 
 void UiManagerBase::Invoke(std::string_view methodName, const UiArguments& parameters) {
-    if (!methods_.Call(methodName, parameters)) Engine::Log::Error("UI method \"{}\" not found", methodName);
+    if (!methods_.Call(methodName, parameters))
+        Engine::Log::Error("UI method \"{}\" not found", methodName);
 }
 
 bool UiManagerBase::CanStartGame() {
     // One pointer stands for the mouse and the first touch alike, so a finger on a selected
     // control is already a pointer over the UI.
-    if (auto* events = Engine::EventSystem::current(); events && events->IsPointerOverGameObject()) return false;
+    if (auto* events = Engine::EventSystem::current(); events && events->IsPointerOverGameObject())
+        return false;
     return !connectivityGate || connectivityGate();
 }
 
@@ -76,7 +78,8 @@ UiElement* UiManagerBase::ShowElement(UiElement* element, bool fade, bool animat
         element->OnShow(data);
     } else {
         if (element->OnShowRequiresData())
-            Engine::Log::Error("UI element \"{}\" requires data passed to its OnShow", element->node()->name());
+            Engine::Log::Error("UI element \"{}\" requires data passed to its OnShow",
+                               element->node()->name());
         element->OnShow();
     }
     if (std::find(stack.begin(), stack.end(), element) == stack.end()) stack.emplace_back(element);
@@ -90,7 +93,8 @@ UiElement* UiManagerBase::HideElement(UiElement* element, bool fade, bool animat
         element->OnHide(data);
     } else {
         if (element->OnHideRequiresData())
-            Engine::Log::Error("UI element \"{}\" requires data passed to its OnHide", element->node()->name());
+            Engine::Log::Error("UI element \"{}\" requires data passed to its OnHide",
+                               element->node()->name());
         element->OnHide();
     }
     Ui::Hide(element->GetComponent<Engine::CanvasGroup>(), fade, animated, fadeSpeed);
@@ -98,7 +102,9 @@ UiElement* UiManagerBase::HideElement(UiElement* element, bool fade, bool animat
     return element;
 }
 
-void UiManagerBase::LogNotFound(std::string_view name) { Engine::Log::Error("UI object \"{}\" not found", name); }
+void UiManagerBase::LogNotFound(std::string_view name) {
+    Engine::Log::Error("UI object \"{}\" not found", name);
+}
 
 void UiManagerBase::OnInit() {
     StopAllRoutines();
@@ -112,12 +118,14 @@ void UiManagerBase::OnInit() {
             scaler->matchWidthOrHeight = 1;  // by height alone
         }
         if (!safeAreaElementsAdjusted) {
-            for (auto* element : canvasNode->GetComponentsInChildren<SafeAreaUiElement>(true)) element->Adjust();
+            for (auto* element : canvasNode->GetComponentsInChildren<SafeAreaUiElement>(true))
+                element->Adjust();
             safeAreaElementsAdjusted = true;
         }
         // Only the top-level screens; deeper elements are their screens' business.
         for (auto& child : canvasNode->children())
-            if (child->GetComponent<UiElement>()) Ui::MakeInvisible(child->GetComponent<Engine::CanvasGroup>());
+            if (child->GetComponent<UiElement>())
+                Ui::MakeInvisible(child->GetComponent<Engine::CanvasGroup>());
     }
     stack.clear();
     ScaleDragThreshold();
@@ -134,6 +142,7 @@ void UiManagerBase::ScaleDragThreshold() {
     if (!events) return;
     // Always from the first value found, so restarts do not scale it again.
     if (defaultPixelDragThreshold == 0) defaultPixelDragThreshold = events->pixelDragThreshold;
-    const auto scaled = static_cast<int32_t>(defaultPixelDragThreshold * Engine::Screen::dpi() / REFERENCE_DPI);
+    const auto scaled =
+        static_cast<int32_t>(defaultPixelDragThreshold * Engine::Screen::dpi() / REFERENCE_DPI);
     events->pixelDragThreshold = std::max(defaultPixelDragThreshold, scaled);
 }

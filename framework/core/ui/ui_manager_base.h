@@ -7,7 +7,8 @@
 //   protected:
 //       void Init() override {
 //           RegisterMethod("ShowSettingsMenu", [this] { ShowSettingsMenu(); });
-//           RegisterMethod<std::string>("ShowMessage", [this](const std::string& t) { ShowMessage(t); });
+//           RegisterMethod<std::string>("ShowMessage", [this](const std::string& t) {
+//           ShowMessage(t); });
 //       }
 //   };
 #include <any>
@@ -32,7 +33,7 @@ class Camera;
 }
 
 class UiManagerBase : public Engine::Component {
-public:
+  public:
     // The root-level manager that ran first; never cleared.
     static inline Engine::Ref<UiManagerBase> main;
     // The connectivity check the last step of CanStartGame defers to; none lets every tap through.
@@ -47,18 +48,20 @@ public:
     void Awake() override;
 
     template <class T>
-    T* Show(bool fade = false, bool animated = true, float fadeSpeed = 1, const std::any& data = {}) {
+    T* Show(bool fade = false, bool animated = true, float fadeSpeed = 1,
+            const std::any& data = {}) {
         return static_cast<T*>(ShowElement(Require<T>(), fade, animated, fadeSpeed, data));
     }
     template <class T>
-    T* Hide(bool fade = false, bool animated = true, float fadeSpeed = 1, const std::any& data = {}) {
+    T* Hide(bool fade = false, bool animated = true, float fadeSpeed = 1,
+            const std::any& data = {}) {
         return static_cast<T*>(HideElement(Require<T>(), fade, animated, fadeSpeed, data));
     }
     // By node name or "A/B" path below the canvas, inactive nodes included.
-    UiElement* Show(std::string_view objectName, bool fade = false, bool animated = true, float fadeSpeed = 1,
-                    const std::any& data = {});
-    UiElement* Hide(std::string_view objectName, bool fade = false, bool animated = true, float fadeSpeed = 1,
-                    const std::any& data = {});
+    UiElement* Show(std::string_view objectName, bool fade = false, bool animated = true,
+                    float fadeSpeed = 1, const std::any& data = {});
+    UiElement* Hide(std::string_view objectName, bool fade = false, bool animated = true,
+                    float fadeSpeed = 1, const std::any& data = {});
 
     Engine::Camera* GetUiCamera() const;
 
@@ -69,7 +72,7 @@ public:
     // Whether a tap on the screen may start the race: not when it lands on the UI.
     static bool CanStartGame();
 
-protected:
+  protected:
     // First component of type T at or below the canvas, depth first, inactive ones included.
     template <class T>
     T* Get() const {
@@ -92,7 +95,7 @@ protected:
         methods_.Add<Args...>(std::move(name), std::move(method));
     }
 
-private:
+  private:
     template <class T>
     T* Require() const {
         T* element = Get<T>();
@@ -100,8 +103,10 @@ private:
         return element;
     }
     UiElement* Find(std::string_view objectName) const;
-    UiElement* ShowElement(UiElement* element, bool fade, bool animated, float fadeSpeed, const std::any& data);
-    UiElement* HideElement(UiElement* element, bool fade, bool animated, float fadeSpeed, const std::any& data);
+    UiElement* ShowElement(UiElement* element, bool fade, bool animated, float fadeSpeed,
+                           const std::any& data);
+    UiElement* HideElement(UiElement* element, bool fade, bool animated, float fadeSpeed,
+                           const std::any& data);
     static void LogNotFound(std::string_view name);
     void OnInit();
     void OnEnd();

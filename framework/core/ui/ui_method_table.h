@@ -14,7 +14,7 @@
 using UiArguments = std::vector<std::any>;
 
 class UiMethodTable {
-public:
+  public:
     using Method = std::function<void(const UiArguments&)>;
 
     // Registers `method` under `name`, taking arguments of the types Args, in order; a later
@@ -22,21 +22,23 @@ public:
     template <class... Args, class F>
     void Add(std::string name, F method) {
         std::string label = name;
-        methods_[std::move(name)] = [label = std::move(label), method = std::move(method)](const UiArguments& a) {
+        methods_[std::move(name)] = [label = std::move(label),
+                                     method = std::move(method)](const UiArguments& a) {
             if (!Matches<Args...>(a)) {
                 LogWrongArguments(label);
                 return;
             }
             [&]<size_t... I>(std::index_sequence<I...>) {
                 method(Argument<Args>(a[I])...);
-            }(std::index_sequence_for<Args...>{});
+            }
+            (std::index_sequence_for<Args...>{});
         };
     }
 
     // False when no method has that name. A method that throws is logged.
     bool Call(std::string_view name, const UiArguments& arguments) const;
 
-private:
+  private:
     // A text may come as std::string or as a literal.
     template <class T>
     static bool Holds(const std::any& a) {
@@ -58,7 +60,8 @@ private:
         if (a.size() != sizeof...(Args)) return false;
         return [&]<size_t... I>(std::index_sequence<I...>) {
             return (Holds<Args>(a[I]) && ...);
-        }(std::index_sequence_for<Args...>{});
+        }
+        (std::index_sequence_for<Args...>{});
     }
     static void LogWrongArguments(const std::string& name);
 

@@ -3,6 +3,6 @@
 #include "framework/core/ui/ui_element.h"
 
 class WaitOverlay final : public UiElement {
-public:
+  public:
     bool HandleBackButton() override { return true; }
 };

@@ -6,10 +6,16 @@
 
 namespace Utils {
 
-DColor::ColorTweener::ColorTweener(std::vector<Engine::Color> colors, Engine::Material* material, float duration,
-                                   Engine::Ease ease, bool loop, std::function<void()> onComplete, bool randomStart)
-    : colors(std::move(colors)), material(material), duration(duration), ease(ease), loop(loop),
-      onComplete(std::move(onComplete)), randomStart(randomStart) {
+DColor::ColorTweener::ColorTweener(std::vector<Engine::Color> colors, Engine::Material* material,
+                                   float duration, Engine::Ease ease, bool loop,
+                                   std::function<void()> onComplete, bool randomStart)
+    : colors(std::move(colors)),
+      material(material),
+      duration(duration),
+      ease(ease),
+      loop(loop),
+      onComplete(std::move(onComplete)),
+      randomStart(randomStart) {
     for (const Engine::Color& c : this->colors) labColors.push_back(LABColor::FromColor(c));
     if (labColors.empty()) return;
     const float count = static_cast<float>(labColors.size());

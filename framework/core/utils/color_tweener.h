@@ -11,12 +11,12 @@
 namespace Utils {
 
 class DColor::ColorTweener {
-public:
+  public:
     // loop: round the whole list forever; otherwise run once to the last colour and call
     // onComplete. randomStart begins at a random point of the list.
     ColorTweener(std::vector<Engine::Color> colors, Engine::Material* material, float duration,
-                 Engine::Ease ease = Engine::Ease::Linear, bool loop = true, std::function<void()> onComplete = {},
-                 bool randomStart = false);
+                 Engine::Ease ease = Engine::Ease::Linear, bool loop = true,
+                 std::function<void()> onComplete = {}, bool randomStart = false);
     ~ColorTweener() { Kill(); }
     ColorTweener(const ColorTweener&) = delete;
     ColorTweener& operator=(const ColorTweener&) = delete;
@@ -35,7 +35,7 @@ public:
     float value = 0;
     float random = 0;
 
-private:
+  private:
     void Apply();
 };
 

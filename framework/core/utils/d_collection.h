@@ -7,7 +7,7 @@
 namespace Utils {
 
 class DCollection {
-public:
+  public:
     template <class T>
     static T& First(std::span<T> items) {
         return items.front();
@@ -35,7 +35,8 @@ public:
     // `height` rows of `width`, filled row by row: [i][j] = flat[i * width + j]. Missing
     // elements of a short list stay default.
     template <class T>
-    static std::vector<std::vector<T>> Reshape(const std::vector<T>& flattenDatas, size_t width, size_t height) {
+    static std::vector<std::vector<T>> Reshape(const std::vector<T>& flattenDatas, size_t width,
+                                               size_t height) {
         std::vector<std::vector<T>> shaped(height, std::vector<T>(width));
         for (size_t i = 0; i < height; ++i)
             for (size_t j = 0; j < width && i * width + j < flattenDatas.size(); ++j)

@@ -16,13 +16,25 @@ constexpr float WHITE_Z = 1.089f;
 // The main colour property of every shader.
 constexpr std::string_view kColor = "_Color";
 
-float Linearise(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float Encode(float c) { return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f; }
-float F(float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; }
-float InverseF(float t) { return t > 0.20689656f ? t * t * t : 3 * 0.042806186f * (t - 16.0f / 116.0f); }
+float Linearise(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+float Encode(float c) {
+    return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+float F(float t) {
+    return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f;
+}
+float InverseF(float t) {
+    return t > 0.20689656f ? t * t * t : 3 * 0.042806186f * (t - 16.0f / 116.0f);
+}
 
-double Radians(double degrees) { return degrees * M_PI / 180.0; }
-double Degrees(double radians) { return radians * 180.0 / M_PI; }
+double Radians(double degrees) {
+    return degrees * M_PI / 180.0;
+}
+double Degrees(double radians) {
+    return radians * 180.0 / M_PI;
+}
 
 }  // namespace
 
@@ -86,10 +98,12 @@ float DColor::LABColor::Distance(const LABColor& lab1, const LABColor& lab2) {
     const double lBarP = (L1 + L2) / 2;
     const double cBarP = (c1p + c2p) / 2;
     double hBarP = h1p + h2p;
-    if (c1p * c2p != 0) hBarP = std::fabs(h1p - h2p) <= 180 ? (h1p + h2p) / 2 : (h1p + h2p + 360) / 2;
+    if (c1p * c2p != 0)
+        hBarP = std::fabs(h1p - h2p) <= 180 ? (h1p + h2p) / 2 : (h1p + h2p + 360) / 2;
 
-    const double t = 1 - 0.17 * std::cos(Radians(hBarP - 30)) + 0.24 * std::cos(Radians(2 * hBarP)) +
-                     0.32 * std::cos(Radians(3 * hBarP + 6)) - 0.20 * std::cos(Radians(4 * hBarP - 63));
+    const double t = 1 - 0.17 * std::cos(Radians(hBarP - 30)) +
+                     0.24 * std::cos(Radians(2 * hBarP)) + 0.32 * std::cos(Radians(3 * hBarP + 6)) -
+                     0.20 * std::cos(Radians(4 * hBarP - 63));
     const double dTheta = 30 * std::exp(-std::pow((hBarP - 275) / 25, 2));
     const double cBarP7 = std::pow(cBarP, 7);
     const double rc = 2 * std::sqrt(cBarP7 / (cBarP7 + pow25_7));
@@ -103,7 +117,9 @@ float DColor::LABColor::Distance(const LABColor& lab1, const LABColor& lab2) {
     return static_cast<float>(std::sqrt(l * l + c * c + h * h + rt * c * h));
 }
 
-std::string DColor::LABColor::ToString() const { return fmt::format("L:{} A:{} B:{}", l, a, b); }
+std::string DColor::LABColor::ToString() const {
+    return fmt::format("L:{} A:{} B:{}", l, a, b);
+}
 
 Engine::Color DColor::ToGrayScale(const Engine::Color& color) {
     const float m = (color.r + color.g + color.b) / 3;

@@ -13,7 +13,7 @@ class Material;
 namespace Utils {
 
 class DColor {
-public:
+  public:
     struct LABColor {
         float l = 0;
         float a = 0;

@@ -35,19 +35,23 @@ Engine::Vector2 DMath::RotateVector(const Engine::Vector2& vector, float angle) 
     return {vector.x * c - vector.y * s, vector.x * s + vector.y * c};
 }
 
-Engine::Vector3 DMath::RotateVector(const Engine::Vector3& vector, float angle, const Engine::Vector3& axis) {
+Engine::Vector3 DMath::RotateVector(const Engine::Vector3& vector, float angle,
+                                    const Engine::Vector3& axis) {
     return Engine::QuaternionFromEuler(glm::normalize(axis) * angle) * vector;
 }
-
 
 namespace {
 
 using Engine::Bounds;
 using Engine::Vector3;
 
-Bounds FromMinMax(const Vector3& lo, const Vector3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+Bounds FromMinMax(const Vector3& lo, const Vector3& hi) {
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
 
-Bounds Merge(const Bounds& a, const Bounds& b) { return FromMinMax(glm::min(a.min(), b.min()), glm::max(a.max(), b.max())); }
+Bounds Merge(const Bounds& a, const Bounds& b) {
+    return FromMinMax(glm::min(a.min(), b.min()), glm::max(a.max(), b.max()));
+}
 
 template <class Points>
 Bounds WorldBox(const Engine::Matrix4x4& m, const Points& points) {
@@ -72,7 +76,8 @@ Bounds MeshBox(const Engine::Node& node, const Engine::Mesh& mesh, bool superAcc
 
 // The box of the node's own drawn model, if it draws one.
 std::optional<Bounds> RendererBox(const Engine::Node& node, bool superAccurate) {
-    if (!node.GetComponent<Engine::MeshRenderer>() || node.GetComponent<Engine::ParticleSystem>()) return std::nullopt;
+    if (!node.GetComponent<Engine::MeshRenderer>() || node.GetComponent<Engine::ParticleSystem>())
+        return std::nullopt;
     const auto* filter = node.GetComponent<Engine::MeshFilter>();
     if (!filter || !filter->sharedMesh) return Bounds{node.position(), Vector3(0)};
     return MeshBox(node, *filter->sharedMesh, superAccurate);
@@ -94,7 +99,8 @@ Engine::Bounds DMath::GetBounds(const Engine::Node& target, bool superAccurate) 
     return box;
 }
 
-Engine::Vector3 DMath::GetFitScale(const Engine::Node& source, const Engine::Node& targetBoundsObject) {
+Engine::Vector3 DMath::GetFitScale(const Engine::Node& source,
+                                   const Engine::Node& targetBoundsObject) {
     const Vector3 target = GetBounds(targetBoundsObject, true).extents * 2.0f;
     const Vector3 size = GetBounds(source, true).extents * 2.0f;
     float largest = std::max({size.x, size.y, size.z});
@@ -102,7 +108,8 @@ Engine::Vector3 DMath::GetFitScale(const Engine::Node& source, const Engine::Nod
     return source.localScale() * (std::min({target.x, target.y, target.z}) / largest);
 }
 
-Engine::Vector3 DMath::GetCenteredPosition(const Engine::Node& source, const Engine::Vector3& targetPosition) {
+Engine::Vector3 DMath::GetCenteredPosition(const Engine::Node& source,
+                                           const Engine::Vector3& targetPosition) {
     return source.position() + (targetPosition - GetBounds(source, true).center);
 }
 
@@ -111,12 +118,14 @@ Engine::Vector2 DMath::GetPerspectiveViewSize(const Engine::Camera& camera, floa
     return {height * camera.aspect(), height};
 }
 
-Engine::Vector2 DMath::WorldToUi(const Engine::Vector3& worldPosition, const Engine::Camera& worldCamera,
+Engine::Vector2 DMath::WorldToUi(const Engine::Vector3& worldPosition,
+                                 const Engine::Camera& worldCamera,
                                  const Engine::Camera& uiCamera) {
     const Vector3 v = worldCamera.WorldToViewportPoint(worldPosition);
     const Vector3 ui = uiCamera.node()->position();
     const float size = uiCamera.orthographicSize;
-    return {ui.x + uiCamera.aspect() * (v.x - 0.5f) * 2.0f * size, ui.y + (v.y - 0.5f) * 2.0f * size};
+    return {ui.x + uiCamera.aspect() * (v.x - 0.5f) * 2.0f * size,
+            ui.y + (v.y - 0.5f) * 2.0f * size};
 }
 
 }  // namespace Utils

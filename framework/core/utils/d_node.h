@@ -8,7 +8,7 @@ class ObjectPool;
 namespace Utils {
 
 class DNode {
-public:
+  public:
     // Detaches the node from its parent and destroys it; any failure is swallowed.
     static void DestroySafe(Engine::Node* target);
     static void SetLayer(Engine::Node* target, int layer, bool recursive);

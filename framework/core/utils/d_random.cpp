@@ -47,8 +47,9 @@ int32_t DRandom::Generator::NextRaw() {
 }
 
 DRandom::Generator& DRandom::R() {
-    static Generator shared(static_cast<int32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count() & std::numeric_limits<int32_t>::max()));
+    static Generator shared(
+        static_cast<int32_t>(std::chrono::system_clock::now().time_since_epoch().count() &
+                             std::numeric_limits<int32_t>::max()));
     return shared;
 }
 

@@ -13,10 +13,10 @@
 namespace Utils {
 
 class DRandom {
-public:
+  public:
     // Knuth's subtractive generator, in the classic 55-entry form.
     class Generator {
-    public:
+      public:
         explicit Generator(int32_t seed);
         // Uniform in [0, 2147483647).
         int32_t NextRaw();
@@ -29,7 +29,7 @@ public:
             return min + static_cast<int32_t>(NextDouble() * (static_cast<int64_t>(max) - min));
         }
 
-    private:
+      private:
         static constexpr int32_t MBIG = 2147483647;
         static constexpr int32_t MSEED = 161803398;
         int32_t seedArray[56] = {};
@@ -53,7 +53,9 @@ public:
         return Range(min, max, g);
     }
     static int32_t Range(int32_t min, int32_t max) { return R().Next(min, max); }
-    static int32_t Range(int32_t min, int32_t max, int32_t seed) { return Generator(seed).Next(min, max); }
+    static int32_t Range(int32_t min, int32_t max, int32_t seed) {
+        return Generator(seed).Next(min, max);
+    }
     template <class T>
     static T Range(const Domain<T>& domain) {
         return Range(domain.min, domain.max);
@@ -68,7 +70,9 @@ public:
 
     // Weighted choice: i with probability weight[i] / total of the weights not yet chosen,
     // or -1 when there is nothing to choose. With `chosenObjects`, the answer is marked in it.
-    static int32_t Index(std::span<const float> probabilities) { return Weighted(probabilities, nullptr, R()); }
+    static int32_t Index(std::span<const float> probabilities) {
+        return Weighted(probabilities, nullptr, R());
+    }
     static int32_t Index(std::span<const float> probabilities, std::vector<bool>& chosenObjects) {
         return Weighted(probabilities, &chosenObjects, R());
     }
@@ -76,18 +80,22 @@ public:
         Generator g(seed);
         return Weighted(probabilities, nullptr, g);
     }
-    static int32_t Index(std::span<const float> probabilities, std::vector<bool>& chosenObjects, int32_t seed) {
+    static int32_t Index(std::span<const float> probabilities, std::vector<bool>& chosenObjects,
+                         int32_t seed) {
         Generator g(seed);
         return Weighted(probabilities, &chosenObjects, g);
     }
-    static int32_t Index(std::span<const int32_t> probabilities) { return Index(ToFloats(probabilities)); }
+    static int32_t Index(std::span<const int32_t> probabilities) {
+        return Index(ToFloats(probabilities));
+    }
     static int32_t Index(std::span<const int32_t> probabilities, std::vector<bool>& chosenObjects) {
         return Index(ToFloats(probabilities), chosenObjects);
     }
     static int32_t Index(std::span<const int32_t> probabilities, int32_t seed) {
         return Index(ToFloats(probabilities), seed);
     }
-    static int32_t Index(std::span<const int32_t> probabilities, std::vector<bool>& chosenObjects, int32_t seed) {
+    static int32_t Index(std::span<const int32_t> probabilities, std::vector<bool>& chosenObjects,
+                         int32_t seed) {
         return Index(ToFloats(probabilities), chosenObjects, seed);
     }
 
@@ -116,7 +124,8 @@ public:
         return Sample(items, count, R());
     }
     template <class T>
-    static std::optional<std::vector<T>> Randoms(std::span<const T> items, int32_t count, int32_t seed) {
+    static std::optional<std::vector<T>> Randoms(std::span<const T> items, int32_t count,
+                                                 int32_t seed) {
         Generator g(seed);
         return Sample(items, count, g);
     }
@@ -125,7 +134,8 @@ public:
         return Randoms(std::span<const T>(items), count);
     }
     template <class T>
-    static std::optional<std::vector<T>> Randoms(const std::vector<T>& items, int32_t count, int32_t seed) {
+    static std::optional<std::vector<T>> Randoms(const std::vector<T>& items, int32_t count,
+                                                 int32_t seed) {
         return Randoms(std::span<const T>(items), count, seed);
     }
 
@@ -148,7 +158,7 @@ public:
         Shuffle(std::span<T>(items), seed);
     }
 
-private:
+  private:
     static float Range(float min, float max, Generator& g) {
         return min + (max - min) * static_cast<float>(g.NextDouble());
     }
@@ -165,7 +175,8 @@ private:
         return items[static_cast<size_t>(g.Next(static_cast<int32_t>(items.size())))];
     }
     template <class T>
-    static std::optional<std::vector<T>> Sample(std::span<const T> items, int32_t count, Generator& g) {
+    static std::optional<std::vector<T>> Sample(std::span<const T> items, int32_t count,
+                                                Generator& g) {
         if (count < 0 || static_cast<size_t>(count) > items.size()) return std::nullopt;
         std::vector<T> pool(items.begin(), items.end());
         std::vector<T> result;

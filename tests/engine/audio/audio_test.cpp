@@ -1,9 +1,10 @@
+#include "engine/audio/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 
-#include "engine/audio/audio.h"
 #include "tests/support/test_world.h"
 
 using namespace Engine;
@@ -11,10 +12,12 @@ using namespace Engine;
 namespace {
 
 std::shared_ptr<AudioClip> Tone(float seconds, int rate = 1000) {
-    return std::make_shared<AudioClip>("tone", rate, 1, std::vector<int16_t>(size_t(seconds * float(rate)), 1000));
+    return std::make_shared<AudioClip>("tone", rate, 1,
+                                       std::vector<int16_t>(size_t(seconds * float(rate)), 1000));
 }
 
-void WriteWav(const std::filesystem::path& path, int rate, int channels, const std::vector<int16_t>& samples) {
+void WriteWav(const std::filesystem::path& path, int rate, int channels,
+              const std::vector<int16_t>& samples) {
     std::ofstream f(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };

@@ -105,7 +105,8 @@ TEST(Destroy, OnDestroyReachingIntoItsOwnDyingSubtree) {
     Ref<Node> rp(parent);
     tw.world().DestroyImmediate(parent);
     EXPECT_FALSE(rp);
-    EXPECT_EQ(Only(j, {"OnDestroy"}), (Journal{"sibling.OnDestroy", "parent.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(Only(j, {"OnDestroy"}),
+              (Journal{"sibling.OnDestroy", "parent.OnDestroy", "child.OnDestroy"}));
     EXPECT_EQ(Only(j, {"Awake"}).size(), 3u);  // "late" never woke: its parent was dying
 }
 
@@ -113,9 +114,8 @@ TEST(Destroy, DestroyImmediateOfOwnNodeInUpdate) {
     Journal j;
     ::Test::TestWorld tw;
     Node* a = tw.world().CreateNode("A");
-    a->AddComponent<Recorder>(j, "a")->On("Update", [&](Recorder& self) {
-        tw.world().DestroyImmediate(self.node());
-    });
+    a->AddComponent<Recorder>(j, "a")->On(
+        "Update", [&](Recorder& self) { tw.world().DestroyImmediate(self.node()); });
     a->AddComponent<Recorder>(j, "a2");
     tw.world().CreateNode("B")->AddComponent<Recorder>(j, "b");
     Ref<Node> ra(a);

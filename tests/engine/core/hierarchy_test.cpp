@@ -19,7 +19,7 @@ void ExpectSameRotation(const Quaternion& a, const Quaternion& b) {
 
 struct EulerCase {
     Vector3 degrees;
-    Vector3 point;     // where the rotation takes (1, 2, 3)
+    Vector3 point;  // where the rotation takes (1, 2, 3)
 };
 
 TEST(Euler, RotatesZThenXThenY) {
@@ -38,8 +38,8 @@ TEST(Euler, RotatesZThenXThenY) {
 }
 
 TEST(Euler, RoundTripsInTheCanonicalRange) {
-    const Vector3 cases[] = {{0, 0, 0},     {10, 20, 30},   {45, 200, 300}, {300, 10, 170},
-                             {80, 359, 1},  {280, 90, 270}, {0, 180, 0},    {30, 0, 359}};
+    const Vector3 cases[] = {{0, 0, 0},    {10, 20, 30},   {45, 200, 300}, {300, 10, 170},
+                             {80, 359, 1}, {280, 90, 270}, {0, 180, 0},    {30, 0, 359}};
     for (const auto& d : cases) {
         SCOPED_TRACE(testing::Message() << d.x << "," << d.y << "," << d.z);
         ExpectNear(EulerFromQuaternion(QuaternionFromEuler(d)), d, 2e-3f);
@@ -47,7 +47,8 @@ TEST(Euler, RoundTripsInTheCanonicalRange) {
 }
 
 TEST(Euler, OtherAnglesComeBackAsTheSameRotation) {
-    const Vector3 cases[] = {{120, 30, 40}, {-30, -60, -90}, {90, 45, 30}, {270, 10, 20}, {720, 0, 0}};
+    const Vector3 cases[] = {
+        {120, 30, 40}, {-30, -60, -90}, {90, 45, 30}, {270, 10, 20}, {720, 0, 0}};
     for (const auto& d : cases) {
         SCOPED_TRACE(testing::Message() << d.x << "," << d.y << "," << d.z);
         const Vector3 back = EulerFromQuaternion(QuaternionFromEuler(d));

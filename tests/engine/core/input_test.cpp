@@ -13,9 +13,12 @@ struct PointerProbe : Component {
     int touches = 0;
     void Update() override {
         char c = '.';
-        if (Input::GetMouseButtonDown(0)) c = 'D';
-        else if (Input::GetMouseButtonUp(0)) c = 'U';
-        else if (Input::GetMouseButton(0)) c = 'H';
+        if (Input::GetMouseButtonDown(0))
+            c = 'D';
+        else if (Input::GetMouseButtonUp(0))
+            c = 'U';
+        else if (Input::GetMouseButton(0))
+            c = 'H';
         frames += c;
         lastPosition = Input::mousePosition();
         touches = Input::touchCount();

@@ -22,14 +22,17 @@ TEST(Lifecycle, FirstFramesRunInEngineOrder) {
     j.clear();
     tw.world().Destroy(n);
     tw.Step();
-    EXPECT_EQ(j, (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(j,
+              (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
 // A component out of the frame passes still wakes, starts, and is enabled and disabled in
 // order; only the per-frame hooks pass it by.
 TEST(Lifecycle, ComponentOutOfFramePassesKeepsEveryOtherHook) {
     struct Quiet final : Recorder {
-        Quiet(Journal& j, std::string label) : Recorder(j, std::move(label)) { StayOutOfFramePasses(); }
+        Quiet(Journal& j, std::string label) : Recorder(j, std::move(label)) {
+            StayOutOfFramePasses();
+        }
     };
     Journal j;
     ::Test::TestWorld tw(0.02f);
@@ -37,16 +40,17 @@ TEST(Lifecycle, ComponentOutOfFramePassesKeepsEveryOtherHook) {
     n->AddComponent<Quiet>(j, "q");
     n->AddComponent<Recorder>(j, "a");
     tw.Step(2);
-    EXPECT_EQ(j, (Journal{"q.Awake", "q.OnEnable", "a.Awake", "a.OnEnable", "q.Start", "a.Start", "a.FixedUpdate",
-                          "a.Update", "a.LateUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(j, (Journal{"q.Awake", "q.OnEnable", "a.Awake", "a.OnEnable", "q.Start", "a.Start",
+                          "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.FixedUpdate", "a.Update",
+                          "a.LateUpdate"}));
     j.clear();
     n->SetActive(false);
     n->SetActive(true);
     tw.world().Destroy(n);
     tw.Step();
     EXPECT_EQ(Only(j, {"OnEnable", "OnDisable", "OnDestroy"}),
-              (Journal{"q.OnDisable", "a.OnDisable", "q.OnEnable", "a.OnEnable", "q.OnDisable", "a.OnDisable",
-                       "q.OnDestroy", "a.OnDestroy"}));
+              (Journal{"q.OnDisable", "a.OnDisable", "q.OnEnable", "a.OnEnable", "q.OnDisable",
+                       "a.OnDisable", "q.OnDestroy", "a.OnDestroy"}));
 }
 
 TEST(Lifecycle, ComponentOnInactiveNodeWakesWhenActivated) {
@@ -151,7 +155,8 @@ TEST(Lifecycle, AwakeDeactivatingItsNodeStopsTheWalk) {
     ::Test::TestWorld tw;
     Node* n = tw.world().CreateNode("N");
     n->SetActive(false);
-    n->AddComponent<Recorder>(j, "a")->On("Awake", [](Recorder& self) { self.node()->SetActive(false); });
+    n->AddComponent<Recorder>(j, "a")->On("Awake",
+                                          [](Recorder& self) { self.node()->SetActive(false); });
     n->AddComponent<Recorder>(j, "b");
     n->SetActive(true);
     EXPECT_EQ(j, (Journal{"a.Awake"}));
@@ -161,7 +166,7 @@ TEST(Lifecycle, AwakeDeactivatingItsNodeStopsTheWalk) {
 }
 
 class Throwing : public Component {
-public:
+  public:
     int updates = 0;
     void Start() override { throw std::runtime_error("start broke"); }
     void Update() override {

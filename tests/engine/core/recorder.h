@@ -13,11 +13,13 @@ namespace Test {
 using Journal = std::vector<std::string>;
 
 class Recorder : public Engine::Component {
-public:
+  public:
     Recorder(Journal& journal, std::string label) : journal_(&journal), label_(std::move(label)) {}
 
     // Runs once, inside the named hook ("Update", "OnDestroy", ...), after it is journaled.
-    void On(const std::string& hook, std::function<void(Recorder&)> action) { actions_[hook] = std::move(action); }
+    void On(const std::string& hook, std::function<void(Recorder&)> action) {
+        actions_[hook] = std::move(action);
+    }
 
     void Awake() override { Hear("Awake"); }
     void OnEnable() override { Hear("OnEnable"); }
@@ -28,7 +30,7 @@ public:
     void OnDisable() override { Hear("OnDisable"); }
     void OnDestroy() override { Hear("OnDestroy"); }
 
-private:
+  private:
     void Hear(const std::string& hook) {
         journal_->push_back(label_ + "." + hook);
         auto it = actions_.find(hook);

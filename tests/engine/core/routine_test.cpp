@@ -11,7 +11,7 @@ namespace {
 // Runs routines written as member functions, as game code does, and journals their steps
 // next to the frame's hooks.
 class Runner : public Component {
-public:
+  public:
     explicit Runner(Journal& j) : j_(j) {}
     void Update() override { j_.push_back("Update"); }
     void LateUpdate() override { j_.push_back("LateUpdate"); }
@@ -72,7 +72,7 @@ public:
 
     bool flag = false;
 
-private:
+  private:
     Journal& j_;
 };
 

@@ -26,12 +26,11 @@ struct FixedCase {
 
 TEST(FixedStep, AccumulatorRunsWholeStepsAndCarriesTheRest) {
     const FixedCase cases[] = {
-        {0.02f, 10, 10},       // one step a frame
-        {0.01f, 10, 5},        // every other frame
-        {1.0f / 60, 60, 50},   // 1 s of 60 Hz frames: 50 steps of 0.02 s
-        {0.05f, 4, 10},        // two, then three, ... carrying the half step
-        {0.1f, 3, 15},
-        {1.0f, 2, 33},         // a hitch is capped at the maximum frame time (1/3 s)
+        {0.02f, 10, 10},                     // one step a frame
+        {0.01f, 10, 5},                      // every other frame
+        {1.0f / 60, 60, 50},                 // 1 s of 60 Hz frames: 50 steps of 0.02 s
+        {0.05f, 4, 10},                      // two, then three, ... carrying the half step
+        {0.1f, 3, 15},       {1.0f, 2, 33},  // a hitch is capped at the maximum frame time (1/3 s)
         {0.015f, 4, 3},
     };
     for (const auto& c : cases) {

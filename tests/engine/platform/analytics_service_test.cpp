@@ -23,8 +23,10 @@ TEST(JsonLinesAnalytics, AppendsOneLinePerEventOffTheMainThread) {
     ::Test::ManualFileWriter writer;
     Engine::JsonLinesAnalytics analytics(&writer);
     analytics.Send(Engine::AnalyticsEvent::Design("Social:Share", 1.0f));
-    analytics.Send(Engine::AnalyticsEvent::Progression(Engine::ProgressionStatus::Complete, "Level_0007"));
-    analytics.Send(Engine::AnalyticsEvent::Resource(Engine::ResourceFlow::Source, "Gem", 50.0f, "Default", "Social"));
+    analytics.Send(
+        Engine::AnalyticsEvent::Progression(Engine::ProgressionStatus::Complete, "Level_0007"));
+    analytics.Send(Engine::AnalyticsEvent::Resource(Engine::ResourceFlow::Source, "Gem", 50.0f,
+                                                    "Default", "Social"));
     analytics.Send(Engine::AnalyticsEvent::Error(Engine::ErrorSeverity::Error, "bad \xff byte"));
 
     const auto file = world.dataDir() / Engine::JsonLinesAnalytics::FILE_NAME;
@@ -35,9 +37,12 @@ TEST(JsonLinesAnalytics, AppendsOneLinePerEventOffTheMainThread) {
 
     const auto lines = ReadLines(file);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"kind":"design","name":"Social:Share","value":1.0})"));
-    EXPECT_EQ(lines[1], nlohmann::json::parse(R"({"kind":"progression","status":"Complete","level":"Level_0007"})"));
-    EXPECT_EQ(lines[2], nlohmann::json::parse(R"({"kind":"resource","flow":"Source","currency":"Gem",
+    EXPECT_EQ(lines[0],
+              nlohmann::json::parse(R"({"kind":"design","name":"Social:Share","value":1.0})"));
+    EXPECT_EQ(lines[1], nlohmann::json::parse(
+                            R"({"kind":"progression","status":"Complete","level":"Level_0007"})"));
+    EXPECT_EQ(lines[2],
+              nlohmann::json::parse(R"({"kind":"resource","flow":"Source","currency":"Gem",
         "amount":50.0,"itemType":"Default","itemId":"Social"})"));
     EXPECT_EQ(lines[3]["kind"], "error");
     EXPECT_EQ(lines[3]["severity"], "Error");

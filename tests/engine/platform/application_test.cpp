@@ -13,7 +13,7 @@ namespace {
 
 // Sets an environment variable for one scope.
 class EnvVar {
-public:
+  public:
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -28,13 +28,13 @@ public:
             ::unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 class PauseProbe : public Engine::Component {
-public:
+  public:
     void OnApplicationPause(bool paused) override { heard.push_back(paused); }
     std::vector<bool> heard;
 };
@@ -48,7 +48,8 @@ TEST(Application, DataFolderFollowsXdgThenHome) {
     }
     EnvVar xdg("XDG_DATA_HOME", "");
     EnvVar home("HOME", "/home/player");
-    EXPECT_EQ(Application::DefaultPersistentDataPath(), fs::path("/home/player/.local/share/racer"));
+    EXPECT_EQ(Application::DefaultPersistentDataPath(),
+              fs::path("/home/player/.local/share/racer"));
 }
 
 TEST(Application, TheTestWorldInstallsItsDataFolder) {

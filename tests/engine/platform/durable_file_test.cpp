@@ -13,7 +13,9 @@ using Engine::WriteFileDurably;
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -55,7 +57,8 @@ TEST(DurableFile, AFailedWriteIsReportedAndLeavesTheTargetAsItWas) {
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
     EXPECT_FALSE(fs::exists(DurableTempPath(blocked)));
 
-    const Engine::FileWriteResult nofolder = WriteFileDurably(dir.path() / "missing" / "a.bin", Bytes("x"));
+    const Engine::FileWriteResult nofolder =
+        WriteFileDurably(dir.path() / "missing" / "a.bin", Bytes("x"));
     EXPECT_FALSE(nofolder.ok);
     EXPECT_NE(nofolder.error.find("Could not create"), std::string::npos) << nofolder.error;
 }

@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -92,7 +94,8 @@ TEST(FileWriteJob, AppendsMakingTheFileAndItsFolderWhenMissing) {
     EXPECT_FALSE(fs::exists(Engine::DurableTempPath(target)));
 
     fs::create_directories(dir.path() / "blocked" / "in-the-way");
-    Engine::FileWriteResult r = Engine::RunFileWriteJob({dir.path() / "blocked", Bytes("x"), {}, true});
+    Engine::FileWriteResult r =
+        Engine::RunFileWriteJob({dir.path() / "blocked", Bytes("x"), {}, true});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
 }

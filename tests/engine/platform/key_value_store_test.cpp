@@ -62,9 +62,9 @@ TEST(FileKeyValueStore, UnsavedChangesAreNotWritten) {
 
 TEST(FileKeyValueStore, ADamagedFileIsLoggedAndReadAsEmpty) {
     const std::vector<std::string> damaged = {
-        "{\"a\": 1",             // cut off
-        "[1, 2, 3]",             // not an object
-        "",                      // empty
+        "{\"a\": 1",  // cut off
+        "[1, 2, 3]",  // not an object
+        "",           // empty
         std::string("\0\0\0\0", 4),
     };
     for (const std::string& text : damaged) {

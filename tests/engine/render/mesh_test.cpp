@@ -32,7 +32,8 @@ TEST(Mesh, PrimitivesAreClosedOutwardShapesOfTheStandardSizes) {
         for (size_t i = 0; i < t.size(); i += 3) {
             const Vector3 face = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
             if (glm::length(face) < 1e-6f) continue;  // degenerate pole triangles
-            ASSERT_GT(glm::dot(face, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]), 0) << "triangle " << i / 3;
+            ASSERT_GT(glm::dot(face, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]), 0)
+                << "triangle " << i / 3;
         }
     }
     EXPECT_EQ(PrimitiveTypeFromName("Cylinder"), PrimitiveType::Cylinder);

@@ -17,7 +17,8 @@ void WriteSilentWav(const std::filesystem::path& path) {
     const uint32_t rate = 8000, bytes = 1600;
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4), u32(36 + bytes), f.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2);
+    f.write("RIFF", 4), u32(36 + bytes), f.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
+        u32(rate * 2);
     u16(2), u16(16), f.write("data", 4), u32(bytes);
     f.write(std::string(bytes, '\0').data(), bytes);
 }
@@ -67,7 +68,8 @@ TEST(RenderAssets, TemplatesBuildRenderersCamerasLightsParticlesAndSources) {
     EXPECT_TRUE(cam->orthographic);
     auto* sparks = lamp->Find("Sparks")->GetComponent<ParticleSystem>();
     ASSERT_EQ(sparks->externalForces.size(), 1u);
-    EXPECT_EQ(sparks->externalForces[0].Get(), lamp->Find("Pull")->GetComponent<ParticleSystemForceField>());
+    EXPECT_EQ(sparks->externalForces[0].Get(),
+              lamp->Find("Pull")->GetComponent<ParticleSystemForceField>());
     EXPECT_FALSE(sparks->isPlaying());
     sparks->Play();
     tw.Step();

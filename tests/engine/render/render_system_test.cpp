@@ -50,7 +50,8 @@ TEST(RenderSystem, EachCameraDrawsItsLayersThenTheOverlay) {
     // The overlay filled during a frame reaches the backend, and is empty again next frame.
     struct Filler : Component {
         void LateUpdate() override {
-            RenderSystem::Current()->overlay().AddQuad(nullptr, Rect{0, 0, 10, 10}, Rect{0, 0, 1, 1}, Color::White());
+            RenderSystem::Current()->overlay().AddQuad(nullptr, Rect{0, 0, 10, 10},
+                                                       Rect{0, 0, 1, 1}, Color::White());
         }
     };
     Node* filler = f.tw.world().CreateNode("Filler");

@@ -25,19 +25,21 @@
 namespace Test {
 
 class AdMessagesUiManager : public UiManagerBase {
-public:
+  public:
     std::vector<std::string> calls;
 
-protected:
+  protected:
     void Init() override {
-        RegisterMethod<std::string>("ShowMessage", [this](const std::string& text) { calls.push_back("ShowMessage " + text); });
+        RegisterMethod<std::string>("ShowMessage", [this](const std::string& text) {
+            calls.push_back("ShowMessage " + text);
+        });
         RegisterMethod("OnAdRequested", [this] { calls.push_back("OnAdRequested"); });
         RegisterMethod("OnAdRequestOver", [this] { calls.push_back("OnAdRequestOver"); });
     }
 };
 
 class AdFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float FRAME = 0.05f;
 
     AdFixture() {

@@ -12,7 +12,7 @@ using Request = TestAdProviderInterface::Request;
 using Behaviour = TestAdProviderInterface::Behaviour;
 
 class TenSecondAdConfig final : public AdConfigBase {
-public:
+  public:
     float GetInterstitialAdInterval() override { return 10.0f; }
 };
 
@@ -44,7 +44,8 @@ TEST_F(AdFixture, StartUpLoadsEveryZoneAndShowsTheBanner) {
     EXPECT_TRUE(AdZone::Exists("banner"));
 }
 
-TEST_F(AdFixture, InterstitialsComeOnlyAfterAStartedRaceAndNeverOnTheFirstSceneOrBeforeABonusLevel) {
+TEST_F(AdFixture,
+       InterstitialsComeOnlyAfterAStartedRaceAndNeverOnTheFirstSceneOrBeforeABonusLevel) {
     StartAds();
     SceneStart();  // the first game scene of the run
     tw.StepSeconds(1.0);
@@ -179,7 +180,8 @@ struct UnansweredLoadCase {
     friend void PrintTo(const UnansweredLoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class AnUnansweredInterstitialLoad : public AdFixture, public ::testing::WithParamInterface<UnansweredLoadCase> {};
+class AnUnansweredInterstitialLoad : public AdFixture,
+                                     public ::testing::WithParamInterface<UnansweredLoadCase> {};
 
 }  // namespace
 
@@ -227,12 +229,13 @@ TEST_F(AdFixture, VideoAlternationFollowsTheInterval) {
         int shownCount;
         bool video;
     };
-    const Case cases[] = {{2, 0, false}, {2, 1, true}, {2, 2, false}, {3, 1, false}, {3, 2, true},
-                          {0, 1, false}, {-1, 1, false}, {1, 0, true}};
+    const Case cases[] = {{2, 0, false}, {2, 1, true},  {2, 2, false},  {3, 1, false},
+                          {3, 2, true},  {0, 1, false}, {-1, 1, false}, {1, 0, true}};
     for (const Case& c : cases) {
         AdManager::interstitialAdVideoInterval = c.interval;
         ads->sessionInterstitialAdCount = c.shownCount;
-        EXPECT_EQ(ads->ShouldNextInterstitialAdBeVideo(0), c.video) << c.interval << " " << c.shownCount;
+        EXPECT_EQ(ads->ShouldNextInterstitialAdBeVideo(0), c.video)
+            << c.interval << " " << c.shownCount;
     }
     provider->multipleInterstitialZones = false;
     AdManager::interstitialAdVideoInterval = 2;
@@ -245,15 +248,17 @@ TEST_F(AdFixture, ARewardedRequestWithoutAnAdvertGivesUpAfterThreeSeconds) {
     StartAds();
     int successes = 0;
     int failures = 0;
-    ads->ShowRewardedAd("second-chance", [&] { ++successes; }, [&] { ++failures; });
+    ads->ShowRewardedAd(
+        "second-chance", [&] { ++successes; }, [&] { ++failures; });
     EXPECT_EQ(ui->calls, std::vector<std::string>{"OnAdRequested"});
     tw.StepSeconds(2.8);
     EXPECT_EQ(failures, 0);
     tw.StepSeconds(0.4);
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(successes, 0);
-    EXPECT_EQ(ui->calls, (std::vector<std::string>{"OnAdRequested", "ShowMessage Please try again later",
-                                                   "OnAdRequestOver"}));
+    EXPECT_EQ(ui->calls,
+              (std::vector<std::string>{"OnAdRequested", "ShowMessage Please try again later",
+                                        "OnAdRequestOver"}));
     EXPECT_EQ(provider->CountCalls("ShowRewardedAd"), 0u);
     EXPECT_EQ(CountDesign("Monetization:RewardedAd:SecondChance:Start"), 1u);
 
@@ -329,7 +334,8 @@ TEST_F(AdFixture, AnUnansweredLoadIsIssuedAgainAfterTwentySeconds) {
     StartAds();
     EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 3u);
     tw.StepSeconds(21.0);
-    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 3u) << "polls within 20 s leave a pending load alone";
+    EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 3u)
+        << "polls within 20 s leave a pending load alone";
     EXPECT_EQ(ZoneState(1), State::LOADING);
     tw.StepSeconds(1.5);  // the poll at 22 s
     EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 6u);
@@ -371,13 +377,16 @@ TEST_F(AdFixture, ShowOutcomesReachTheCallbacksAndMessages) {
         analytics.Clear();
         int successes = 0;
         int failures = 0;
-        ads->ShowRewardedAd("challenge-second-chance", [&] { ++successes; }, [&] { ++failures; });
+        ads->ShowRewardedAd(
+            "challenge-second-chance", [&] { ++successes; }, [&] { ++failures; });
         tw.StepSeconds(0.5);
         const auto label = static_cast<int>(c.behaviour);
         EXPECT_EQ(successes, c.successes) << label;
         EXPECT_EQ(failures, c.failures) << label;
         EXPECT_EQ(ui->calls, c.ui) << label;
-        EXPECT_EQ(CountDesign("Monetization:RewardedAd:ChallengeSecondChance:Finish"), c.finishEvents) << label;
+        EXPECT_EQ(CountDesign("Monetization:RewardedAd:ChallengeSecondChance:Finish"),
+                  c.finishEvents)
+            << label;
         EXPECT_EQ(CountDesign("Monetization:RewardedAd:ChallengeSecondChance:Start"), 1u) << label;
     }
     EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Warning, "ShowRewardedAd"));
@@ -388,7 +397,8 @@ TEST_F(AdFixture, AThrowingProviderIsLoggedAndTheLoopsGoOn) {
     provider->SetMode(Request::INTERSTITIAL_LOAD, {Behaviour::THROW});
     provider->SetMode(Request::BANNER, {Behaviour::THROW});
     StartAds();
-    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Warning, "Advert provider failed in LoadRewardedAd"));
+    EXPECT_TRUE(
+        tw.log().Contains(Engine::LogLevel::Warning, "Advert provider failed in LoadRewardedAd"));
     EXPECT_EQ(ZoneState(1), State::IDLE);
     EXPECT_FALSE(ads->interstitialAdLoading);
     EXPECT_FALSE(ads->bannerAdLoading);
@@ -493,7 +503,8 @@ TEST_F(AdFixture, AProviderThatLetsTheUserWaitIsAskedToShowWithoutAZone) {
     ads->ShowRewardedAd("skip-level", [&] { rewarded = true; });
     tw.Step();
     EXPECT_TRUE(rewarded);
-    EXPECT_EQ(provider->calls().back(), (TestAdProviderInterface::Call{"ShowRewardedAd", "undefined"}));
+    EXPECT_EQ(provider->calls().back(),
+              (TestAdProviderInterface::Call{"ShowRewardedAd", "undefined"}));
     EXPECT_FALSE(provider->shownHandles().back().has_value());
 }
 
@@ -504,7 +515,9 @@ TEST_F(AdFixture, TheRemoteKillSwitchQuitsOnlyOnItsValue) {
         bool quits;
     };
     // The quitting case last: a quit request cannot be taken back.
-    const Case cases[] = {{"unlimited", false, false}, {"0", true, false}, {"Unlimited", true, false},
+    const Case cases[] = {{"unlimited", false, false},
+                          {"0", true, false},
+                          {"Unlimited", true, false},
                           {"unlimited", true, true}};
     StartAds();
     for (const Case& c : cases) {
@@ -526,7 +539,8 @@ TEST_F(AdFixture, WithoutAProviderNothingBreaks) {
     tw.StepSeconds(6.0);
     EXPECT_FALSE(ads->IsRewardedAdReady());
     bool failed = false;
-    ads->ShowRewardedAd("skip-level", [] {}, [&] { failed = true; });
+    ads->ShowRewardedAd(
+        "skip-level", [] {}, [&] { failed = true; });
     tw.StepSeconds(3.5);
     EXPECT_TRUE(failed);
     EXPECT_EQ(tw.log().Count(Engine::LogLevel::Warning), 1u);
@@ -541,13 +555,15 @@ TEST(AdManager, ZoneNamesAreCamelCased) {
         {"second--chance-", "SecondChance"},
         {"", ""},
     };
-    for (const auto& [zone, camel] : cases) EXPECT_EQ(AdManager::GetAdZoneNameCamelCase(zone), camel) << zone;
+    for (const auto& [zone, camel] : cases)
+        EXPECT_EQ(AdManager::GetAdZoneNameCamelCase(zone), camel) << zone;
 }
 
 TEST(AdManager, ErrorMessages) {
     EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::NO_INTERNET), "No Internet connection");
     EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::TRY_LATER), "Please try again later");
-    EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::WATCH_COMPLETELY), "Please watch the ad completely");
+    EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::WATCH_COMPLETELY),
+              "Please watch the ad completely");
     EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::CRITICAL), "");
 }
 

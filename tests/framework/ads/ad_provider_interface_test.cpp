@@ -4,9 +4,8 @@
 
 #include "engine/ui/ui.h"
 #include "framework/core/ads/ad_icon.h"
-#include "tests/framework/ads/ad_fixture.h"
-
 #include "framework/core/console/debug_console.h"
+#include "tests/framework/ads/ad_fixture.h"
 
 namespace {
 
@@ -21,19 +20,25 @@ TEST(AdProviderInterface, CompletesEveryRequestAtOnce) {
     auto* provider = tw.world().CreateNode("Ads")->AddComponent<AdProviderInterface>();
     EXPECT_EQ(AdProviderInterfaceBase::instance.Get(), provider);
     std::vector<std::string> answers;
-    provider->LoadRewardedAd("rewarded-1", [&](const std::string& z, const std::any& h) {
-        answers.push_back("loaded " + z + (h.has_value() ? " with handle" : ""));
-    }, [&](const std::string&, AdError) { answers.push_back("load failed"); });
-    provider->ShowRewardedAd("skip-level", "rewarded-1", [&](const std::string& z) { answers.push_back("reward " + z); },
-                             [&](const std::string&) { answers.push_back("failed"); },
-                             [&](const std::string&) { answers.push_back("incomplete"); }, {});
-    provider->LoadInterstitialAd("interstitial", [&](const std::string& z, const std::any&) {
-        answers.push_back("loaded " + z);
-    }, [&](const std::string&, AdError) { answers.push_back("load failed"); });
-    provider->ShowBannerAd("banner", [&](const std::string& z) { answers.push_back("visible " + z); },
-                           [&](const std::string&, AdError) { answers.push_back("banner failed"); });
-    EXPECT_EQ(answers, (std::vector<std::string>{"loaded rewarded-1", "reward skip-level", "loaded interstitial",
-                                                 "visible banner"}));
+    provider->LoadRewardedAd(
+        "rewarded-1",
+        [&](const std::string& z, const std::any& h) {
+            answers.push_back("loaded " + z + (h.has_value() ? " with handle" : ""));
+        },
+        [&](const std::string&, AdError) { answers.push_back("load failed"); });
+    provider->ShowRewardedAd(
+        "skip-level", "rewarded-1", [&](const std::string& z) { answers.push_back("reward " + z); },
+        [&](const std::string&) { answers.push_back("failed"); },
+        [&](const std::string&) { answers.push_back("incomplete"); }, {});
+    provider->LoadInterstitialAd(
+        "interstitial",
+        [&](const std::string& z, const std::any&) { answers.push_back("loaded " + z); },
+        [&](const std::string&, AdError) { answers.push_back("load failed"); });
+    provider->ShowBannerAd(
+        "banner", [&](const std::string& z) { answers.push_back("visible " + z); },
+        [&](const std::string&, AdError) { answers.push_back("banner failed"); });
+    EXPECT_EQ(answers, (std::vector<std::string>{"loaded rewarded-1", "reward skip-level",
+                                                 "loaded interstitial", "visible banner"}));
     for (const char* zone : {"interstitial", "banner", "skip-level", "roulette", "anything"})
         EXPECT_EQ(provider->GetZoneId(zone), "undefined");
     EXPECT_FALSE(provider->HasMultipleInterstitialZones());
@@ -86,8 +91,10 @@ TEST(TestAdProviderInterface, DelaysAndCancelsAnswers) {
     provider->SetMode(Request::INTERSTITIAL_LOAD, {Behaviour::CANCEL});
     int visible = 0;
     int loaded = 0;
-    provider->ShowBannerAd("banner", [&](const std::string&) { ++visible; }, nullptr);
-    provider->LoadInterstitialAd("interstitial", [&](const std::string&, const std::any&) { ++loaded; }, nullptr);
+    provider->ShowBannerAd(
+        "banner", [&](const std::string&) { ++visible; }, nullptr);
+    provider->LoadInterstitialAd(
+        "interstitial", [&](const std::string&, const std::any&) { ++loaded; }, nullptr);
     tw.StepSeconds(0.8);
     EXPECT_EQ(visible, 0);
     tw.StepSeconds(0.4);
@@ -99,7 +106,8 @@ TEST(TestAdProviderInterface, DelaysAndCancelsAnswers) {
 }
 
 TEST(AdIcon, ShowsTheIconExceptOnGooglePlay) {
-    for (Store store : {Store::UNDEFINED, Store::APP_STORE, Store::GOOGLE_PLAY, Store::CAFE_BAZAAR, Store::MYKET}) {
+    for (Store store : {Store::UNDEFINED, Store::APP_STORE, Store::GOOGLE_PLAY, Store::CAFE_BAZAAR,
+                        Store::MYKET}) {
         ::Test::TestWorld tw;
         AppConfig config;
         config.targetStore = store;

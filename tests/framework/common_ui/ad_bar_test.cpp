@@ -9,7 +9,7 @@
 namespace {
 
 class AdBarTest : public CommonUiTest::Fixture {
-protected:
+  protected:
     void TearDown() override { App::currentConfig.reset(); }
     static void Configure(bool ads, bool bannerAds) {
         auto config = std::make_shared<AppConfig>();
@@ -19,7 +19,8 @@ protected:
     }
 };
 
-class AdBarSwitchTest : public AdBarTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+class AdBarSwitchTest : public AdBarTest,
+                        public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(AdBarSwitchTest, TheStripStaysOnlyWhenBannersCanShow) {
     const auto [ads, bannerAds] = GetParam();
@@ -29,7 +30,8 @@ TEST_P(AdBarSwitchTest, TheStripStaysOnlyWhenBannersCanShow) {
     tw.Step();
     EXPECT_EQ(bar->activeSelf(), ads && bannerAds);
 }
-INSTANTIATE_TEST_SUITE_P(AdsAndBanners, AdBarSwitchTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(AdsAndBanners, AdBarSwitchTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST_F(AdBarTest, BannersSwitchedOffLaterRemoveTheStripOnTheNextInit) {
     Configure(true, true);

@@ -11,7 +11,7 @@ namespace {
 // The bonus win menu's node tree as the screen template lays it out, with the transition
 // manager its buttons restart the game scene through.
 class BonusWinMenuTest : public CommonUiTest::Fixture {
-protected:
+  protected:
     void BeforeLoad() override {
         Fixture::BeforeLoad();
         AddSceneTransitions();
@@ -50,8 +50,8 @@ protected:
 
     bool SentGemEarning(const std::string& itemId, float amount) const {
         for (const auto& e : analytics.events())
-            if (e.kind == Engine::AnalyticsEventKind::Resource && e.flow == Engine::ResourceFlow::Source &&
-                e.name == itemId && e.value == amount)
+            if (e.kind == Engine::AnalyticsEventKind::Resource &&
+                e.flow == Engine::ResourceFlow::Source && e.name == itemId && e.value == amount)
                 return true;
         return false;
     }
@@ -104,7 +104,8 @@ TEST_F(BonusWinMenuTest, AFailedVideoLeavesTheMenuAsItWas) {
     WinWithGems(3);
     tw.StepSeconds(5.5);
     const int32_t before = gems->GetGemCount();
-    ads->SetMode(TestAdProviderInterface::Request::REWARDED_SHOW, {TestAdProviderInterface::Behaviour::FAIL});
+    ads->SetMode(TestAdProviderInterface::Request::REWARDED_SHOW,
+                 {TestAdProviderInterface::Behaviour::FAIL});
     claim->GetComponent<Engine::Button>()->Press();
     tw.StepSeconds(3);
     EXPECT_EQ(gems->GetGemCount(), before);

@@ -19,7 +19,7 @@
 namespace CommonUiTest {
 
 class Fixture : public ProgressionTest::Fixture {
-protected:
+  protected:
     // Joins the loading queue with the progression managers.
     void BeforeLoad() override {
         Engine::Node* adNode = tw.world().CreateNode("Ads");
@@ -76,7 +76,8 @@ protected:
         ads->SetMode(Provider::Request::REWARDED_LOAD,
                      {ready ? Provider::Behaviour::SUCCEED : Provider::Behaviour::FAIL});
         for (auto& [name, zone] : AdManager::rewardedAdZoneStates)
-            zone.state = ready ? AdManager::RewardedAdZoneState::State::READY : AdManager::RewardedAdZoneState::State::IDLE;
+            zone.state = ready ? AdManager::RewardedAdZoneState::State::READY
+                               : AdManager::RewardedAdZoneState::State::IDLE;
     }
 
     ::Test::AnalyticsCapture analytics;

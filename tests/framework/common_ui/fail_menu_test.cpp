@@ -16,7 +16,7 @@ namespace {
 // The fail menu's node tree as the screen template lays it out, plus the scene transition
 // manager its decline button restarts the game scene through.
 class FailMenuTest : public CommonUiTest::Fixture {
-protected:
+  protected:
     void BeforeLoad() override {
         Fixture::BeforeLoad();
         AddSceneTransitions();
@@ -88,7 +88,9 @@ protected:
     int ends = 0;
 };
 
-class FailMenuProgressTest : public FailMenuTest, public ::testing::WithParamInterface<std::tuple<int32_t, const char*>> {};
+class FailMenuProgressTest
+    : public FailMenuTest,
+      public ::testing::WithParamInterface<std::tuple<int32_t, const char*>> {};
 
 TEST_P(FailMenuProgressTest, BannerNamesTheLostLevelAndHowFarTheRunGot) {
     const auto [percent, expected] = GetParam();
@@ -105,7 +107,8 @@ TEST_P(FailMenuProgressTest, BannerNamesTheLostLevelAndHowFarTheRunGot) {
 INSTANTIATE_TEST_SUITE_P(Percents, FailMenuProgressTest,
                          ::testing::Values(std::tuple<int32_t, const char*>{0, ""},
                                            std::tuple<int32_t, const char*>{40, "40% Completed"},
-                                           std::tuple<int32_t, const char*>{100, "100% Completed"}));
+                                           std::tuple<int32_t, const char*>{100,
+                                                                            "100% Completed"}));
 
 TEST_F(FailMenuTest, BannerPopsInOnRealTimeWhileTheGameIsFrozen) {
     Engine::Time::SetTimeScale(0);
@@ -166,7 +169,8 @@ TEST_F(FailMenuTest, CountdownEmptiesTheRingOverTenSecondsThenThePanelFades) {
 }
 
 TEST_F(FailMenuTest, APressedReviveKeepsThePanelWhenTheAdvertFails) {
-    ads->SetMode(TestAdProviderInterface::Request::REWARDED_SHOW, {TestAdProviderInterface::Behaviour::FAIL});
+    ads->SetMode(TestAdProviderInterface::Request::REWARDED_SHOW,
+                 {TestAdProviderInterface::Behaviour::FAIL});
     FailAndShow();
     tw.StepSeconds(4);
     PressRevive();
@@ -212,9 +216,11 @@ TEST_F(FailMenuTest, DuringAChallengeTheMenuLeadsBackHomeToThatChallenge) {
 }
 
 class FailMenuRecordTest : public FailMenuTest {
-protected:
+  protected:
     // A best score of 1000 from earlier runs.
-    void BuildScoreFile() override { PlaceFile("score.bin", ProgressionTest::Record(0).Int(0).Int(1000).bytes); }
+    void BuildScoreFile() override {
+        PlaceFile("score.bin", ProgressionTest::Record(0).Int(0).Int(1000).bytes);
+    }
     void Score(int32_t points) {
         ASSERT_EQ(scores->GetScoreMultiplier(), 1);
         EventManager::Call(Events::Progression::AddScore(points));

@@ -12,7 +12,7 @@ namespace {
 using InventoryTest::Fixture;
 
 class GemGroupTest : public Fixture {
-protected:
+  protected:
     // The counter already stands for 100 gems.
     void SetUp() override {
         Fixture::SetUp();

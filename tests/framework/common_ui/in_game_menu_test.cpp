@@ -11,7 +11,7 @@ namespace {
 
 // The race overlay as its template lays it out, under switches given per test.
 class InGameMenuTest : public CommonUiTest::Fixture {
-protected:
+  protected:
     void Build(bool showRestartButton, bool showSkipLevelButton) {
         auto config = std::make_shared<CommonUiConfig>();
         config->showRestartButton = showRestartButton;
@@ -29,14 +29,17 @@ protected:
         ui->Show<InGameMenu>(false, false);
         tw.Step();
     }
-    bool SkipVisible() const { return skip->node()->activeSelf() && skip->alpha == 1 && skip->blocksRaycasts; }
+    bool SkipVisible() const {
+        return skip->node()->activeSelf() && skip->alpha == 1 && skip->blocksRaycasts;
+    }
 
     Engine::Node* restart = nullptr;
     Engine::Button* restartButton = nullptr;
     Engine::CanvasGroup* skip = nullptr;
 };
 
-class SkipButtonTest : public InGameMenuTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+class SkipButtonTest : public InGameMenuTest,
+                       public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(SkipButtonTest, SkipShowsOnlyWhenSwitchedOnAndAnAdvertIsReady) {
     const auto [switchedOn, adReady] = GetParam();
@@ -46,7 +49,8 @@ TEST_P(SkipButtonTest, SkipShowsOnlyWhenSwitchedOnAndAnAdvertIsReady) {
     EXPECT_EQ(InGameMenu::CanShowSkipButton(), switchedOn && adReady);
     EXPECT_EQ(SkipVisible(), switchedOn && adReady);
 }
-INSTANTIATE_TEST_SUITE_P(SwitchAndAdvert, SkipButtonTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(SwitchAndAdvert, SkipButtonTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST_F(InGameMenuTest, SkipFollowsTheAdvertEachTimeTheOverlayShows) {
     Build(true, true);

@@ -9,10 +9,11 @@
 namespace {
 
 class InventoryEffectsTest : public InventoryTest::Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
-        EventManager::AddListener<Events::UI::GemParticleAbsorbed>(managers, [this] { ++absorbed; });
+        EventManager::AddListener<Events::UI::GemParticleAbsorbed>(managers,
+                                                                   [this] { ++absorbed; });
     }
     std::set<Engine::ParticleSystem*> Idle() const {
         std::set<Engine::ParticleSystem*> out;
@@ -35,7 +36,8 @@ TEST_F(InventoryEffectsTest, ThePoolHoldsThreeIdlePairsEachPulledByItsOwnField) 
     }
 }
 
-TEST_F(InventoryEffectsTest, ABurstEmitsTwoPerStepFromThePointAndEveryParticleIsAbsorbedAtTheCounter) {
+TEST_F(InventoryEffectsTest,
+       ABurstEmitsTwoPerStepFromThePointAndEveryParticleIsAbsorbedAtTheCounter) {
     effects->AddGems({40, -20, 0}, 5);
     Engine::ParticleSystem* system = effects->gemParticleSystems[0].Get();
     EXPECT_TRUE(system->node()->activeSelf());
@@ -71,7 +73,8 @@ TEST_F(InventoryEffectsTest, FourBurstsInARowMakeOneMorePairThatStaysInThePool) 
 TEST_F(InventoryEffectsTest, PairsAreReusedInTheOrderTheyCameBack) {
     effects->AddGems({0, 0, 0}, 2);
     tw.StepSeconds(3);
-    ASSERT_EQ(effects->availableGemEffects.back().first.Get(), effects->gemParticleSystems[0].Get());
+    ASSERT_EQ(effects->availableGemEffects.back().first.Get(),
+              effects->gemParticleSystems[0].Get());
     effects->AddGems({0, 0, 0}, 2);
     EXPECT_TRUE(effects->gemParticleSystems[1]->node()->activeSelf());
     EXPECT_FALSE(effects->gemParticleSystems[0]->node()->activeSelf());

@@ -24,7 +24,7 @@
 namespace InventoryTest {
 
 class Fixture : public ProgressionTest::Fixture {
-protected:
+  protected:
     static constexpr float TARGET_HEIGHT = 100;
 
     void SetUp() override {
@@ -56,7 +56,8 @@ protected:
         auto catalogue = std::make_shared<SfxConfig>();
         catalogue->id = "default";
         // Long enough to keep its source busy for the length of a test.
-        const auto clip = std::make_shared<Engine::AudioClip>("gem", 100, 1, std::vector<int16_t>(3000, 0));
+        const auto clip =
+            std::make_shared<Engine::AudioClip>("gem", 100, 1, std::vector<int16_t>(3000, 0));
         catalogue->soundEffects = {SoundEffect{"gem-pickup", 1, {{clip}}}};
         Engine::Node* audio = tw.world().CreateNode("Audio");
         tw.world().CreateNode("SFXSource", audio);
@@ -81,7 +82,9 @@ protected:
     void BuildEffects() {
         Engine::Node* root = tw.world().CreateNode("InventoryEffects");
         Engine::Node* systems = tw.world().CreateNode("GemParticleSystems", root);
-        auto* system = tw.world().CreateNode("GemParticleSystem", systems)->AddComponent<Engine::ParticleSystem>();
+        auto* system = tw.world()
+                           .CreateNode("GemParticleSystem", systems)
+                           ->AddComponent<Engine::ParticleSystem>();
         system->playOnAwake = false;
         system->rateOverTime = 0;
         system->startSpeed = 0;
@@ -90,12 +93,17 @@ protected:
         system->simulationSpace = Engine::ParticleSimulationSpace::World;
         Engine::Node* fields = tw.world().CreateNode("GemForceFields", root);
         fields->SetPosition({0, TARGET_HEIGHT, 0});
-        tw.world().CreateNode("GemForceField", fields)->AddComponent<Engine::ParticleSystemForceField>()->gravity =
-            4000;
-        auto* keys = tw.world().CreateNode("KeyParticles", root)->AddComponent<Engine::ParticleSystem>();
+        tw.world()
+            .CreateNode("GemForceField", fields)
+            ->AddComponent<Engine::ParticleSystemForceField>()
+            ->gravity = 4000;
+        auto* keys =
+            tw.world().CreateNode("KeyParticles", root)->AddComponent<Engine::ParticleSystem>();
         keys->playOnAwake = false;
         keys->rateOverTime = 0;
-        tw.world().CreateNode("KeyForceField", root)->AddComponent<Engine::ParticleSystemForceField>();
+        tw.world()
+            .CreateNode("KeyForceField", root)
+            ->AddComponent<Engine::ParticleSystemForceField>();
         effects = root->AddComponent<InventoryEffectsManager>();
     }
 

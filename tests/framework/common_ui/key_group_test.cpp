@@ -12,7 +12,7 @@
 namespace {
 
 class KeyGroupTest : public ::testing::Test {
-protected:
+  protected:
     KeyGroupTest() {
         tw.world().CreateNode("Managers")->AddComponent<EventManager>();
         Engine::Node* canvas = tw.world().CreateNode("Canvas");

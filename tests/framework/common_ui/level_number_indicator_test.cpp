@@ -5,7 +5,7 @@
 namespace {
 
 class LevelNumberIndicatorTest : public CommonUiTest::Fixture {
-protected:
+  protected:
     void SetUp() override {
         Fixture::SetUp();
         Engine::Node* screen = ScreenNode("LevelNumberIndicator");

@@ -8,7 +8,7 @@
 namespace {
 
 class ProgressBarTest : public ProgressionTest::Fixture {
-protected:
+  protected:
     static constexpr float WIDTH = 300;
 
     void SetUp() override {

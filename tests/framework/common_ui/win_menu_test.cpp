@@ -20,7 +20,7 @@ using WinRecord = Events::Progression::Win;
 // restarts the game scene at once, having no overlay to fade), a recording analytics facility
 // and a fake URI opener.
 class WinMenuTest : public InventoryTest::Fixture {
-protected:
+  protected:
     void BeforeLoad() override {
         Fixture::BeforeLoad();
         offers = managers->AddComponent<OfferManager>();
@@ -76,7 +76,8 @@ protected:
     std::vector<std::pair<std::string, int>> Earned() const {
         std::vector<std::pair<std::string, int>> out;
         for (const auto& e : analytics.events())
-            if (e.kind == Engine::AnalyticsEventKind::Resource) out.emplace_back(e.name, static_cast<int>(e.value));
+            if (e.kind == Engine::AnalyticsEventKind::Resource)
+                out.emplace_back(e.name, static_cast<int>(e.value));
         return out;
     }
     int Particles() const {
@@ -134,9 +135,11 @@ TEST_F(WinMenuTest, APerfectRewardShowsItsBadgeAndPaysTwentyFiveGemsWithThirtyAn
     EXPECT_EQ(gems->GetGemCount(), before + 25);
     EXPECT_EQ(Earned(), (std::vector<std::pair<std::string, int>>{{"LevelReward", 25}}));
     tw.StepSeconds(0.5);
-    EXPECT_EQ(effects->gemParticleSystems[0]->node()->position().x, At("RewardButton")->position().x);
+    EXPECT_EQ(effects->gemParticleSystems[0]->node()->position().x,
+              At("RewardButton")->position().x);
     // The badge is still settling from its pop-in, so its point moves a little.
-    EXPECT_NEAR(effects->gemParticleSystems[1]->node()->position().x, At("Perfect/Reward")->position().x, 2);
+    EXPECT_NEAR(effects->gemParticleSystems[1]->node()->position().x,
+                At("Perfect/Reward")->position().x, 2);
     EXPECT_EQ(Particles(), 35);  // none reached the counter yet
 
     // The scene restarts 1.6 s after the payout.
@@ -186,7 +189,7 @@ TEST_F(WinMenuTest, AFirstChallengeWinPaysAsAChallengeRewardWithoutBadgeOrOffer)
 }
 
 class WinMenuOfferTest : public WinMenuTest {
-protected:
+  protected:
     void SetUp() override {
         WinMenuTest::SetUp();
         PlayUpTo(6);
@@ -203,7 +206,8 @@ protected:
     const std::string page = "https://www.instagram.com/tessel_games";
 };
 
-TEST_F(WinMenuOfferTest, TheOfferComesAtEightTenthsOfASecondAdvancesItsScheduleAndLeavesTheNextButton) {
+TEST_F(WinMenuOfferTest,
+       TheOfferComesAtEightTenthsOfASecondAdvancesItsScheduleAndLeavesTheNextButton) {
     ShowOffer();
     EXPECT_EQ(offers->GetNextInstagramOfferTryLevel(), 21);
     tw.StepSeconds(0.1);
@@ -212,7 +216,8 @@ TEST_F(WinMenuOfferTest, TheOfferComesAtEightTenthsOfASecondAdvancesItsScheduleA
     EXPECT_EQ(ends, 0);  // only the buttons leave the menu
 }
 
-TEST_F(WinMenuOfferTest, AcceptingOpensTheAppPaysFiftyGemsAfterAThirdOfASecondAndFallsBackToTheWebPage) {
+TEST_F(WinMenuOfferTest,
+       AcceptingOpensTheAppPaysFiftyGemsAfterAThirdOfASecondAndFallsBackToTheWebPage) {
     ShowOffer();
     const int32_t before = gems->GetGemCount();
     Press("InstagramOffer/Panel/AcceptButton");
@@ -225,7 +230,8 @@ TEST_F(WinMenuOfferTest, AcceptingOpensTheAppPaysFiftyGemsAfterAThirdOfASecondAn
     tw.StepSeconds(0.1);
     EXPECT_EQ(gems->GetGemCount(), before + 50);
     EXPECT_EQ(Earned(), (std::vector<std::pair<std::string, int>>{{"Social", 50}}));
-    EXPECT_EQ(effects->gemParticleSystems[0]->node()->position().x, At("InstagramOffer/Panel")->position().x);
+    EXPECT_EQ(effects->gemParticleSystems[0]->node()->position().x,
+              At("InstagramOffer/Panel")->position().x);
     tw.StepSeconds(0.7);
     EXPECT_EQ(opener.opened(), (std::vector<std::string>{app, page}));
     tw.StepSeconds(2);

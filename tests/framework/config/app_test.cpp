@@ -8,7 +8,7 @@
 namespace {
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     ~AppTest() override { App::currentConfig.reset(); }
     void Publish(const AppConfig& config) {
         Engine::Node* node = tw.world().CreateNode("App");
@@ -61,9 +61,12 @@ TEST_F(AppTest, DerivedAnswers) {
 
 TEST_F(AppTest, SceneNamesTheAssetItReads) {
     ::Test::AssetDir assets;
-    assets.Write("Config/AppConfig.json", R"({"targetStore": "CAFE_BAZAAR", "transitionColor": [1, 1, 1, 1],
+    assets.Write("Config/AppConfig.json",
+                 R"({"targetStore": "CAFE_BAZAAR", "transitionColor": [1, 1, 1, 1],
         "elasticEase": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]})");
-    assets.Write("Scenes/Boot.json", R"([{"name": "App", "components": [{"type": "App", "config": "Config/AppConfig"}]}])");
+    assets.Write(
+        "Scenes/Boot.json",
+        R"([{"name": "App", "components": [{"type": "App", "config": "Config/AppConfig"}]}])");
     ASSERT_TRUE(Engine::SceneManager::LoadScene("Boot"));
     EXPECT_EQ(App::GetTargetStore(), Store::CAFE_BAZAAR);
     EXPECT_EQ(App::GetTransitionColor(), Engine::Color(1, 1, 1, 1));
@@ -71,7 +74,9 @@ TEST_F(AppTest, SceneNamesTheAssetItReads) {
     EXPECT_TRUE(App::AreAdsEnabled());  // left out: the default
 
     assets.Write("Config/Broken.json", R"({"targetStore": "NOWHERE"})");
-    assets.Write("Scenes/Bad.json", R"([{"name": "App", "components": [{"type": "App", "config": "Config/Broken"}]}])");
+    assets.Write(
+        "Scenes/Bad.json",
+        R"([{"name": "App", "components": [{"type": "App", "config": "Config/Broken"}]}])");
     EXPECT_FALSE(Engine::SceneManager::LoadScene("Bad"));
     EXPECT_EQ(App::GetTargetStore(), Store::CAFE_BAZAAR);
 }

@@ -1,12 +1,13 @@
 // The developer command registry and key shortcuts: typed arguments, refused lines, the
 // binding conflicts and their texts, shift, and the help text.
+#include "framework/core/console/debug_console.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/core/console/debug_console.h"
 #include "framework/core/console/debug_shortcuts.h"
 #include "tests/support/test_world.h"
 
@@ -19,17 +20,19 @@ using Engine::KeyCode;
 TEST(DebugConsole, ParsesTypedArgumentsAndRefusesBadLines) {
     ::Test::TestWorld tw;
     auto calls = std::make_shared<std::vector<std::string>>();
-    DebugConsole::AddCommand("test.echo", "Echoes", std::function<void(int32_t, float, bool, std::string)>(
-                                                        [calls](int32_t i, float f, bool b, std::string s) {
-                                                            calls->push_back(std::to_string(i) + "|" + std::to_string(f) +
-                                                                             "|" + (b ? "y" : "n") + "|" + s);
-                                                        }),
+    DebugConsole::AddCommand("test.echo", "Echoes",
+                             std::function<void(int32_t, float, bool, std::string)>(
+                                 [calls](int32_t i, float f, bool b, std::string s) {
+                                     calls->push_back(std::to_string(i) + "|" + std::to_string(f) +
+                                                      "|" + (b ? "y" : "n") + "|" + s);
+                                 }),
                              "test");
     DebugConsole::Execute("  test.echo  -7 2.5 true word ");
     ASSERT_EQ(*calls, (std::vector<std::string>{"-7|2.500000|y|word"}));
 
-    const char* refused[] = {"test.echo 1 2 true", "test.echo x 2 true w", "test.echo 1 2 maybe w",
-                             "test.echo 99999999999 2 true w", "test.echo 1- 2 true w", "test.nothing 1"};
+    const char* refused[] = {"test.echo 1 2 true",    "test.echo x 2 true w",
+                             "test.echo 1 2 maybe w", "test.echo 99999999999 2 true w",
+                             "test.echo 1- 2 true w", "test.nothing 1"};
     for (const char* line : refused) DebugConsole::Execute(line);
     EXPECT_EQ(calls->size(), 1u);
     EXPECT_EQ(tw.log().Count(Engine::LogLevel::Warning), std::size(refused));
@@ -44,7 +47,8 @@ TEST(DebugConsole, ARegisteredAgainCommandReplacesTheOldAndAThrowingOneIsLogged)
     DebugConsole::AddCommand("test.twice", "", std::function<void()>([which] { *which = 2; }));
     DebugConsole::Execute("test.twice");
     EXPECT_EQ(*which, 2);
-    DebugConsole::AddCommand("test.throws", "", std::function<void()>([] { throw std::runtime_error("boom"); }));
+    DebugConsole::AddCommand("test.throws", "",
+                             std::function<void()>([] { throw std::runtime_error("boom"); }));
     DebugConsole::Execute("test.throws");
     EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Exception, "boom"));
 }
@@ -60,9 +64,11 @@ TEST(DebugShortcuts, TheFirstBindingOfAKeyWinsWithTheseTexts) {
     DebugShortcuts::Add(KeyCode::F1, "test.first");  // the same binding again is no conflict
     const std::vector<std::string> expected = {
         "Key F1 already is a console shortcut and command \"test.second\" can't be attached to it",
-        "Key F1 is registered as a console shortcut and the new action shortcut can't be attached to it",
+        "Key F1 is registered as a console shortcut and the new action shortcut can't be attached "
+        "to it",
         "Key F2 already is an action shortcut and the new action can't be attached to it",
-        "Key F2 is registered as an action shortcut and console command \"test.line\" can't be attached to it",
+        "Key F2 is registered as an action shortcut and console command \"test.line\" can't be "
+        "attached to it",
     };
     ASSERT_EQ(tw.log().entries.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -78,12 +84,17 @@ TEST(DebugShortcuts, TheFirstBindingOfAKeyWinsWithTheseTexts) {
 TEST(DebugShortcuts, ShiftRunsTheShiftCommandOrNothing) {
     ::Test::TestWorld tw;
     auto ran = std::make_shared<std::vector<std::string>>();
-    DebugConsole::AddCommand("test.key", "", std::function<void(std::string)>([ran](std::string s) { ran->push_back(s); }));
+    DebugConsole::AddCommand("test.key", "", std::function<void(std::string)>([ran](std::string s) {
+                                 ran->push_back(s);
+                             }));
     DebugShortcuts::Add(KeyCode::F5, "test.key plain", "test.key shifted");
     DebugShortcuts::Add(KeyCode::F6, "test.key alone");
-    DebugShortcuts::Add(KeyCode::F7, "Act", [ran] { ran->push_back("act"); }, [ran] { ran->push_back("shift act"); });
+    DebugShortcuts::Add(
+        KeyCode::F7, "Act", [ran] { ran->push_back("act"); },
+        [ran] { ran->push_back("shift act"); });
     tw.world().CreateNode("Shortcuts")->AddComponent<DebugShortcuts>();
-    EXPECT_NE(DebugShortcuts::_GetHelpString().find("F5: test.key plain / test.key shifted\n"), std::string::npos);
+    EXPECT_NE(DebugShortcuts::_GetHelpString().find("F5: test.key plain / test.key shifted\n"),
+              std::string::npos);
 
     for (KeyCode key : {KeyCode::F5, KeyCode::F6, KeyCode::F7}) tw.PressKey(key);
     tw.world().input().QueueKeyDown(KeyCode::LeftShift);

@@ -18,7 +18,7 @@ class Listening : public Engine::Component {};
 struct Challenge {};  // a plain (non scene) owner
 
 class EventBusTest : public ::testing::Test {
-protected:
+  protected:
     EventBusTest() {
         Engine::Node* managers = tw.world().CreateNode("Managers");
         bus = managers->AddComponent<EventManager>();
@@ -59,15 +59,19 @@ TEST_F(EventBusTest, SameCallbackRegisteredTwiceRunsTwice) {
 TEST_F(EventBusTest, RaiseWithoutRecordSkipsEachDataListenerWithAnError) {
     Engine::Node* player = NewOwnerNode("Player");
     auto* owner = player->AddComponent<Listening>();
-    EventManager::AddListener<Progression::Win>(owner, [&](const Progression::Win&) { calls.push_back("data1"); });
+    EventManager::AddListener<Progression::Win>(
+        owner, [&](const Progression::Win&) { calls.push_back("data1"); });
     EventManager::AddListener<Progression::Win>(owner, [&] { calls.push_back("plain"); });
-    EventManager::AddListener<Progression::Win>(player, [&](const Progression::Win&) { calls.push_back("data2"); });
+    EventManager::AddListener<Progression::Win>(
+        player, [&](const Progression::Win&) { calls.push_back("data2"); });
     EventManager::Call<Progression::Win>();
     EXPECT_EQ(calls, (std::vector<std::string>{"plain"}));
     EXPECT_EQ(tw.log().Count(Engine::LogLevel::Error), 2u);
     EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error,
-        "Event Events.Progression.Win has no additional data but Player ((anonymous namespace)::Listening) is listening for it"));
-    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error,
+                                  "Event Events.Progression.Win has no additional data but Player "
+                                  "((anonymous namespace)::Listening) is listening for it"));
+    EXPECT_TRUE(tw.log().Contains(
+        Engine::LogLevel::Error,
         "Event Events.Progression.Win has no additional data but Player is listening for it"));
 }
 
@@ -114,7 +118,9 @@ TEST_F(EventBusTest, ListenerAddedDuringRaiseOfSameTypeRunsInThatRaiseOtherTypeD
         calls.push_back("first");
         // Enough to move the list's storage while this callback runs.
         for (int i = 0; i < 40; ++i)
-            EventManager::AddListener<Core::Init>(a, [&, i] { if (i == 39) calls.push_back("late"); });
+            EventManager::AddListener<Core::Init>(a, [&, i] {
+                if (i == 39) calls.push_back("late");
+            });
         EventManager::AddListener<Core::PreInit>(a, [&] { calls.push_back("other type"); });
     });
     EventManager::Call<Core::Init>();
@@ -134,7 +140,8 @@ TEST_F(EventBusTest, ReentrantRaiseCompletesBeforeTheOuterGoesOn) {
     });
     EventManager::AddListener<Core::PreInit>(a, [&] { calls.push_back("pre"); });
     EventManager::Call<Core::Init>();
-    EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "outer1", "outer2", "pre", "outer2", "pre"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"outer1", "outer1", "outer2", "pre", "outer2", "pre"}));
 }
 
 TEST_F(EventBusTest, NestedRaisePruningDoesNotShiftTheOuterWalk) {

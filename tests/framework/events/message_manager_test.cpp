@@ -7,7 +7,7 @@
 namespace {
 
 class MessageManagerTest : public ::testing::Test {
-protected:
+  protected:
     MessageManagerTest() { tw.world().CreateNode("Managers")->AddComponent<MessageManager>(); }
     ::Test::TestWorld tw;
 };
@@ -32,7 +32,8 @@ TEST_F(MessageManagerTest, EachKindAnswersFromItsOwnMap) {
 TEST_F(MessageManagerTest, SecondAnswerIsRefusedAndTheFirstStays) {
     MessageManager::Listen("CommonLevel", [] { return 1; });
     MessageManager::Listen("CommonLevel", [] { return 2; });
-    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "There is already a listener for query \"CommonLevel\""));
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error,
+                                  "There is already a listener for query \"CommonLevel\""));
     EXPECT_EQ(MessageManager::AskInt("CommonLevel"), 1);
 }
 
@@ -41,10 +42,16 @@ TEST_F(MessageManagerTest, UnansweredQuestionsLogAndYieldNeutralValues) {
         std::function<bool()> ask;
         const char* error;
     } cases[] = {
-        {[] { MessageManager::AskVoid("Q"); return true; }, "No listeners for void query \"Q\""},
-        {[] { return !MessageManager::AskBool("IsPlaying"); }, "No listeners for bool query \"IsPlaying\""},
+        {[] {
+             MessageManager::AskVoid("Q");
+             return true;
+         },
+         "No listeners for void query \"Q\""},
+        {[] { return !MessageManager::AskBool("IsPlaying"); },
+         "No listeners for bool query \"IsPlaying\""},
         {[] { return MessageManager::AskInt("Q") == 0; }, "No listeners for int query \"Q\""},
-        {[] { return MessageManager::AskSceneObject("Q") == nullptr; }, "No listeners for scene object query \"Q\""},
+        {[] { return MessageManager::AskSceneObject("Q") == nullptr; },
+         "No listeners for scene object query \"Q\""},
     };
     for (auto& c : cases) {
         tw.log().Clear();

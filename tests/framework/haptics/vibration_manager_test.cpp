@@ -15,7 +15,7 @@ namespace {
 using Engine::HapticCall;
 
 class VibrationManagerTest : public ::testing::Test {
-protected:
+  protected:
     VibrationManagerTest() {
         VibrationManager::androidAmplitudeSupported = false;
         Engine::Platform::SetHaptics(&motor);
@@ -38,8 +38,12 @@ protected:
     };
     static std::vector<Operation> Operations() {
         return {
-            {"Win", VibrationManager::Win,
-             {{0, 40, 410, 40, 635, 40, 110, 40, 110, 40}, {0, 255, 0, 255, 0, 255, 0, 255, 0, 255}, -1, true}},
+            {"Win",
+             VibrationManager::Win,
+             {{0, 40, 410, 40, 635, 40, 110, 40, 110, 40},
+              {0, 255, 0, 255, 0, 255, 0, 255, 0, 255},
+              -1,
+              true}},
             {"Fail", VibrationManager::Fail, {{30}, {127}, -1, false}},
             {"Medium", VibrationManager::Medium, {{30}, {127}, -1, false}},
             {"Selection", VibrationManager::Selection, {{30}, {25}, -1, false}},
@@ -98,8 +102,8 @@ TEST_F(VibrationManagerTest, SelectionNeedsAmplitudeControlFromLevel26TheOthersD
         bool amplitudeControl;
         bool supported;
     };
-    for (const Device d : {Device{25, true, false}, Device{26, true, true}, Device{34, false, false},
-                           Device{19, false, false}}) {
+    for (const Device d : {Device{25, true, false}, Device{26, true, true},
+                           Device{34, false, false}, Device{19, false, false}}) {
         VibrationManager::androidAmplitudeSupported = false;
         motor.level = d.level;
         motor.amplitudeControl = d.amplitudeControl;

@@ -12,9 +12,10 @@
 namespace {
 
 class ObjectPoolTest : public ::testing::Test {
-protected:
+  protected:
     ObjectPoolTest() {
-        assets.Write("Props/Gem.json", R"({"name": "Gem", "components": [{"type": "ReusableObject", "id": "gem"}]})");
+        assets.Write("Props/Gem.json",
+                     R"({"name": "Gem", "components": [{"type": "ReusableObject", "id": "gem"}]})");
         assets.Write("Props/Plain.json", R"({"name": "Plain"})");
         Engine::Node* managers = tw.world().CreateNode("Managers");
         managers->AddComponent<EventManager>();

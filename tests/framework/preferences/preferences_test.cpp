@@ -12,15 +12,18 @@
 namespace {
 
 class PreferencesTest : public ::testing::Test {
-protected:
+  protected:
     PreferencesTest() {
-        PreferenceChangeReport::SetSink([this](std::string_view preference, std::string_view value) {
-            reports.push_back(std::string(preference) + ":" + std::string(value));
-        });
+        PreferenceChangeReport::SetSink(
+            [this](std::string_view preference, std::string_view value) {
+                reports.push_back(std::string(preference) + ":" + std::string(value));
+            });
     }
     ~PreferencesTest() override { PreferenceChangeReport::SetSink(nullptr); }
 
-    Preferences* Create() { return tw.world().CreateNode("Preferences")->AddComponent<Preferences>(); }
+    Preferences* Create() {
+        return tw.world().CreateNode("Preferences")->AddComponent<Preferences>();
+    }
     // What a fresh run would read from the data folder.
     Engine::FileKeyValueStore OnDisk() {
         Engine::Platform::fileWriter().WaitIdle();
@@ -37,10 +40,12 @@ TEST_F(PreferencesTest, AFirstRunWritesTheDefaultsAtCreation) {
     Preferences* prefs = Create();
     EXPECT_EQ(Preferences::instance.Get(), prefs);
     EXPECT_EQ(prefs->GetLanguage(), "English");
-    EXPECT_TRUE(prefs->IsSoundOn() && prefs->IsMusicOn() && prefs->AreNotificationsOn() && prefs->IsVibrationOn());
+    EXPECT_TRUE(prefs->IsSoundOn() && prefs->IsMusicOn() && prefs->AreNotificationsOn() &&
+                prefs->IsVibrationOn());
     auto disk = OnDisk();
     EXPECT_EQ(disk.GetString("language"), "English");
-    for (const char* key : {"sound", "music", "notifications", "vibration"}) EXPECT_EQ(disk.GetInt(key, -1), 1) << key;
+    for (const char* key : {"sound", "music", "notifications", "vibration"})
+        EXPECT_EQ(disk.GetInt(key, -1), 1) << key;
     EXPECT_TRUE(reports.empty());
 }
 
@@ -65,7 +70,8 @@ TEST_F(PreferencesTest, EverySwitchSetterReportsAndWritesThrough) {
     prefs->SetMusic(false);
     prefs->SetVibration(false);
     prefs->SetNotifications(false);
-    EXPECT_EQ(reports, (std::vector<std::string>{"Sound:On", "Music:Off", "Vibration:Off", "Notifications:Off"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"Sound:On", "Music:Off", "Vibration:Off",
+                                                 "Notifications:Off"}));
     EXPECT_FALSE(prefs->IsMusicOn() || prefs->IsVibrationOn() || prefs->AreNotificationsOn());
     auto disk = OnDisk();
     EXPECT_EQ(disk.GetInt("sound"), 1);

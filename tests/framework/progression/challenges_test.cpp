@@ -5,7 +5,8 @@
 namespace ProgressionTest {
 namespace {
 
-Bytes ChallengesFile(int32_t count, const std::vector<std::pair<bool, bool>>& pairs, bool played, int32_t version = 1) {
+Bytes ChallengesFile(int32_t count, const std::vector<std::pair<bool, bool>>& pairs, bool played,
+                     int32_t version = 1) {
     Record r(version);
     r.Int(count);
     for (const auto& [finished, unlocked] : pairs) r.Bool(finished).Bool(unlocked);
@@ -20,7 +21,7 @@ std::vector<std::pair<bool, bool>> Pairs(int n, std::initializer_list<int> finis
 }
 
 class ChallengesTest : public Fixture {
-protected:
+  protected:
     void BeforeLoad() override {
         if (!placed.empty()) PlaceFile("challenges.bin", placed);
     }

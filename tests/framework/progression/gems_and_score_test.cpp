@@ -10,15 +10,19 @@ namespace ProgressionTest {
 namespace {
 
 class GemsTest : public Fixture {
-protected:
+  protected:
     void SetUp() override {
         Launch();
         EventManager::AddListener<Events::Progression::GemCountChanged>(
-            managers, [this](const Events::Progression::GemCountChanged& e) { changes.push_back(e.gemCount); });
+            managers, [this](const Events::Progression::GemCountChanged& e) {
+                changes.push_back(e.gemCount);
+            });
         EventManager::AddListener<Events::Progression::SpendGems>(
-            managers, [this](const Events::Progression::SpendGems& e) { spent.push_back(e.count); });
+            managers,
+            [this](const Events::Progression::SpendGems& e) { spent.push_back(e.count); });
         EventManager::AddListener<Events::UI::AddGemParticlesWorld>(
-            managers, [this](const Events::UI::AddGemParticlesWorld& e) { particles.push_back(e); });
+            managers,
+            [this](const Events::UI::AddGemParticlesWorld& e) { particles.push_back(e); });
     }
     void Add(int32_t n) { EventManager::Call(Events::Progression::AddGems(n)); }
     void Spend(int32_t n) { EventManager::Call(Events::Progression::SpendGems(n)); }
@@ -117,8 +121,8 @@ using ScoreTest = Fixture;
 
 TEST_F(ScoreTest, MultiplierGrowsSlowerWithEveryRange) {
     const std::pair<int32_t, int32_t> cases[] = {
-        {0, 0},    {1, 1},     {10, 10},   {11, 10},   {12, 11},    {30, 20},    {33, 21},    {60, 30},
-        {64, 31},  {100, 40},  {105, 41},  {200, 60},  {210, 61},   {1000, 140}, {1010, 141}, {2000, 240},
+        {0, 0},   {1, 1},    {10, 10},  {11, 10},  {12, 11},  {30, 20},    {33, 21},    {60, 30},
+        {64, 31}, {100, 40}, {105, 41}, {200, 60}, {210, 61}, {1000, 140}, {1010, 141}, {2000, 240},
     };
     for (const auto& [level, multiplier] : cases)
         EXPECT_EQ(ScoreManager::CalculateScoreMultiplier(level), multiplier) << level;

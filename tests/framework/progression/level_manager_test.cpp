@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "engine/assets/resources.h"
-#include "framework/core/events/data_storage_events.h"
 #include "framework/core/console/debug_console.h"
+#include "framework/core/events/data_storage_events.h"
 #include "framework/core/startup/scene_transition_manager.h"
 #include "framework/core/utils/d_random.h"
 #include "tests/framework/progression/progression_fixture.h"
@@ -55,12 +55,18 @@ TEST_F(LevelsTest, RetargetingMapsPlayerNumbersToAuthoredLevels) {
         int32_t number, authored;
     };
     const Case cases[] = {
-        {LevelType::COMMON, 1, 1},           {LevelType::COMMON, 10, 10},
-        {LevelType::COMMON, 11, shuffled[2]}, {LevelType::COMMON, 17, shuffled[0]},
-        {LevelType::COMMON, 18, shuffled[1]}, {LevelType::COMMON, 19, shuffled[2]},
-        {LevelType::BONUS, 1, 1},            {LevelType::BONUS, 3, 3},
-        {LevelType::BONUS, 4, 1},            {LevelType::BONUS, 6, 3},
-        {LevelType::BONUS, 7, 1},            {LevelType::CHALLENGE, 12, 12},
+        {LevelType::COMMON, 1, 1},
+        {LevelType::COMMON, 10, 10},
+        {LevelType::COMMON, 11, shuffled[2]},
+        {LevelType::COMMON, 17, shuffled[0]},
+        {LevelType::COMMON, 18, shuffled[1]},
+        {LevelType::COMMON, 19, shuffled[2]},
+        {LevelType::BONUS, 1, 1},
+        {LevelType::BONUS, 3, 3},
+        {LevelType::BONUS, 4, 1},
+        {LevelType::BONUS, 6, 3},
+        {LevelType::BONUS, 7, 1},
+        {LevelType::CHALLENGE, 12, 12},
     };
     for (const auto& c : cases)
         EXPECT_EQ(levels->RetargetLevelNumber(c.type, c.number), c.authored)
@@ -109,7 +115,8 @@ TEST_F(LevelsTest, LevelElevenPlaysTheThirdReplayEntry) {
 TEST_F(LevelsTest, PlaythroughIndexCountsReplaysOfTheRepeatableLevels) {
     Launch(MakeConfig(10, 3, {1, 2}, 3, 3));
     EXPECT_EQ(levels->GetRepeatableCommonLevelCount(), 8);
-    const std::pair<int32_t, int32_t> cases[] = {{1, 0}, {10, 0}, {11, 1}, {18, 1}, {19, 2}, {26, 2}, {27, 3}};
+    const std::pair<int32_t, int32_t> cases[] = {{1, 0},  {10, 0}, {11, 1}, {18, 1},
+                                                 {19, 2}, {26, 2}, {27, 3}};
     for (const auto& [level, index] : cases) {
         DInternal::DebugConsole::Execute("level " + std::to_string(level));
         EXPECT_EQ(levels->GetCommonLevelNumber(), level);
@@ -200,7 +207,9 @@ TEST_F(LevelsTest, ConsoleCommandsJumpAndRaiseTheirEvents) {
     std::vector<std::pair<int32_t, bool>> fails;
     EventManager::AddListener<Events::Progression::SkipLevel>(managers, [&] { ++skips; });
     EventManager::AddListener<Events::Progression::Fail>(
-        managers, [&](const Events::Progression::Fail& e) { fails.push_back({e.progressPercent, e.canRevive}); });
+        managers, [&](const Events::Progression::Fail& e) {
+            fails.push_back({e.progressPercent, e.canRevive});
+        });
 
     DInternal::DebugConsole::Execute("bonus 5");
     EXPECT_EQ(NextScene(), (Announced{LevelType::BONUS, 2}));
@@ -223,7 +232,8 @@ TEST_F(LevelsTest, ConsoleCommandsJumpAndRaiseTheirEvents) {
     DInternal::DebugConsole::Execute("challenge 15");
     EXPECT_EQ(restarts, 4);
     EXPECT_EQ(levels->GetCommonLevelNumber(), 7);
-    EXPECT_EQ(tw.log().Count(Engine::LogLevel::Warning) + tw.log().Count(Engine::LogLevel::Error), 3u);
+    EXPECT_EQ(tw.log().Count(Engine::LogLevel::Warning) + tw.log().Count(Engine::LogLevel::Error),
+              3u);
 }
 
 TEST_F(LevelsTest, NoJumpWhileTheSceneTransitionRuns) {

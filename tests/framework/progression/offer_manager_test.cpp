@@ -13,7 +13,7 @@ using ProgressionTest::LevelType;
 using ProgressionTest::Record;
 
 class OfferManagerTest : public ProgressionTest::Fixture {
-protected:
+  protected:
     void BeforeLoad() override {
         if (!placed.empty()) PlaceFile("offers.bin", placed);
         offers = managers->AddComponent<OfferManager>();
@@ -37,7 +37,8 @@ protected:
 
 TEST_F(OfferManagerTest, ANewPlayerGetsTheDefaultsWrittenAtOnce) {
     Launch();
-    EXPECT_EQ(FileBytes("offers.bin"), Record(2).Bool(true).Int(4).Bool(true).Int(50).Bool(true).Int(6).bytes);
+    EXPECT_EQ(FileBytes("offers.bin"),
+              Record(2).Bool(true).Int(4).Bool(true).Int(50).Bool(true).Int(6).bytes);
     EXPECT_EQ(OfferManager::instance.Get(), offers);
     EXPECT_TRUE(offers->IsRateOfferDue());
     EXPECT_EQ(offers->GetNextRateOfferTryLevel(), 4);
@@ -46,7 +47,8 @@ TEST_F(OfferManagerTest, ANewPlayerGetsTheDefaultsWrittenAtOnce) {
 TEST_F(OfferManagerTest, DecliningAtSixTwentyOneAndSeventyOneBringsItBackAtOneHundredTwentyOne) {
     Launch();
     EXPECT_EQ(OfferedLevels(130), (std::vector<int32_t>{6, 21, 71, 121}));
-    EXPECT_EQ(FileBytes("offers.bin"), Record(2).Bool(true).Int(4).Bool(true).Int(50).Bool(true).Int(171).bytes);
+    EXPECT_EQ(FileBytes("offers.bin"),
+              Record(2).Bool(true).Int(4).Bool(true).Int(50).Bool(true).Int(171).bytes);
 }
 
 TEST_F(OfferManagerTest, AcceptingOnceEndsItForGood) {
@@ -57,7 +59,8 @@ TEST_F(OfferManagerTest, AcceptingOnceEndsItForGood) {
     offers->OnInstagramOfferAccepted();
     EXPECT_EQ(OfferedLevels(200), std::vector<int32_t>{});
     EXPECT_FALSE(offers->IsInstagramOfferDue());
-    EXPECT_EQ(FileBytes("offers.bin"), Record(2).Bool(true).Int(4).Bool(true).Int(50).Bool(false).Int(21).bytes);
+    EXPECT_EQ(FileBytes("offers.bin"),
+              Record(2).Bool(true).Int(4).Bool(true).Int(50).Bool(false).Int(21).bytes);
 }
 
 TEST_F(OfferManagerTest, APlayerFirstMeetingItAboveLevelFifteenIsAskedOnce) {
@@ -78,14 +81,16 @@ TEST_F(OfferManagerTest, AVersionOneFileGetsTheOfferDueAtSixAndKeepsItsReservedF
     EXPECT_TRUE(offers->IsInstagramOfferDue());
     EXPECT_EQ(offers->GetNextInstagramOfferTryLevel(), 6);
     offers->OnInstagramOfferAccepted();
-    EXPECT_EQ(FileBytes("offers.bin"), Record(2).Bool(false).Int(9).Bool(false).Int(7).Bool(false).Int(6).bytes);
+    EXPECT_EQ(FileBytes("offers.bin"),
+              Record(2).Bool(false).Int(9).Bool(false).Int(7).Bool(false).Int(6).bytes);
 }
 
 TEST_F(OfferManagerTest, AVersionZeroFileGetsTheReservedDefaults) {
     placed = Record(0).Bool(true).Int(8).bytes;
     Launch();
     offers->OnRateOfferShown();
-    EXPECT_EQ(FileBytes("offers.bin"), Record(2).Bool(false).Int(8).Bool(true).Int(50).Bool(true).Int(6).bytes);
+    EXPECT_EQ(FileBytes("offers.bin"),
+              Record(2).Bool(false).Int(8).Bool(true).Int(50).Bool(true).Int(6).bytes);
 }
 
 TEST_F(OfferManagerTest, TheRatingRequestIsMarkedDoneOnceAndSavedOnlyThen) {

@@ -33,7 +33,8 @@ using Events::Progression::LevelType;
 struct Record {
     explicit Record(int32_t version) { Int(version); }
     Record& Int(int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
         return *this;
     }
     Record& Bool(bool b) {
@@ -49,8 +50,8 @@ struct Announced {
     bool operator==(const Announced&) const = default;
 };
 
-inline ProgressionConfig MakeConfig(int32_t common, int32_t bonus, std::vector<int32_t> unique, int32_t minPerBonus,
-                                    int32_t maxPerBonus) {
+inline ProgressionConfig MakeConfig(int32_t common, int32_t bonus, std::vector<int32_t> unique,
+                                    int32_t minPerBonus, int32_t maxPerBonus) {
     ProgressionConfig config;
     config.commonLevelCount = common;
     config.bonusLevelCount = bonus;
@@ -61,7 +62,7 @@ inline ProgressionConfig MakeConfig(int32_t common, int32_t bonus, std::vector<i
 }
 
 class Fixture : public ::testing::Test {
-protected:
+  protected:
     // Files to place in the saves folder before the managers load.
     virtual void BeforeLoad() {}
 
@@ -77,7 +78,9 @@ protected:
         gems = managers->AddComponent<GemManager>();
         scores = managers->AddComponent<ScoreManager>();
         EventManager::AddListener<Events::Progression::LoadLevel>(
-            managers, [this](const Events::Progression::LoadLevel& e) { announced.push_back({e.levelType, e.levelNumber}); });
+            managers, [this](const Events::Progression::LoadLevel& e) {
+                announced.push_back({e.levelType, e.levelNumber});
+            });
         EventManager::AddListener<Events::Progression::Restart>(managers, [this] { ++restarts; });
         BeforeLoad();
         tw.Step();  // Start: the managers queue their loading work
@@ -108,7 +111,9 @@ protected:
         tw.Step();
         ASSERT_TRUE(queue->queue().empty());
     }
-    std::filesystem::path SavePath(const std::string& name) const { return tw.dataDir() / "Saves" / name; }
+    std::filesystem::path SavePath(const std::string& name) const {
+        return tw.dataDir() / "Saves" / name;
+    }
     Bytes FileBytes(const std::string& name) {
         Flush();
         std::ifstream in(SavePath(name), std::ios::binary);
@@ -117,7 +122,8 @@ protected:
     void PlaceFile(const std::string& name, const Bytes& bytes) {
         std::filesystem::create_directories(SavePath(name).parent_path());
         std::ofstream out(SavePath(name), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     // Whether anything for `name` waits in the save queue or is being written.
     bool SavePending(const std::string& name) const {

@@ -6,7 +6,7 @@
 #include "tests/framework/save/test_cloud_provider.h"
 
 class CloudSaveTest : public SaveFixture {
-protected:
+  protected:
     CloudSaveTest() { cloud = tw.world().CreateNode("Cloud")->AddComponent<TestCloudProvider>(); }
     TestCloudProvider* cloud;
 };

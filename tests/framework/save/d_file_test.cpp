@@ -11,7 +11,7 @@ using Utils::DFile;
 namespace {
 
 class DFileTest : public ::testing::Test {
-protected:
+  protected:
     DFileTest() : previousAssets(Engine::AssetFolder::root()) {
         Engine::AssetFolder::SetRoot(assets.path());
         WriteFileBytes(assets.path() / "Marquee" / "ad1.mp4", {1, 2, 3});
@@ -26,8 +26,10 @@ protected:
 }  // namespace
 
 TEST_F(DFileTest, PathsJoinTheFolderAndTheRelativePath) {
-    EXPECT_EQ(DFile::GetStreamingDataPath("Marquee/ad1.mp4"), assets.path().string() + "/Marquee/ad1.mp4");
-    EXPECT_EQ(DFile::GetPersistentDataPath("Screenshots/a.png"), tw.dataDir().string() + "/Screenshots/a.png");
+    EXPECT_EQ(DFile::GetStreamingDataPath("Marquee/ad1.mp4"),
+              assets.path().string() + "/Marquee/ad1.mp4");
+    EXPECT_EQ(DFile::GetPersistentDataPath("Screenshots/a.png"),
+              tw.dataDir().string() + "/Screenshots/a.png");
 }
 
 TEST_F(DFileTest, CheckingAPersistentFileMakesTheFoldersOnTheWay) {

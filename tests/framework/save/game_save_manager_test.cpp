@@ -83,7 +83,8 @@ TEST_F(SaveFixture, OneWriteAtATimeAndSeveralInAFrameWhenTheyCompleteAtOnce) {
     tw.Step();
     Engine::Platform::SetFileWriter(&writer);
     EXPECT_TRUE(manager->queue().empty());
-    for (const char* name : {"a.bin", "b.bin", "c.bin"}) EXPECT_EQ(ReadFileBytes(SavePath(name)), IntRecord(1)) << name;
+    for (const char* name : {"a.bin", "b.bin", "c.bin"})
+        EXPECT_EQ(ReadFileBytes(SavePath(name)), IntRecord(1)) << name;
 }
 
 TEST_F(SaveFixture, TheBackupHoldsThePreviousContentsRefreshedBeforeEachWrite) {
@@ -174,7 +175,8 @@ TEST(GameSaveManager, ASaveStormEndsWithTheLastRecordOfEveryFile) {
         if (i % 7 == 0) tw.Step();
     }
     auto* manager = Internal::GameSaveManager::instance.Get();
-    for (int frame = 0; frame < 1000 && (!manager->queue().empty() || manager->writing()); ++frame) {
+    for (int frame = 0; frame < 1000 && (!manager->queue().empty() || manager->writing());
+         ++frame) {
         Engine::Platform::fileWriter().WaitIdle();
         tw.Step();
     }

@@ -5,13 +5,15 @@ using Engine::LogLevel;
 
 TEST_F(SaveFixture, MisuseIsLoggedAndChangesNothing) {
     GameSave bad(GameSave::Type::WRITE, -1);
-    EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "You should provide a valid version number for a WRITE game save file"));
+    EXPECT_TRUE(tw.log().Contains(
+        LogLevel::Error, "You should provide a valid version number for a WRITE game save file"));
     EXPECT_EQ(bad.bytes(), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));  // written all the same
     bad.Load("x.bin");
     EXPECT_TRUE(tw.log().Contains(LogLevel::Warning, "Load() called on WRITE game save."));
 
     GameSave read(GameSave::Type::READ, 0);
-    EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "You should not provide a version number for a READ game save file"));
+    EXPECT_TRUE(tw.log().Contains(
+        LogLevel::Error, "You should not provide a version number for a READ game save file"));
     read.WriteInt(5);
     EXPECT_TRUE(tw.log().Contains(LogLevel::Warning, "Game save not ready to write."));
     read.Save("x.bin");
@@ -41,7 +43,8 @@ TEST_F(SaveFixture, AMissingFileGivesVersionZeroAndEveryFallback) {
     EXPECT_FALSE(GameSave::Exists("progress.bin"));
     GameSave load(GameSave::Type::READ, -1);
     load.Load("progress.bin");
-    EXPECT_TRUE(tw.log().Contains(LogLevel::Warning, "Attempted to load nonexistent save file \"progress.bin\"."));
+    EXPECT_TRUE(tw.log().Contains(LogLevel::Warning,
+                                  "Attempted to load nonexistent save file \"progress.bin\"."));
     EXPECT_EQ(load.GetVersion(), 0);
     EXPECT_EQ(load.ReadInt(12), 12);
     EXPECT_EQ(load.ReadString("none"), "none");
@@ -56,7 +59,8 @@ TEST_F(SaveFixture, AZeroByteFileIsAnsweredFromAGoodBackup) {
     load.Load("progress.bin");
     EXPECT_EQ(load.GetVersion(), 3);
     EXPECT_EQ(load.ReadInt(0), 9);
-    EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "File \"progress.bin\" was 0 bytes but a backup was used successfully"));
+    EXPECT_TRUE(tw.log().Contains(
+        LogLevel::Error, "File \"progress.bin\" was 0 bytes but a backup was used successfully"));
     EXPECT_FALSE(std::filesystem::exists(SavePath("progress.bin")));
     EXPECT_TRUE(std::filesystem::exists(SavePath("progress.bin1")));
 

@@ -23,11 +23,12 @@ inline Bytes ReadFileBytes(const std::filesystem::path& p) {
 inline void WriteFileBytes(const std::filesystem::path& p, const Bytes& bytes) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 class SaveFixture : public ::testing::Test {
-protected:
+  protected:
     SaveFixture() {
         manager = tw.world().CreateNode("Managers")->AddComponent<Internal::GameSaveManager>();
         tw.Step();  // Start: with no loading queue the manager starts draining at once

@@ -27,20 +27,35 @@ TEST(SaveFormat, WritesTheExactBytes) {
     const std::string text16384(16384, 'c');
     const FormatCase cases[] = {
         {"version only", 0, [](GameSave&) {}, {0, 0, 0, 0}},
-        {"bool true, int -1", 2, [](GameSave& s) { s.WriteBool(true), s.WriteInt(-1); },
+        {"bool true, int -1",
+         2,
+         [](GameSave& s) { s.WriteBool(true), s.WriteInt(-1); },
          {2, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"bool false, int 1", 0x01020304, [](GameSave& s) { s.WriteBool(false), s.WriteInt(1); },
+        {"bool false, int 1",
+         0x01020304,
+         [](GameSave& s) { s.WriteBool(false), s.WriteInt(1); },
          {4, 3, 2, 1, 0, 1, 0, 0, 0}},
         {"empty string", 0, [](GameSave& s) { s.WriteString(""); }, {0, 0, 0, 0, 0x00}},
         {"abc", 0, [](GameSave& s) { s.WriteString("abc"); }, {0, 0, 0, 0, 0x03, 0x61, 0x62, 0x63}},
-        {"UTF-8 bytes, not characters", 0, [](GameSave& s) { s.WriteString("é"); },
+        {"UTF-8 bytes, not characters",
+         0,
+         [](GameSave& s) { s.WriteString("é"); },
          {0, 0, 0, 0, 0x02, 0xC3, 0xA9}},
-        {"long", 0, [](GameSave& s) { s.WriteLong(-2); },
+        {"long",
+         0,
+         [](GameSave& s) { s.WriteLong(-2); },
          {0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"long bytes in order", 0, [](GameSave& s) { s.WriteLong(0x0102030405060708); },
+        {"long bytes in order",
+         0,
+         [](GameSave& s) { s.WriteLong(0x0102030405060708); },
          {0, 0, 0, 0, 8, 7, 6, 5, 4, 3, 2, 1}},
-        {"float 1.5", 0, [](GameSave& s) { s.WriteFloat(1.5f); }, {0, 0, 0, 0, 0x00, 0x00, 0xC0, 0x3F}},
-        {"double -2", 0, [](GameSave& s) { s.WriteDouble(-2.0); },
+        {"float 1.5",
+         0,
+         [](GameSave& s) { s.WriteFloat(1.5f); },
+         {0, 0, 0, 0, 0x00, 0x00, 0xC0, 0x3F}},
+        {"double -2",
+         0,
+         [](GameSave& s) { s.WriteDouble(-2.0); },
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xC0}},
         {"negative version", -3, [](GameSave&) {}, {0xFD, 0xFF, 0xFF, 0xFF}},
     };
@@ -55,7 +70,8 @@ TEST(SaveFormat, WritesTheExactBytes) {
     for (const auto& [text, prefix] : prefixes) {
         GameSave save(GameSave::Type::WRITE, 0);
         save.WriteString(*text);
-        EXPECT_EQ(save.bytes(), Concat(Concat({0, 0, 0, 0}, prefix), Bytes(text->begin(), text->end())))
+        EXPECT_EQ(save.bytes(),
+                  Concat(Concat({0, 0, 0, 0}, prefix), Bytes(text->begin(), text->end())))
             << text->size() << " bytes";
     }
 }
@@ -140,6 +156,8 @@ TEST_F(SaveFixture, ReadingIsLenientWhereTheFormatAllows) {
     load.Load("l.bin");
     EXPECT_TRUE(load.ReadBool(false));
     EXPECT_FALSE(load.ReadBool(true));
-    EXPECT_EQ(load.ReadString(""), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(load.ReadString(""),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(tw.log().Count(Engine::LogLevel::Error), 0u);
 }

@@ -25,8 +25,8 @@ using SourceRef = Engine::Ref<AudioSource>;
 // A second of silence at a low rate: long enough to stay playing over a few frames.
 std::shared_ptr<Engine::AudioClip> Clip(const std::string& name, float seconds = 1.0f) {
     const int rate = 100;
-    return std::make_shared<Engine::AudioClip>(name, rate, 1,
-                                               std::vector<int16_t>(static_cast<size_t>(seconds * rate), 0));
+    return std::make_shared<Engine::AudioClip>(
+        name, rate, 1, std::vector<int16_t>(static_cast<size_t>(seconds * rate), 0));
 }
 
 SoundEffect Effect(std::string id, float volume, std::vector<SoundEffect::Clip> clips) {
@@ -34,7 +34,7 @@ SoundEffect Effect(std::string id, float volume, std::vector<SoundEffect::Clip> 
 }
 
 class SfxManagerTest : public ::testing::Test {
-protected:
+  protected:
     SfxManagerTest() {
         Engine::Node* managers = tw.world().CreateNode("Managers");
         managers->AddComponent<EventManager>();
@@ -75,7 +75,8 @@ protected:
     }
     std::vector<AudioSource*> PlayEight(const char* id = "click") {
         std::vector<AudioSource*> out;
-        for (int i = 0; i < SfxManager::SOURCE_COUNT; ++i) out.push_back(sfx->Play(id)->source.Get());
+        for (int i = 0; i < SfxManager::SOURCE_COUNT; ++i)
+            out.push_back(sfx->Play(id)->source.Get());
         return out;
     }
 
@@ -103,7 +104,8 @@ TEST_F(SfxManagerTest, StartUpMakesEightSourcesOnTheSourceNodeRoutedToTheGroup) 
         distinct.insert(s.Get());
     }
     EXPECT_EQ(distinct.size(), 8u);
-    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(sfx->AvailableSources()[i].Get(), sfx->Sources()[i].Get()) << i;
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(sfx->AvailableSources()[i].Get(), sfx->Sources()[i].Get()) << i;
     EXPECT_TRUE(Busy().empty());
     ASSERT_EQ(sfx->sfxConfigs.size(), 1u);
     EXPECT_EQ(sfx->sfxConfigs[0], sfx->defaultSfxConfig);
@@ -133,9 +135,12 @@ TEST_F(SfxManagerTest, ABusySourceIsTakenOverByTheOldestNotPlayingALoop) {
         size_t taken;
     };
     tw.Step();
-    for (const Case& c : {Case{"one-shot among loops", {true, true, false, true, false, true, true, true}, 2},
-                          Case{"all loops: the oldest", {true, true, true, true, true, true, true, true}, 0},
-                          Case{"no loops: the oldest", {false, false, false, false, false, false, false, false}, 0}}) {
+    for (const Case& c :
+         {Case{"one-shot among loops", {true, true, false, true, false, true, true, true}, 2},
+          Case{"all loops: the oldest", {true, true, true, true, true, true, true, true}, 0},
+          Case{"no loops: the oldest",
+               {false, false, false, false, false, false, false, false},
+               0}}) {
         EventManager::Call<Events::Core::Init>();  // every source free again
         std::vector<AudioSource*> sources;
         for (bool loop : c.looping) {
@@ -179,16 +184,18 @@ TEST_F(SfxManagerTest, OnlyDefaultCataloguesAnswerAPlayByName) {
     tw.Step();
     auto extra = std::make_shared<SfxConfig>();
     extra->id = "menu";
-    extra->soundEffects = {Effect("swoosh", 1, {{Clip("swoosh")}}), Effect("click", 1, {{Clip("menu-click")}})};
+    extra->soundEffects = {Effect("swoosh", 1, {{Clip("swoosh")}}),
+                           Effect("click", 1, {{Clip("menu-click")}})};
     sfx->AddConfig(extra);
     auto second = std::make_shared<SfxConfig>();
     second->id = "default";
-    second->soundEffects = {Effect("swoosh", 1, {{Clip("default-swoosh")}}), Effect("click", 1, {{Clip("late")}})};
+    second->soundEffects = {Effect("swoosh", 1, {{Clip("default-swoosh")}}),
+                            Effect("click", 1, {{Clip("late")}})};
     sfx->AddConfig(second);
 
     EXPECT_FALSE(sfx->Play("missing"));
-    EXPECT_TRUE(Busy().empty());  // nothing taken for a miss
-    EXPECT_EQ(sfx->Play("click")->clip, defaultClip);               // the first default catalogue
+    EXPECT_TRUE(Busy().empty());                                     // nothing taken for a miss
+    EXPECT_EQ(sfx->Play("click")->clip, defaultClip);                // the first default catalogue
     EXPECT_EQ(sfx->Play("swoosh")->clip->name(), "default-swoosh");  // skipping "menu"
     EXPECT_EQ(sfx->Play("menu", "swoosh")->clip->name(), "swoosh");
     EXPECT_EQ(sfx->Play("menu", "click")->clip->name(), "menu-click");
@@ -197,7 +204,8 @@ TEST_F(SfxManagerTest, OnlyDefaultCataloguesAnswerAPlayByName) {
     auto dup = std::make_shared<SfxConfig>(*extra);
     dup->soundEffects = {Effect("swoosh", 1, {{Clip("dup")}})};
     sfx->AddConfig(dup);
-    EXPECT_EQ(sfx->Play("menu", "swoosh")->clip->name(), "swoosh");  // the first catalogue of that name
+    EXPECT_EQ(sfx->Play("menu", "swoosh")->clip->name(),
+              "swoosh");  // the first catalogue of that name
 }
 
 TEST_F(SfxManagerTest, VolumesMultiplyAndFollowTheSoundSwitch) {

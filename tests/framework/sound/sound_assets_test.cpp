@@ -37,8 +37,8 @@ TEST(SoundAssetsTest, TheDefaultCatalogueHoldsEveryEffectTheGamePlays) {
 TEST(SoundAssetsTest, AnEffectWithoutClipsIsRejectedWithItsName) {
     Engine::LogCapture log;
     SfxConfig config;
-    auto json = Engine::AssetFolder::ParseJson(R"({"id": "default", "soundEffects": [{"id": "mute", "clips": []}]})",
-                                                "Broken.json");
+    auto json = Engine::AssetFolder::ParseJson(
+        R"({"id": "default", "soundEffects": [{"id": "mute", "clips": []}]})", "Broken.json");
     ASSERT_TRUE(json);
     Engine::ReadContext ctx("Broken.json");
     EXPECT_FALSE(ctx.Guard([&] { return Engine::ReadStruct(*json, config, ctx); }));

@@ -12,7 +12,7 @@
 namespace {
 
 class ResourceManagerTest : public ::testing::Test {
-protected:
+  protected:
     ResourceManagerTest() {
         Engine::Node* managers = tw.world().CreateNode("Managers");
         managers->AddComponent<EventManager>();
@@ -46,12 +46,13 @@ TEST_F(ResourceManagerTest, RunsByPriorityAndDependenciesOneItemEveryTwoFrames) 
     }
     EXPECT_TRUE(resources->IsLoadingDone());
     EXPECT_EQ(resources->GetLoadingProgress(), 1.0f);
-    EXPECT_EQ(ran, (std::vector<std::string>{"Analytics", "Gems", "Level", "Notifications", "Orphan"}));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"Analytics", "Gems", "Level", "Notifications", "Orphan"}));
     for (size_t i = 2; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], 2) << i;
     ASSERT_GE(progress.size(), 5u);
     EXPECT_FLOAT_EQ(progress.front(), 0.2f);  // the first item ran as processing began
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_FLOAT_EQ(progress.back(), 1.0f);   // all five ran, the last wait not yet over
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);  // all five ran, the last wait not yet over
 }
 
 TEST_F(ResourceManagerTest, ThrowingItemIsLoggedAndCountedDone) {

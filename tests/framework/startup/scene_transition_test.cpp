@@ -1,5 +1,3 @@
-#include "framework/core/startup/scene_transition_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "framework/core/preferences/preferences.h"
 #include "framework/core/startup/garbage_collector.h"
 #include "framework/core/startup/resource_manager.h"
+#include "framework/core/startup/scene_transition_manager.h"
 #include "framework/core/startup/startup_manager.h"
 #include "tests/support/test_world.h"
 
@@ -18,7 +17,7 @@ namespace {
 
 // Runs the real start-up scene on the virtual clock and notes when each step happened.
 class StartupTimelineTest : public ::testing::Test {
-protected:
+  protected:
     struct Mark {
         std::string what;
         int64_t frame;
@@ -29,10 +28,20 @@ protected:
         EXPECT_TRUE(Engine::SceneManager::LoadScene("StartupScene"));
         transition = SceneTransitionManager::instance.Get();
         resources = ResourceManager::instance.Get();
-        for (auto [name, add] : std::initializer_list<std::pair<const char*, void (*)(StartupTimelineTest*, const char*)>>{
-                 {"End", [](StartupTimelineTest* t, const char* n) { EventManager::AddListener<Events::Core::End>(t, [t, n] { t->Note(n); }); }},
-                 {"PreInit", [](StartupTimelineTest* t, const char* n) { EventManager::AddListener<Events::Core::PreInit>(t, [t, n] { t->Note(n); }); }},
-                 {"Init", [](StartupTimelineTest* t, const char* n) { EventManager::AddListener<Events::Core::Init>(t, [t, n] { t->Note(n); }); }},
+        for (auto [name, add] : std::initializer_list<
+                 std::pair<const char*, void (*)(StartupTimelineTest*, const char*)>>{
+                 {"End",
+                  [](StartupTimelineTest*t, const char*n) {
+                      EventManager::AddListener<Events::Core::End>(t, [t, n] { t->Note(n); });
+                  }},
+                 {"PreInit",
+                  [](StartupTimelineTest*t, const char*n) {
+                      EventManager::AddListener<Events::Core::PreInit>(t, [t, n] { t->Note(n); });
+                  }},
+                 {"Init",
+                  [](StartupTimelineTest*t, const char*n) {
+                      EventManager::AddListener<Events::Core::Init>(t, [t, n] { t->Note(n); });
+                  }},
              })
             add(this, name);
     }
@@ -76,10 +85,11 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     const int64_t collected = GarbageCollector::CollectionCount();
     const double start = Engine::Time::realtimeSinceStartup();
     Run(1.0 / 60);
-    EXPECT_EQ(resources->PendingLoadingNames(),
-              (std::vector<std::string>{"GameSaveManager", "VibrationManager", "LevelManager", "GemManager",
-                                        "ScoreManager", "ChallengesManager", "OfferManager", "Tweens",
-                                        "Garbage collection", "SfxManager", "AdManager"}));
+    EXPECT_EQ(
+        resources->PendingLoadingNames(),
+        (std::vector<std::string>{"GameSaveManager", "VibrationManager", "LevelManager",
+                                  "GemManager", "ScoreManager", "ChallengesManager", "OfferManager",
+                                  "Tweens", "Garbage collection", "SfxManager", "AdManager"}));
     Run(3);
 
     const Mark* revealed = Find("revealed");
@@ -90,23 +100,24 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     const Mark* preInit = Find("PreInit");
     const Mark* init = Find("Init");
     const Mark* shown = Find("revealed", 1);
-    for (const Mark* m : {revealed, loading, loaded, ready, covered, preInit, init, shown}) ASSERT_NE(m, nullptr);
+    for (const Mark* m : {revealed, loading, loaded, ready, covered, preInit, init, shown})
+        ASSERT_NE(m, nullptr);
 
     EXPECT_TRUE(StartupManager::IsInitialized());
-    EXPECT_NEAR(revealed->time - start, 0.25, 0.02);                 // the loading screen fades in
-    EXPECT_NEAR(loading->time - start, 0.40, 0.02);                  // after the fade and the pause
-    EXPECT_NEAR(loaded->time - loading->time, 21.0 / 60, 1e-3);      // eleven items, two frames apart
-    EXPECT_GE(ready->time - loading->time, 0.1);                     // the loading phase's minimum
+    EXPECT_NEAR(revealed->time - start, 0.25, 0.02);             // the loading screen fades in
+    EXPECT_NEAR(loading->time - start, 0.40, 0.02);              // after the fade and the pause
+    EXPECT_NEAR(loaded->time - loading->time, 21.0 / 60, 1e-3);  // eleven items, two frames apart
+    EXPECT_GE(ready->time - loading->time, 0.1);                 // the loading phase's minimum
     EXPECT_LT(loaded->time, ready->time);
-    EXPECT_NEAR(covered->time - ready->time, 0.05 + 0.25, 0.04);     // end delay, then the cover
+    EXPECT_NEAR(covered->time - ready->time, 0.05 + 0.25, 0.04);  // end delay, then the cover
     EXPECT_GE(preInit->time, covered->time);
-    EXPECT_EQ(init->frame, preInit->frame);                          // Init at the end of PreInit's frame
-    EXPECT_NEAR(shown->time - init->time, 1.0 / 60 + 0.25, 0.03);    // a frame, then the fade out
+    EXPECT_EQ(init->frame, preInit->frame);  // Init at the end of PreInit's frame
+    EXPECT_NEAR(shown->time - init->time, 1.0 / 60 + 0.25, 0.03);  // a frame, then the fade out
     EXPECT_EQ(transition->GetSceneLoadProgress(), 1.0f);
     EXPECT_EQ(Engine::World::Current().activeScene().name(), "GameScene");
     EXPECT_EQ(transition->GetCurrentScene(), SceneTransitionManager::Scene::GAME);
     EXPECT_EQ(transition->GetGameSceneLoadCount(), 1);
-    EXPECT_EQ(GarbageCollector::CollectionCount(), collected + 1);   // only the loading item's
+    EXPECT_EQ(GarbageCollector::CollectionCount(), collected + 1);  // only the loading item's
     EXPECT_EQ(Engine::World::Current().FindNode("LoadingScreen"), nullptr);
     EXPECT_EQ(tw.log().Count(Engine::LogLevel::Error), 0u);
 }
@@ -196,7 +207,8 @@ TEST(StartupManagerWait, WaitsForPreferencesBeforeQueueingAnything) {
     EXPECT_FALSE(resources->IsLoadingDone());
     tw.world().CreateNode("Preferences")->AddComponent<Preferences>();
     tw.Step();
-    EXPECT_EQ(resources->PendingLoadingNames(), (std::vector<std::string>{"Tweens", "Garbage collection"}));
+    EXPECT_EQ(resources->PendingLoadingNames(),
+              (std::vector<std::string>{"Tweens", "Garbage collection"}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace {
 
 class GameTimeTest : public ::testing::Test {
-protected:
+  protected:
     GameTimeTest() {
         tw.world().CreateNode("Time")->AddComponent<GameTime>();
         Engine::Time::SetTargetFrameRate(60);

@@ -17,7 +17,7 @@ using Importance = AnimatedUiElement::Importance;
 using SequenceType = AnimatedUiElement::SequenceType;
 
 class AnimatedUiElementTest : public ::testing::Test {
-protected:
+  protected:
     AnimatedUiElementTest() {
         Engine::Screen::SetSize(1080, 1920);
         Engine::Node* canvasNode = tw.world().CreateNode("Canvas");
@@ -27,8 +27,8 @@ protected:
         panel->AddComponent<Engine::RectTransform>()->Stretch();
         panelGroup = panel->AddComponent<Engine::CanvasGroup>();
         button = tw.world().CreateNode("Button", panel);
-        button->AddComponent<Engine::RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                                           {200, 200});
+        button->AddComponent<Engine::RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                           {0, 0}, {200, 200});
         button->AddComponent<Engine::Image>();
         element = button->AddComponent<AnimatedUiElement>();
         Engine::Time::SetTimeScale(0);  // every animation runs on real time

@@ -15,7 +15,7 @@ namespace Test {
 
 // Writes every hook call into a shared journal as "<name>.<hook>".
 class RecordingScreen : public UiElement {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     bool showNeedsData = false;
     bool hideNeedsData = false;
@@ -34,7 +34,7 @@ public:
     bool OnShowRequiresData() override { return showNeedsData; }
     bool OnHideRequiresData() override { return hideNeedsData; }
 
-private:
+  private:
     void Note(const char* hook) {
         if (journal) journal->push_back(node()->name() + "." + hook);
     }
@@ -42,25 +42,28 @@ private:
 class OtherScreen : public RecordingScreen {};
 
 class TestUiManager : public UiManagerBase {
-public:
+  public:
     using UiManagerBase::Get;
     using UiManagerBase::IsActive;
     using UiManagerBase::IsElementOfType;
     std::vector<std::string> calls;
     int initCount = 0;
 
-protected:
+  protected:
     void Init() override {
         ++initCount;
         RegisterMethod("ShowSettingsMenu", [this] { calls.push_back("ShowSettingsMenu"); });
-        RegisterMethod<std::string>("ShowMessage", [this](const std::string& text) { calls.push_back("ShowMessage " + text); });
-        RegisterMethod<int32_t>("ShowChallengeAfterSceneLoad",
-                                [this](int32_t number) { calls.push_back("Challenge " + std::to_string(number)); });
+        RegisterMethod<std::string>("ShowMessage", [this](const std::string& text) {
+            calls.push_back("ShowMessage " + text);
+        });
+        RegisterMethod<int32_t>("ShowChallengeAfterSceneLoad", [this](int32_t number) {
+            calls.push_back("Challenge " + std::to_string(number));
+        });
     }
 };
 
 class UiManagerFixture : public ::testing::Test {
-protected:
+  protected:
     UiManagerFixture() {
         Engine::Screen::SetSize(1080, 1920);
         tw.world().CreateNode("Managers")->AddComponent<EventManager>();

@@ -14,7 +14,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 class UiManagerTest : public UiManagerFixture {
-protected:
+  protected:
     void SetUp() override {
         menu = MakeScreen("Menu");
         settings = MakeScreen<::Test::OtherScreen>("Settings");
@@ -38,7 +38,8 @@ TEST_F(UiManagerTest, FirstRootManagerIsMainAndASecondIsRefused) {
     EXPECT_EQ(UiManagerBase::main.Get(), manager);
     EXPECT_EQ(manager->initCount, 1);
 
-    auto* nested = tw.world().CreateNode("Nested", canvasNode)->AddComponent<::Test::TestUiManager>();
+    auto* nested =
+        tw.world().CreateNode("Nested", canvasNode)->AddComponent<::Test::TestUiManager>();
     EXPECT_EQ(tw.log().Count(LogLevel::Error), 0u);
     auto* second = tw.world().CreateNode("SecondUI")->AddComponent<::Test::TestUiManager>();
     EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "Two UI managers qualify for main"));
@@ -52,13 +53,14 @@ TEST_F(UiManagerTest, InitHidesTopLevelScreensSetsTheScalerAndEmptiesTheStack) {
     EXPECT_EQ(manager->canvas.Get(), canvasNode->GetComponent<Engine::Canvas>());
     EXPECT_EQ(scaler->referenceResolution, Engine::Vector2(576, 1280));
     EXPECT_EQ(scaler->matchWidthOrHeight, 1.0f);
-    for (auto* screen : {static_cast<RecordingScreen*>(menu), static_cast<RecordingScreen*>(settings)}) {
+    for (auto* screen :
+         {static_cast<RecordingScreen*>(menu), static_cast<RecordingScreen*>(settings)}) {
         EXPECT_FALSE(screen->node()->activeSelf());
         EXPECT_EQ(screen->GetComponent<Engine::CanvasGroup>()->alpha, 0.0f);
         EXPECT_FALSE(screen->GetComponent<Engine::CanvasGroup>()->blocksRaycasts);
     }
     EXPECT_TRUE(deep->node()->activeSelf());  // not a top-level screen
-    EXPECT_TRUE(plain->activeSelf());          // not a screen at all
+    EXPECT_TRUE(plain->activeSelf());         // not a screen at all
 
     manager->Show<RecordingScreen>(false, false);
     manager->Show("Settings", false, false);
@@ -82,7 +84,8 @@ TEST_F(UiManagerTest, ShowRunsTheHookAfterBecomingVisibleAndStacksOnce) {
     EXPECT_EQ(manager->Show("Probe", false, false), probe);
     EXPECT_EQ(shownWhenHooked, probe->node());
 
-    EXPECT_EQ(manager->Show<RecordingScreen>(false, false), menu);  // first RecordingScreen, depth first
+    EXPECT_EQ(manager->Show<RecordingScreen>(false, false),
+              menu);  // first RecordingScreen, depth first
     EXPECT_EQ(manager->Show<::Test::OtherScreen>(false, false), settings);
     EXPECT_EQ(manager->Show("Menu", false, false), menu);
     EXPECT_EQ(StackNames(*manager), (Strings{"Probe", "Menu", "Settings"}));
@@ -151,8 +154,9 @@ TEST_F(UiManagerTest, DataGoesToTheDataHookAndMissingRequiredDataIsLogged) {
             std::string hook = c.hook;
             if (!show) hook.replace(0, 6, "OnHide");
             EXPECT_EQ(journal, (Strings{"Menu." + hook}));
-            const std::string text = std::string("UI element \"Menu\" requires data passed to its ") +
-                                     (show ? "OnShow" : "OnHide");
+            const std::string text =
+                std::string("UI element \"Menu\" requires data passed to its ") +
+                (show ? "OnShow" : "OnHide");
             EXPECT_EQ(tw.log().Contains(LogLevel::Error, text), c.error);
             EXPECT_EQ(tw.log().Count(LogLevel::Error), c.error ? 1u : 0u);
         }
@@ -225,7 +229,8 @@ TEST_F(UiManagerTest, InvokeReachesRegisteredMethodsAndLogsTheRest) {
     manager->Invoke("ShowMessage", {std::string("No internet")});
     manager->Invoke("ShowMessage", {"literal"});
     manager->Invoke("ShowChallengeAfterSceneLoad", {int32_t{4}});
-    EXPECT_EQ(manager->calls, (Strings{"ShowSettingsMenu", "ShowMessage No internet", "ShowMessage literal", "Challenge 4"}));
+    EXPECT_EQ(manager->calls, (Strings{"ShowSettingsMenu", "ShowMessage No internet",
+                                       "ShowMessage literal", "Challenge 4"}));
     EXPECT_EQ(tw.log().Count(LogLevel::Error), 0u);
 
     manager->Invoke("HideSettingsMenu");
@@ -234,7 +239,8 @@ TEST_F(UiManagerTest, InvokeReachesRegisteredMethodsAndLogsTheRest) {
     manager->Invoke("ShowMessage");
     manager->Invoke("ShowChallengeAfterSceneLoad", {std::string("4")});
     EXPECT_EQ(tw.log().Count(LogLevel::Error), 2u);
-    EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "UI method \"ShowMessage\" called with wrong arguments"));
+    EXPECT_TRUE(tw.log().Contains(LogLevel::Error,
+                                  "UI method \"ShowMessage\" called with wrong arguments"));
     EXPECT_EQ(manager->calls.size(), 4u);
 }
 
@@ -275,7 +281,8 @@ TEST_F(UiManagerTest, SafeAreaElementsAreAdjustedAtTheFirstInitOnly) {
 
     RaiseInit();
     EXPECT_TRUE(notched->safeAreaElementsAdjusted);
-    EXPECT_NEAR(topRect->anchoredPosition().y, -20 - 35, 1e-3);  // inset 48 units less the 13 margin
+    EXPECT_NEAR(topRect->anchoredPosition().y, -20 - 35,
+                1e-3);  // inset 48 units less the 13 margin
     EXPECT_NEAR(panelRect->offsetMax().y, -35, 1e-3);
     EXPECT_NEAR(panelRect->offsetMin().y, 0, 1e-3);  // no inset at the bottom
     RaiseInit();
@@ -284,7 +291,8 @@ TEST_F(UiManagerTest, SafeAreaElementsAreAdjustedAtTheFirstInitOnly) {
 
 TEST_F(UiManagerTest, GameStartsOnlyFromTapsOffTheUi) {
     Engine::Node* button = tw.world().CreateNode("Button", canvasNode);
-    button->AddComponent<Engine::RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    button->AddComponent<Engine::RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                       {0, 0}, {200, 200});
     button->AddComponent<Engine::Image>();
     tw.PointerMove({540, 960});
     tw.Step();
@@ -298,7 +306,6 @@ TEST_F(UiManagerTest, GameStartsOnlyFromTapsOffTheUi) {
     EXPECT_FALSE(UiManagerBase::CanStartGame());
     UiManagerBase::connectivityGate = nullptr;
 }
-
 
 TEST_F(UiManagerTest, UiCameraIsTheOneTheCanvasIsSeenThrough) {
     EXPECT_EQ(manager->GetUiCamera(), nullptr);

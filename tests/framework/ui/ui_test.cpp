@@ -10,7 +10,7 @@
 namespace {
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     UiTest() {
         canvasNode = tw.world().CreateNode("Canvas");
         canvasNode->AddComponent<Engine::Canvas>();
@@ -42,10 +42,9 @@ TEST_F(UiTest, FadeInLastsTheMissingOpacityTimesTheFadeDurationOverSpeed) {
         int frames;
     };
     const Case cases[] = {
-        {0, false, 1, 20},    // an invisible group starts from 0
-        {1, false, 1, 20},    // ... whatever opacity it kept
-        {0, true, 2, 10},
-        {0.5f, true, 1, 10},  // half faded: half as long
+        {0, false, 1, 20},                            // an invisible group starts from 0
+        {1, false, 1, 20},                            // ... whatever opacity it kept
+        {0, true, 2, 10},       {0.5f, true, 1, 10},  // half faded: half as long
         {0.5f, true, 0.5f, 20},
     };
     for (const Case& c : cases) {

@@ -58,7 +58,8 @@ TEST(DColor, Ciede2000MatchesThePublishedPairs) {
         {{2.0776f, 0.0795f, -1.1350f}, {0.9033f, -0.0636f, -0.5514f}, 0.9082f},
     };
     for (const auto& p : pairs) {
-        EXPECT_NEAR(Lab::Distance(p.a, p.b), p.distance, 1e-4) << p.a.ToString() << " / " << p.b.ToString();
+        EXPECT_NEAR(Lab::Distance(p.a, p.b), p.distance, 1e-4)
+            << p.a.ToString() << " / " << p.b.ToString();
         EXPECT_NEAR(Lab::Distance(p.b, p.a), p.distance, 1e-4) << "symmetric";
     }
     EXPECT_EQ(Lab::Distance({40, 10, 10}, {40, 10, 10}), 0.0f);

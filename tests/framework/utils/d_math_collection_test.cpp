@@ -22,7 +22,8 @@ TEST(DMath, RotateVector) {
     const Engine::Vector2 r = DMath::RotateVector(Engine::Vector2(1, 0), 90);
     EXPECT_NEAR(r.x, 0, 1e-6);
     EXPECT_NEAR(r.y, 1, 1e-6);
-    const Engine::Vector3 v = DMath::RotateVector(Engine::Vector3(1, 0, 0), 90, Engine::Vector3(0, 2, 0));
+    const Engine::Vector3 v =
+        DMath::RotateVector(Engine::Vector3(1, 0, 0), 90, Engine::Vector3(0, 2, 0));
     EXPECT_NEAR(v.x, 0, 1e-5);
     EXPECT_NEAR(v.z, -1, 1e-5);
 }

@@ -33,8 +33,10 @@ TEST(DRandom, SeedsGiveTheKnownSubtractiveSequences) {
 TEST(DRandom, DrawsScaleTheRawValue) {
     EXPECT_DOUBLE_EQ(DRandom::Generator(0).NextDouble(), 1559595546.0 / 2147483647.0);
     EXPECT_EQ(DRandom::Index(100, 42), static_cast<int32_t>(1434747710.0 / 2147483647.0 * 100));
-    EXPECT_EQ(DRandom::Range(10, 20, 1), 10 + static_cast<int32_t>(534011718.0 / 2147483647.0 * 10));
-    EXPECT_FLOAT_EQ(DRandom::Range(2.0f, 4.0f, 0), 2.0f + 2.0f * static_cast<float>(1559595546.0 / 2147483647.0));
+    EXPECT_EQ(DRandom::Range(10, 20, 1),
+              10 + static_cast<int32_t>(534011718.0 / 2147483647.0 * 10));
+    EXPECT_FLOAT_EQ(DRandom::Range(2.0f, 4.0f, 0),
+                    2.0f + 2.0f * static_cast<float>(1559595546.0 / 2147483647.0));
     EXPECT_EQ(DRandom::Range(DRandom::Domain<int32_t>(3, 3)), 3);
     for (int i = 0; i < 1000; ++i) {
         const int32_t v = DRandom::Range(0, 10);
@@ -49,7 +51,8 @@ TEST(DRandom, WeightedChoice) {
     std::vector<bool> wrongLength(3);
     EXPECT_EQ(DRandom::Index(std::vector<float>{1, 1}, wrongLength), -1);
     int ones = 0;
-    for (int seed = 0; seed < 4000; ++seed) ones += DRandom::Index(std::vector<int32_t>{1, 3}, seed) == 1;
+    for (int seed = 0; seed < 4000; ++seed)
+        ones += DRandom::Index(std::vector<int32_t>{1, 3}, seed) == 1;
     EXPECT_NEAR(ones / 4000.0, 0.75, 0.03);
     std::vector<bool> chosen(3);
     std::vector<int32_t> got;
@@ -81,7 +84,8 @@ TEST(DRandom, SamplingAndShuffling) {
     std::vector<int> c{0, 1, 2, 3, 4, 5, 6, 7};
     DRandom::Shuffle(c, 0);
     EXPECT_EQ(c.back(), static_cast<int>(1559595546.0 / 2147483647.0 * 8));
-    EXPECT_EQ(DRandom::Random(std::vector<int>{5, 6, 7}, 42), 5 + static_cast<int>(1434747710.0 / 2147483647.0 * 3));
+    EXPECT_EQ(DRandom::Random(std::vector<int>{5, 6, 7}, 42),
+              5 + static_cast<int>(1434747710.0 / 2147483647.0 * 3));
 }
 
 }  // namespace

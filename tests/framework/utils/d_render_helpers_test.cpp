@@ -112,7 +112,10 @@ TEST(DColorTweener, LoopsThroughTheColoursInLab) {
     DColor::ColorTweener tweener({red, green, blue}, &m, 3, Ease::InOutQuad, true);
     ExpectColor(m.color, red);
     const float eased = EaseValue(Ease::InOutQuad, 0.25f);
-    struct Case { double at; Color from, to; };
+    struct Case {
+        double at;
+        Color from, to;
+    };
     for (const Case& c : {Case{0.25, red, green}, Case{2.25, blue, red}, Case{3.25, red, green}}) {
         tw.StepSeconds(c.at - Time::time());
         ExpectColor(m.color, DColor::LABColor::Lerp(c.from, c.to, eased));
@@ -138,7 +141,8 @@ TEST(DColorTweener, RunsOnceToTheLastColourThenCompletes) {
     }
     // A tweener gone before its tween ends takes the tween with it.
     {
-        DColor::ColorTweener tweener({red, blue}, &m, 2, Ease::Linear, false, [&] { ++completed; }, true);
+        DColor::ColorTweener tweener(
+            {red, blue}, &m, 2, Ease::Linear, false, [&] { ++completed; }, true);
     }
     tw.StepSeconds(3);
     EXPECT_EQ(completed, 1);
