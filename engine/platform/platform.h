@@ -1,7 +1,7 @@
 #pragma once
 // The platform layer's public face: data and asset folders, durable file writes on and off
-// the main thread, the key-value store, the vibration motor, opening URIs, the analytics
-// facility, and the application's pause, background and quit.
+// the main thread, the key-value store, the local clock and time zone, the vibration motor,
+// opening URIs, the analytics facility, and the application's pause, background and quit.
 #include "engine/platform/analytics_service.h"
 #include "engine/platform/application.h"
 #include "engine/platform/background_file_writer.h"
@@ -10,5 +10,7 @@
 #include "engine/platform/file_writer.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/local_clock.h"
+#include "engine/platform/local_date_time.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/uri_opener.h"

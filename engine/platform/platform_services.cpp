@@ -16,6 +16,7 @@ struct Slots {
     Haptics* haptics = nullptr;
     UriOpener* uriOpener = nullptr;
     AnalyticsService* analytics = nullptr;
+    LocalClock* localClock = nullptr;
     std::unique_ptr<FileKeyValueStore> defaultStore;
 };
 
@@ -60,6 +61,12 @@ AnalyticsService& Platform::analytics() {
     return jsonLines;
 }
 
+LocalClock& Platform::localClock() {
+    if (LocalClock* c = slots().localClock) return *c;
+    static SystemLocalClock system;
+    return system;
+}
+
 void Platform::SetFileWriter(FileWriter* writer) {
     slots().writer = writer;
 }
@@ -74,6 +81,9 @@ void Platform::SetUriOpener(UriOpener* opener) {
 }
 void Platform::SetAnalytics(AnalyticsService* analytics) {
     slots().analytics = analytics;
+}
+void Platform::SetLocalClock(LocalClock* clock) {
+    slots().localClock = clock;
 }
 void Platform::ForgetDefaultKeyValueStore() {
     slots().defaultStore.reset();

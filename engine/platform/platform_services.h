@@ -5,6 +5,7 @@
 #include "engine/platform/file_writer.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/local_clock.h"
 #include "engine/platform/uri_opener.h"
 
 namespace Engine {
@@ -21,6 +22,8 @@ class Platform {
     static UriOpener& uriOpener();
     // Default: JSON lines in the current persistent data folder.
     static AnalyticsService& analytics();
+    // Default: the system's clock and time zone.
+    static LocalClock& localClock();
 
     // Installed services are not owned; nullptr goes back to the default.
     static void SetFileWriter(FileWriter* writer);
@@ -28,6 +31,7 @@ class Platform {
     static void SetHaptics(Haptics* haptics);
     static void SetUriOpener(UriOpener* opener);
     static void SetAnalytics(AnalyticsService* analytics);
+    static void SetLocalClock(LocalClock* clock);
 
     // Drops the default store so the next use reads the one of the current data folder.
     static void ForgetDefaultKeyValueStore();
