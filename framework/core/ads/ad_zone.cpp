@@ -1,5 +1,7 @@
 #include "framework/core/ads/ad_zone.h"
 
+std::vector<AdZone> AdZone::zones;
+
 void AdZone::Add(std::string id) {
     Add(std::move(id), {});
 }

@@ -17,5 +17,6 @@ class AdZone {
     static const AdZone* Get(std::string_view id);
     static bool Exists(std::string_view id) { return Get(id) != nullptr; }
 
-    static inline std::vector<AdZone> zones;
+    // Defined out of line: Clang needs AdZone complete before a vector of it is built.
+    static std::vector<AdZone> zones;
 };
