@@ -7,11 +7,17 @@
 #include "app/window_runner.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
+#include "engine/engine_types.h"
 #include "engine/platform/platform.h"
 #include "framework/core/utils/d_random.h"
+#include "framework/framework_types.h"
 #include "game/editor/model_handler.h"
+#include "game/game_types.h"
 
 int main(int argc, char** argv) {
+    Engine::RegisterEngineTypes();
+    RegisterFrameworkTypes();
+    RegisterGameTypes();
     CLI::App cli{"Parts Race: build a vehicle, race it to the finish"};
     std::string scene = Racer::kStartupScene;
     bool headless = false;

@@ -73,28 +73,6 @@ bool ReadMixerGroup(std::shared_ptr<AudioMixerGroup>& out, const Json& j, ReadCo
     return ctx.Fail("mixer \"" + at.mixer + "\" has no group \"" + at.group + "\"");
 }
 
-const bool audioValueTypes =
-    Reflect::Type<std::shared_ptr<AudioClip>>("AudioClip", ReadClip) &&
-    Reflect::Type<std::shared_ptr<AudioMixerGroup>>("AudioMixerGroup", ReadMixerGroup);
-const auto mixerGroupAssetStruct = Reflect::Struct<MixerGroupAsset>("AudioMixerGroupAsset")
-                                       .Field("name", &MixerGroupAsset::name)
-                                       .Field("parent", &MixerGroupAsset::parent)
-                                       .Field("exposed", &MixerGroupAsset::exposed)
-                                       .Field("volumeDb", &MixerGroupAsset::volumeDb);
-const auto mixerAssetStruct =
-    Reflect::Struct<MixerAsset>("AudioMixerAsset").Field("groups", &MixerAsset::groups);
-const auto mixerGroupPathStruct = Reflect::Struct<MixerGroupPath>("AudioMixerGroupPath")
-                                      .Field("mixer", &MixerGroupPath::mixer)
-                                      .Field("group", &MixerGroupPath::group);
-
-const auto audioSourceType = Reflect::Component<AudioSource>("AudioSource")
-                                 .Field("clip", &AudioSource::clip)
-                                 .Field("volume", &AudioSource::volume)
-                                 .Field("pitch", &AudioSource::pitch)
-                                 .Field("loop", &AudioSource::loop)
-                                 .Field("mute", &AudioSource::mute)
-                                 .Field("playOnAwake", &AudioSource::playOnAwake);
-
 }  // namespace
 
 std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view path) {
@@ -106,6 +84,27 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view path) {
     auto mixer = BuildMixer(std::string(path), asset);
     if (mixer) cache.emplace(std::string(path), mixer);
     return mixer;
+}
+
+void RegisterAudioAssetsTypes() {
+    Reflect::Type<std::shared_ptr<AudioClip>>("AudioClip", ReadClip);
+    Reflect::Type<std::shared_ptr<AudioMixerGroup>>("AudioMixerGroup", ReadMixerGroup);
+    Reflect::Struct<MixerGroupAsset>("AudioMixerGroupAsset")
+        .Field("name", &MixerGroupAsset::name)
+        .Field("parent", &MixerGroupAsset::parent)
+        .Field("exposed", &MixerGroupAsset::exposed)
+        .Field("volumeDb", &MixerGroupAsset::volumeDb);
+    Reflect::Struct<MixerAsset>("AudioMixerAsset").Field("groups", &MixerAsset::groups);
+    Reflect::Struct<MixerGroupPath>("AudioMixerGroupPath")
+        .Field("mixer", &MixerGroupPath::mixer)
+        .Field("group", &MixerGroupPath::group);
+    Reflect::Component<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute)
+        .Field("playOnAwake", &AudioSource::playOnAwake);
 }
 
 }  // namespace Engine

@@ -19,7 +19,6 @@ struct BoxColliderFields {
 };
 
 namespace {
-const bool boxColliderFields = BoxColliderFields::Register();
 // Bullet keeps a box's corners sharp by putting its collision margin inside the box; thin
 // boxes (bricks, finish lines) need a thinner margin than the default.
 constexpr float kDefaultMargin = 0.04f;
@@ -38,6 +37,10 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vector3& scale) c
     auto box = std::make_unique<btBoxShape>(BulletMath::ToBullet(half));
     box->setMargin(margin);
     return box;
+}
+
+void RegisterBoxColliderTypes() {
+    BoxColliderFields::Register();
 }
 
 }  // namespace Engine

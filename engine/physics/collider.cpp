@@ -16,10 +16,6 @@ struct ColliderFields {
     }
 };
 
-namespace {
-const bool colliderFields = ColliderFields::Register();
-}
-
 Collider::Collider() = default;
 
 Collider::~Collider() {
@@ -48,6 +44,10 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (world_) world_->Remove(*this);
+}
+
+void RegisterColliderTypes() {
+    ColliderFields::Register();
 }
 
 }  // namespace Engine

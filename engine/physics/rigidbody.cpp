@@ -28,10 +28,6 @@ struct RigidbodyFields {
     }
 };
 
-namespace {
-const bool rigidbodyFields = RigidbodyFields::Register();
-}
-
 Rigidbody::~Rigidbody() {
     if (world_) world_->Detach(*this);
 }
@@ -141,6 +137,10 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::WakeUp() {
     if (btRigidBody* b = body(); b && !isKinematic_) b->activate(true);
+}
+
+void RegisterRigidbodyTypes() {
+    RigidbodyFields::Register();
 }
 
 }  // namespace Engine

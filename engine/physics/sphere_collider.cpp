@@ -19,7 +19,6 @@ struct SphereColliderFields {
 };
 
 namespace {
-const bool sphereColliderFields = SphereColliderFields::Register();
 constexpr float kMinRadius = 1e-3f;
 }  // namespace
 
@@ -32,6 +31,10 @@ void SphereCollider::SetRadius(float radius) {
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale) const {
     const float largest = std::max({scale.x, scale.y, scale.z});
     return std::make_unique<btSphereShape>(std::max(std::fabs(radius_) * largest, kMinRadius));
+}
+
+void RegisterSphereColliderTypes() {
+    SphereColliderFields::Register();
 }
 
 }  // namespace Engine

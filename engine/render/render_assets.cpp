@@ -70,52 +70,44 @@ bool ReadMaterial(std::shared_ptr<Material>& out, const Json& j, ReadContext& ct
     return true;
 }
 
-const bool renderValueTypes = Reflect::Type<std::shared_ptr<Mesh>>("Mesh", ReadMesh) &&
-                              Reflect::Type<std::shared_ptr<Material>>("Material", ReadMaterial);
+}  // namespace
 
-const bool renderEnums =
+void RegisterRenderAssetsTypes() {
+    Reflect::Type<std::shared_ptr<Mesh>>("Mesh", ReadMesh);
+    Reflect::Type<std::shared_ptr<Material>>("Material", ReadMaterial);
     Reflect::Enum<CameraClearFlags>("CameraClearFlags",
                                     {{"SolidColor", CameraClearFlags::SolidColor},
                                      {"Depth", CameraClearFlags::Depth},
-                                     {"Nothing", CameraClearFlags::Nothing}}) &&
+                                     {"Nothing", CameraClearFlags::Nothing}});
     Reflect::Enum<ParticleSimulationSpace>(
         "ParticleSimulationSpace",
-        {{"Local", ParticleSimulationSpace::Local}, {"World", ParticleSimulationSpace::World}}) &&
+        {{"Local", ParticleSimulationSpace::Local}, {"World", ParticleSimulationSpace::World}});
     Reflect::Enum<ParticleShape>("ParticleShape", {{"Point", ParticleShape::Point},
                                                    {"Sphere", ParticleShape::Sphere},
                                                    {"Cone", ParticleShape::Cone}});
-
-const auto cameraType = Reflect::Component<Camera>("Camera")
-                            .Field("fieldOfView", &Camera::fieldOfView)
-                            .Field("nearClipPlane", &Camera::nearClipPlane)
-                            .Field("farClipPlane", &Camera::farClipPlane)
-                            .Field("orthographic", &Camera::orthographic)
-                            .Field("orthographicSize", &Camera::orthographicSize)
-                            .Field("backgroundColor", &Camera::backgroundColor)
-                            .Field("clearFlags", &Camera::clearFlags)
-                            .Field("cullingMask", &Camera::cullingMask)
-                            .Field("depth", &Camera::depth)
-                            .Field("rect", &Camera::rect);  // [x, y, width, height], normalised
-
-const auto meshFilterType =
+    Reflect::Component<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("depth", &Camera::depth)
+        .Field("rect", &Camera::rect);  // [x, y, width, height], normalised
     Reflect::Component<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::sharedMesh);
-
-const auto meshRendererType = Reflect::Component<MeshRenderer>("MeshRenderer")
-                                  .Field("material", &MeshRenderer::sharedMaterial);
-
-const auto lightType = Reflect::Component<Light>("Light")
-                           .Field("color", &Light::color)
-                           .Field("intensity", &Light::intensity);
-
-const auto forceFieldType = Reflect::Component<ParticleSystemForceField>("ParticleSystemForceField")
-                                .Field("gravity", &ParticleSystemForceField::gravity)
-                                .Field("endRange", &ParticleSystemForceField::endRange);
-
-const auto burstStruct = Reflect::Struct<ParticleBurst>("ParticleBurst")
-                             .Field("time", &ParticleBurst::time)
-                             .Field("count", &ParticleBurst::count);
-
-const auto particleType =
+    Reflect::Component<MeshRenderer>("MeshRenderer")
+        .Field("material", &MeshRenderer::sharedMaterial);
+    Reflect::Component<Light>("Light")
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity);
+    Reflect::Component<ParticleSystemForceField>("ParticleSystemForceField")
+        .Field("gravity", &ParticleSystemForceField::gravity)
+        .Field("endRange", &ParticleSystemForceField::endRange);
+    Reflect::Struct<ParticleBurst>("ParticleBurst")
+        .Field("time", &ParticleBurst::time)
+        .Field("count", &ParticleBurst::count);
     Reflect::Component<ParticleSystem>("ParticleSystem")
         .Field("duration", &ParticleSystem::duration)
         .Field("loop", &ParticleSystem::loop)
@@ -138,7 +130,6 @@ const auto particleType =
         .Field("externalForces", &ParticleSystem::externalForces)
         .Field("externalForcesMultiplier", &ParticleSystem::externalForcesMultiplier)
         .Field("material", &ParticleSystem::material);
-
-}  // namespace
+}
 
 }  // namespace Engine

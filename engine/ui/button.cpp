@@ -4,10 +4,6 @@
 
 namespace Engine {
 
-namespace {
-const auto buttonType = Reflect::Component<Button>("Button").Base<Selectable>();
-}  // namespace
-
 void Button::OnPointerClick(PointerEventData&) {
     Press();
 }
@@ -15,6 +11,10 @@ void Button::OnPointerClick(PointerEventData&) {
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     onClick.Invoke();
+}
+
+void RegisterButtonTypes() {
+    Reflect::Component<Button>("Button").Base<Selectable>();
 }
 
 }  // namespace Engine

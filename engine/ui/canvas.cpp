@@ -11,19 +11,6 @@
 
 namespace Engine {
 
-namespace {
-const bool canvasFields =
-    Reflect::Enum<RenderMode>("RenderMode",
-                              {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
-                               {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}}) &&
-    (Reflect::Component<Canvas>("Canvas")
-         .Field("renderMode", &Canvas::renderMode)
-         .Field("worldCamera", &Canvas::worldCamera)
-         .Field("sortingOrder", &Canvas::sortingOrder)
-         .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit),
-     true);
-}  // namespace
-
 float Canvas::scaleFactor() const {
     if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
         return scaler->ComputeScaleFactor(static_cast<float>(Screen::width()),
@@ -93,6 +80,16 @@ Canvas::~Canvas() {
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
     EventSystem::current();  // pointer events start with the first canvas
+}
+
+void RegisterCanvasTypes() {
+    Reflect::Enum<RenderMode>("RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                             {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
+    Reflect::Component<Canvas>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("worldCamera", &Canvas::worldCamera)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
 }
 
 }  // namespace Engine

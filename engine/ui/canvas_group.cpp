@@ -7,14 +7,6 @@
 
 namespace Engine {
 
-namespace {
-const auto canvasGroupType = Reflect::Component<CanvasGroup>("CanvasGroup")
-                                 .Field("alpha", &CanvasGroup::alpha)
-                                 .Field("interactable", &CanvasGroup::interactable)
-                                 .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-                                 .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-}  // namespace
-
 void CanvasGroupState::Apply(const CanvasGroup& group) {
     const float a = std::clamp(group.alpha, 0.0f, 1.0f);
     if (group.ignoreParentGroups) {
@@ -40,6 +32,14 @@ CanvasGroupState CanvasGroupState::For(const Node* node) {
             g && g->enabled() && !g->IsPendingDestroy())
             state.Apply(*g);
     return state;
+}
+
+void RegisterCanvasGroupTypes() {
+    Reflect::Component<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace Engine

@@ -8,21 +8,6 @@ namespace Engine {
 
 namespace {
 using Scaler = CanvasScaler;
-const bool canvasScalerFields =
-    Reflect::Enum<Scaler::ScaleMode>(
-        "ScaleMode", {{"ConstantPixelSize", Scaler::ScaleMode::ConstantPixelSize},
-                      {"ScaleWithScreenSize", Scaler::ScaleMode::ScaleWithScreenSize}}) &&
-    Reflect::Enum<Scaler::ScreenMatchMode>(
-        "ScreenMatchMode", {{"MatchWidthOrHeight", Scaler::ScreenMatchMode::MatchWidthOrHeight},
-                            {"Expand", Scaler::ScreenMatchMode::Expand},
-                            {"Shrink", Scaler::ScreenMatchMode::Shrink}}) &&
-    (Reflect::Component<Scaler>("CanvasScaler")
-         .Field("uiScaleMode", &Scaler::uiScaleMode)
-         .Field("referenceResolution", &Scaler::referenceResolution)
-         .Field("screenMatchMode", &Scaler::screenMatchMode)
-         .Field("matchWidthOrHeight", &Scaler::matchWidthOrHeight)
-         .Field("scaleFactor", &Scaler::scaleFactor),
-     true);
 }  // namespace
 
 float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
@@ -43,6 +28,22 @@ float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) co
             return std::exp2(std::log2(kx) + (std::log2(ky) - std::log2(kx)) * t);
         }
     }
+}
+
+void RegisterCanvasScalerTypes() {
+    Reflect::Enum<Scaler::ScaleMode>(
+        "ScaleMode", {{"ConstantPixelSize", Scaler::ScaleMode::ConstantPixelSize},
+                      {"ScaleWithScreenSize", Scaler::ScaleMode::ScaleWithScreenSize}});
+    Reflect::Enum<Scaler::ScreenMatchMode>(
+        "ScreenMatchMode", {{"MatchWidthOrHeight", Scaler::ScreenMatchMode::MatchWidthOrHeight},
+                            {"Expand", Scaler::ScreenMatchMode::Expand},
+                            {"Shrink", Scaler::ScreenMatchMode::Shrink}});
+    Reflect::Component<Scaler>("CanvasScaler")
+        .Field("uiScaleMode", &Scaler::uiScaleMode)
+        .Field("referenceResolution", &Scaler::referenceResolution)
+        .Field("screenMatchMode", &Scaler::screenMatchMode)
+        .Field("matchWidthOrHeight", &Scaler::matchWidthOrHeight)
+        .Field("scaleFactor", &Scaler::scaleFactor);
 }
 
 }  // namespace Engine

@@ -6,12 +6,6 @@
 
 namespace Engine {
 
-namespace {
-const auto graphicFields = Reflect::Struct<Graphic>("Graphic")
-                               .Field("color", &Graphic::color)
-                               .Field("raycastTarget", &Graphic::raycastTarget);
-}  // namespace
-
 void UiDraw::Quad(const Texture* texture, const Vector2 local[4], const Vector2 uv[4],
                   const Color& color) {
     const Matrix4x4& m = node_.localToWorldMatrix();
@@ -51,6 +45,12 @@ void Graphic::Draw(OverlayDrawList& list, const Canvas& canvas, const Rect& rect
 
 void Graphic::Awake() {
     if (!GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
+}
+
+void RegisterGraphicTypes() {
+    Reflect::Struct<Graphic>("Graphic")
+        .Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace Engine

@@ -12,26 +12,6 @@ namespace Engine {
 
 namespace {
 
-const bool imageFields =
-    Reflect::Enum<Image::Type>("ImageType", {{"Simple", Image::Type::Simple},
-                                             {"Sliced", Image::Type::Sliced},
-                                             {"Filled", Image::Type::Filled}}) &&
-    Reflect::Enum<Image::FillMethod>("FillMethod", {{"Horizontal", Image::FillMethod::Horizontal},
-                                                    {"Vertical", Image::FillMethod::Vertical},
-                                                    {"Radial360", Image::FillMethod::Radial360}}) &&
-    (Reflect::Component<Image>("Image")
-         .Base<Graphic>()
-         .Field("sprite", &Image::sprite)
-         .Field("imageType", &Image::type)  // "type" names the component
-         .Field("preserveAspect", &Image::preserveAspect)
-         .Field("fillCenter", &Image::fillCenter)
-         .Field("fillMethod", &Image::fillMethod)
-         .Field("fillOrigin", &Image::fillOrigin)
-         .Field("fillAmount", &Image::fillAmount)
-         .Field("fillClockwise", &Image::fillClockwise)
-         .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier),
-     true);
-
 Rect PreserveAspect(const Rect& r, const Sprite& s, const Vector2& pivot) {
     if (s.rect.width <= 0 || s.rect.height <= 0 || r.width <= 0 || r.height <= 0) return r;
     const float spriteAspect = s.rect.width / s.rect.height;
@@ -186,6 +166,26 @@ void Image::DrawRadial(UiDraw& draw, const Texture* tex, const Rect& uv, const R
         const Vector2 t[3] = {tc(centre), tc(a), tc(b)};
         draw.Triangle(tex, p, t, c);
     }
+}
+
+void RegisterImageTypes() {
+    Reflect::Enum<Image::Type>("ImageType", {{"Simple", Image::Type::Simple},
+                                             {"Sliced", Image::Type::Sliced},
+                                             {"Filled", Image::Type::Filled}});
+    Reflect::Enum<Image::FillMethod>("FillMethod", {{"Horizontal", Image::FillMethod::Horizontal},
+                                                    {"Vertical", Image::FillMethod::Vertical},
+                                                    {"Radial360", Image::FillMethod::Radial360}});
+    Reflect::Component<Image>("Image")
+        .Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("imageType", &Image::type)  // "type" names the component
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("fillCenter", &Image::fillCenter)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
 }
 
 }  // namespace Engine

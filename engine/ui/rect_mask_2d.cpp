@@ -4,8 +4,8 @@
 
 namespace Engine {
 
-namespace {
-const auto rectMaskType = Reflect::Component<RectMask2D>("RectMask2D");
-}  // namespace
+void RegisterRectMask2dTypes() {
+    Reflect::Component<RectMask2D>("RectMask2D");
+}
 
 }  // namespace Engine

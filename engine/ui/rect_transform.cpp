@@ -21,7 +21,6 @@ struct RectTransformFields {
 };
 
 namespace {
-const bool rectTransformFields = RectTransformFields::Register();
 
 Canvas* RootCanvasOn(const Node* n) {
     auto* c = n ? n->GetComponent<Canvas>() : nullptr;
@@ -233,6 +232,10 @@ bool RectTransform::ContainsScreenPoint(const Vector2& point) {
     const Rect r = rect();
     return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y &&
            local.y <= r.y + r.height;
+}
+
+void RegisterRectTransformTypes() {
+    RectTransformFields::Register();
 }
 
 }  // namespace Engine

@@ -11,22 +11,6 @@ namespace Engine {
 
 namespace {
 
-const bool scrollRectFields =
-    Reflect::Enum<ScrollRect::MovementType>(
-        "MovementType", {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
-                         {"Elastic", ScrollRect::MovementType::Elastic},
-                         {"Clamped", ScrollRect::MovementType::Clamped}}) &&
-    (Reflect::Component<ScrollRect>("ScrollRect")
-         .Field("content", &ScrollRect::content)
-         .Field("viewport", &ScrollRect::viewport)
-         .Field("horizontal", &ScrollRect::horizontal)
-         .Field("vertical", &ScrollRect::vertical)
-         .Field("movementType", &ScrollRect::movementType)
-         .Field("elasticity", &ScrollRect::elasticity)
-         .Field("inertia", &ScrollRect::inertia)
-         .Field("decelerationRate", &ScrollRect::decelerationRate),
-     true);
-
 // How far content follows the pointer past the edge: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
@@ -209,6 +193,22 @@ void ScrollRect::LateUpdate() {
     reported_ = true;
     lastReported_ = normalized;
     if (changed) onValueChanged.Invoke(normalized);
+}
+
+void RegisterScrollRectTypes() {
+    Reflect::Enum<ScrollRect::MovementType>(
+        "MovementType", {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                         {"Elastic", ScrollRect::MovementType::Elastic},
+                         {"Clamped", ScrollRect::MovementType::Clamped}});
+    Reflect::Component<ScrollRect>("ScrollRect")
+        .Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate);
 }
 
 }  // namespace Engine

@@ -29,10 +29,6 @@ struct SelectableFields {
     }
 };
 
-namespace {
-const bool selectableFields = SelectableFields::Register();
-}  // namespace
-
 void Selectable::SetInteractable(bool value) {
     interactable_ = value;
     if (!value) pointerDown_ = false;
@@ -75,6 +71,10 @@ void Selectable::ApplyTransition() {
     else if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject() == node())
         tint = colors.selectedColor;
     g->tintColor = tint * colors.colorMultiplier;
+}
+
+void RegisterSelectableTypes() {
+    SelectableFields::Register();
 }
 
 }  // namespace Engine

@@ -8,35 +8,6 @@
 
 namespace Engine {
 
-namespace {
-const bool textFields =
-    Reflect::Enum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                                             {"UpperCenter", TextAnchor::UpperCenter},
-                                             {"UpperRight", TextAnchor::UpperRight},
-                                             {"MiddleLeft", TextAnchor::MiddleLeft},
-                                             {"MiddleCenter", TextAnchor::MiddleCenter},
-                                             {"MiddleRight", TextAnchor::MiddleRight},
-                                             {"LowerLeft", TextAnchor::LowerLeft},
-                                             {"LowerCenter", TextAnchor::LowerCenter},
-                                             {"LowerRight", TextAnchor::LowerRight}}) &&
-    Reflect::Enum<HorizontalWrapMode>(
-        "HorizontalWrapMode",
-        {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}}) &&
-    Reflect::Enum<VerticalWrapMode>(
-        "VerticalWrapMode",
-        {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}}) &&
-    (Reflect::Component<Text>("Text")
-         .Base<Graphic>()
-         .Field("text", &Text::text)
-         .Field("font", &Text::font)
-         .Field("fontSize", &Text::fontSize)
-         .Field("alignment", &Text::alignment)
-         .Field("horizontalOverflow", &Text::horizontalOverflow)
-         .Field("verticalOverflow", &Text::verticalOverflow)
-         .Field("lineSpacing", &Text::lineSpacing),
-     true);
-}  // namespace
-
 Font* Text::ActiveFont() {
     if (!font) font = Font::Default();
     return font.get();
@@ -93,6 +64,32 @@ void Text::OnPopulate(UiDraw& draw, const Rect& rect, const Color& tinted) {
                        glyph.box.width * toLocal, glyph.box.height * toLocal};
         draw.Quad(f->page(glyph.page), box, glyph.uv, tinted);
     }
+}
+
+void RegisterTextTypes() {
+    Reflect::Enum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                             {"UpperCenter", TextAnchor::UpperCenter},
+                                             {"UpperRight", TextAnchor::UpperRight},
+                                             {"MiddleLeft", TextAnchor::MiddleLeft},
+                                             {"MiddleCenter", TextAnchor::MiddleCenter},
+                                             {"MiddleRight", TextAnchor::MiddleRight},
+                                             {"LowerLeft", TextAnchor::LowerLeft},
+                                             {"LowerCenter", TextAnchor::LowerCenter},
+                                             {"LowerRight", TextAnchor::LowerRight}});
+    Reflect::Enum<HorizontalWrapMode>(
+        "HorizontalWrapMode",
+        {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+    Reflect::Enum<VerticalWrapMode>("VerticalWrapMode", {{"Truncate", VerticalWrapMode::Truncate},
+                                                         {"Overflow", VerticalWrapMode::Overflow}});
+    Reflect::Component<Text>("Text")
+        .Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("horizontalOverflow", &Text::horizontalOverflow)
+        .Field("verticalOverflow", &Text::verticalOverflow)
+        .Field("lineSpacing", &Text::lineSpacing);
 }
 
 }  // namespace Engine

@@ -89,11 +89,13 @@ bool ReadFont(std::shared_ptr<Font>& out, const Json& j, ReadContext& ctx) {
     return true;
 }
 
-const bool uiValueTypes = Reflect::Type<Rect>("Rect", ReadRect) &&
-                          Reflect::Type<std::shared_ptr<Texture>>("Texture", ReadTexture) &&
-                          Reflect::Type<std::shared_ptr<Sprite>>("Sprite", ReadSprite) &&
-                          Reflect::Type<std::shared_ptr<Font>>("Font", ReadFont);
-
 }  // namespace
+
+void RegisterUiAssetsTypes() {
+    Reflect::Type<Rect>("Rect", ReadRect);
+    Reflect::Type<std::shared_ptr<Texture>>("Texture", ReadTexture);
+    Reflect::Type<std::shared_ptr<Sprite>>("Sprite", ReadSprite);
+    Reflect::Type<std::shared_ptr<Font>>("Font", ReadFont);
+}
 
 }  // namespace Engine

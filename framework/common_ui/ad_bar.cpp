@@ -5,10 +5,6 @@
 #include "framework/core/ads/ad_manager.h"
 #include "framework/core/events/event_manager.h"
 
-namespace {
-const auto adBarType = Engine::Reflect::Component<AdBar>("AdBar");
-}  // namespace
-
 void AdBar::Start() {
     EventManager::AddListener<Events::Core::Init>(this, [this] { Refresh(); });
     Refresh();
@@ -17,4 +13,8 @@ void AdBar::Start() {
 void AdBar::Refresh() {
     if (!node()->activeSelf()) return;
     if (!AdManager::AreAdsEnabled() || !AdManager::AreBannerAdsEnabled()) node()->SetActive(false);
+}
+
+void RegisterAdBarTypes() {
+    Engine::Reflect::Component<AdBar>("AdBar");
 }

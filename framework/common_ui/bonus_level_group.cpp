@@ -2,6 +2,6 @@
 
 #include "engine/assets/reflection.h"
 
-namespace {
-const auto bonusLevelGroupType = Engine::Reflect::Component<BonusLevelGroup>("BonusLevelGroup");
-}  // namespace
+void RegisterBonusLevelGroupTypes() {
+    Engine::Reflect::Component<BonusLevelGroup>("BonusLevelGroup");
+}

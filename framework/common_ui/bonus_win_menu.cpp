@@ -17,7 +17,6 @@
 using namespace Engine;
 
 namespace {
-const auto bonusWinMenuType = Reflect::Component<BonusWinMenu>("BonusWinMenu").Base<UiElement>();
 
 void SetText(Node* parent, const char* path, const std::string& value) {
     Node* node = parent ? parent->Find(path) : nullptr;
@@ -125,4 +124,8 @@ Routine BonusWinMenu::ClaimedRoutine() {
 void BonusWinMenu::OnNoThanksPressed() {
     showing_ = false;
     if (auto* transitions = SceneTransitionManager::instance.Get()) transitions->RestartGameScene();
+}
+
+void RegisterBonusWinMenuTypes() {
+    Reflect::Component<BonusWinMenu>("BonusWinMenu").Base<UiElement>();
 }

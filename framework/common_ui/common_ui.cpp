@@ -4,30 +4,6 @@
 #include "framework/core/config/data_asset_field.h"
 #include "framework/core/singleton/singleton.h"
 
-namespace {
-
-const bool bottomButtonEnum =
-    Engine::Reflect::Enum<BottomButton>("BottomButton", {{"RATE", BottomButton::RATE},
-                                                         {"CHALLENGE", BottomButton::CHALLENGE},
-                                                         {"SKINS", BottomButton::SKINS},
-                                                         {"IDLE", BottomButton::IDLE},
-                                                         {"ROULETTE", BottomButton::ROULETTE},
-                                                         {"REWARD", BottomButton::REWARD}});
-const auto bottomButtonDataStruct = Engine::Reflect::Struct<BottomButtonData>("BottomButtonData")
-                                        .Field("type", &BottomButtonData::type)
-                                        .Field("lockLevel", &BottomButtonData::lockLevel);
-const auto commonUiConfigStruct =
-    Engine::Reflect::Struct<CommonUiConfig>("CommonUiConfig")
-        .Field("startMenuMinLevel", &CommonUiConfig::startMenuMinLevel)
-        .Field("startMenuBottomButtons", &CommonUiConfig::startMenuBottomButtons)
-        .Field("hasStartOverlay", &CommonUiConfig::hasStartOverlay)
-        .Field("showRestartButton", &CommonUiConfig::showRestartButton)
-        .Field("showSkipLevelButton", &CommonUiConfig::showSkipLevelButton);
-const auto commonUiType = Engine::Reflect::Component<CommonUi>("CommonUi")
-                              .Field("config", &CommonUi::config, ReadDataAsset<CommonUiConfig>);
-
-}  // namespace
-
 const CommonUiConfig& CommonUi::Config() const {
     static const CommonUiConfig fresh;
     return config ? *config : fresh;
@@ -35,4 +11,24 @@ const CommonUiConfig& CommonUi::Config() const {
 
 void CommonUi::Start() {
     Singleton::SetInstance(this, instance);
+}
+
+void RegisterCommonUiTypes() {
+    Engine::Reflect::Enum<BottomButton>("BottomButton", {{"RATE", BottomButton::RATE},
+                                                         {"CHALLENGE", BottomButton::CHALLENGE},
+                                                         {"SKINS", BottomButton::SKINS},
+                                                         {"IDLE", BottomButton::IDLE},
+                                                         {"ROULETTE", BottomButton::ROULETTE},
+                                                         {"REWARD", BottomButton::REWARD}});
+    Engine::Reflect::Struct<BottomButtonData>("BottomButtonData")
+        .Field("type", &BottomButtonData::type)
+        .Field("lockLevel", &BottomButtonData::lockLevel);
+    Engine::Reflect::Struct<CommonUiConfig>("CommonUiConfig")
+        .Field("startMenuMinLevel", &CommonUiConfig::startMenuMinLevel)
+        .Field("startMenuBottomButtons", &CommonUiConfig::startMenuBottomButtons)
+        .Field("hasStartOverlay", &CommonUiConfig::hasStartOverlay)
+        .Field("showRestartButton", &CommonUiConfig::showRestartButton)
+        .Field("showSkipLevelButton", &CommonUiConfig::showSkipLevelButton);
+    Engine::Reflect::Component<CommonUi>("CommonUi")
+        .Field("config", &CommonUi::config, ReadDataAsset<CommonUiConfig>);
 }

@@ -19,7 +19,6 @@
 #include "framework/progression/score_manager.h"
 
 namespace {
-const auto failMenuType = Engine::Reflect::Component<FailMenu>("FailMenu");
 
 template <class T>
 T* Require(Engine::Node* root, std::string_view path) {
@@ -208,4 +207,8 @@ void FailMenu::OnRestartPressed() {
 bool FailMenu::HandleBackButton() {
     OnRestartPressed();
     return true;
+}
+
+void RegisterFailMenuTypes() {
+    Engine::Reflect::Component<FailMenu>("FailMenu");
 }

@@ -21,8 +21,6 @@
 
 namespace {
 
-const auto gemGroupType = Engine::Reflect::Component<GemGroup>("GemGroup").Base<UiElement>();
-
 int32_t CurrentBalance() {
     return GemManager::instance ? GemManager::instance->GetGemCount() : 0;
 }
@@ -191,4 +189,8 @@ void GemGroup::PulseIcon() {
     gemScaleTweener = Engine::Tweens::Scale(icon.Get(), initialIconScale, GEM_ABSORB_SCALE_DURATION)
                           .SetEase(Engine::Ease::Linear)
                           .SetRealTime();
+}
+
+void RegisterGemGroupTypes() {
+    Engine::Reflect::Component<GemGroup>("GemGroup").Base<UiElement>();
 }

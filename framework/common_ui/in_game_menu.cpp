@@ -12,7 +12,6 @@
 #include "framework/core/ui/ui.h"
 
 namespace {
-const auto inGameMenuType = Engine::Reflect::Component<InGameMenu>("InGameMenu");
 
 // A fresh asset's switches when the scene has no CommonUi.
 const CommonUiConfig& Config() {
@@ -53,4 +52,8 @@ void InGameMenu::OnResetButtonPressed() {
 bool InGameMenu::CanShowSkipButton() {
     AdManager* ads = AdManager::instance.Get();
     return Config().showSkipLevelButton && ads && ads->IsRewardedAdReady();
+}
+
+void RegisterInGameMenuTypes() {
+    Engine::Reflect::Component<InGameMenu>("InGameMenu");
 }

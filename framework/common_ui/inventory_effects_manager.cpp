@@ -10,13 +10,6 @@
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/ui/ui.h"
 
-namespace {
-
-const auto inventoryEffectsManagerType =
-    Engine::Reflect::Component<InventoryEffectsManager>("InventoryEffectsManager");
-
-}  // namespace
-
 void InventoryEffectsManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
@@ -187,4 +180,8 @@ void InventoryEffectsManager::Clear() {
 void InventoryEffectsManager::SetPairActive(const GemEffect& effect, bool active) {
     if (effect.first) effect.first->node()->SetActive(active);
     if (effect.second) effect.second->node()->SetActive(active);
+}
+
+void RegisterInventoryEffectsManagerTypes() {
+    Engine::Reflect::Component<InventoryEffectsManager>("InventoryEffectsManager");
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-const auto keyGroupType = Engine::Reflect::Component<KeyGroup>("KeyGroup").Base<UiElement>();
-
 void SetChildActive(Engine::Node* key, const char* child, bool active) {
     if (Engine::Node* n = key->Find(child)) n->SetActive(active);
 }
@@ -56,4 +54,8 @@ void KeyGroup::Hide() {
 
 bool KeyGroup::IsShowing() const {
     return Ui::IsActive(node());
+}
+
+void RegisterKeyGroupTypes() {
+    Engine::Reflect::Component<KeyGroup>("KeyGroup").Base<UiElement>();
 }

@@ -7,11 +7,6 @@
 #include "framework/progression/challenges_manager.h"
 #include "framework/progression/level_manager.h"
 
-namespace {
-const auto levelNumberIndicatorType =
-    Engine::Reflect::Component<LevelNumberIndicator>("LevelNumberIndicator");
-}  // namespace
-
 void LevelNumberIndicator::Start() {
     Engine::Node* textNode = node()->Find("Text");
     text = textNode ? textNode->GetComponent<Engine::Text>() : nullptr;
@@ -30,4 +25,8 @@ std::string LevelNumberIndicator::CurrentLevelText() {
 
 void LevelNumberIndicator::Refresh() {
     if (Engine::Text* t = text.Get()) t->text = CurrentLevelText();
+}
+
+void RegisterLevelNumberIndicatorTypes() {
+    Engine::Reflect::Component<LevelNumberIndicator>("LevelNumberIndicator");
 }

@@ -5,10 +5,6 @@
 #include "engine/ui/text.h"
 #include "framework/core/ui/ui_manager_base.h"
 
-namespace {
-const auto messageBoxType = Engine::Reflect::Component<MessageBox>("MessageBox");
-}  // namespace
-
 void MessageBox::ShowMessage(const std::string& message) {
     Engine::Node* box = node()->Find("Box/Text");
     auto* text = box ? box->GetComponent<Engine::Text>() : nullptr;
@@ -21,4 +17,8 @@ void MessageBox::ShowMessage(const std::string& message) {
 
 void MessageBox::Hide() {
     if (UiManagerBase* manager = UiManagerBase::main.Get()) manager->Hide<MessageBox>(false, true);
+}
+
+void RegisterMessageBoxTypes() {
+    Engine::Reflect::Component<MessageBox>("MessageBox");
 }

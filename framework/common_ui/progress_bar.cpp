@@ -13,9 +13,6 @@
 
 namespace {
 
-const auto progressBarType =
-    Engine::Reflect::Component<ProgressBar>("ProgressBar").Base<UiElement>();
-
 template <class T>
 T* ComponentAt(const Engine::Node* parent, const char* path) {
     Engine::Node* n = parent->Find(path);
@@ -90,4 +87,8 @@ void ProgressBar::OnLevelProgressChanged(float progress) {
 
 void ProgressBar::SetText(const char* child, int32_t value) {
     if (auto* t = ComponentAt<Engine::Text>(node(), child)) t->text = std::to_string(value);
+}
+
+void RegisterProgressBarTypes() {
+    Engine::Reflect::Component<ProgressBar>("ProgressBar").Base<UiElement>();
 }

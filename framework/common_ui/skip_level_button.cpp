@@ -10,10 +10,6 @@
 #include "framework/core/events/message_manager.h"
 #include "framework/core/events/progression_events.h"
 
-namespace {
-const auto skipLevelButtonType = Engine::Reflect::Component<SkipLevelButton>("SkipLevelButton");
-}  // namespace
-
 void SkipLevelButton::Start() {
     if (auto* button = GetComponent<Engine::Button>()) {
         button->onClick.AddListener([this] { OnPressed(); }, this);
@@ -37,4 +33,8 @@ void SkipLevelButton::OnPressed() {
             EventManager::Call<Events::Progression::SkipLevel>();
         },
         [] { Engine::Time::SetTimeScale(1); });
+}
+
+void RegisterSkipLevelButtonTypes() {
+    Engine::Reflect::Component<SkipLevelButton>("SkipLevelButton");
 }

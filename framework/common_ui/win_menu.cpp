@@ -21,8 +21,6 @@
 
 namespace {
 
-const auto winMenuType = Engine::Reflect::Component<WinMenu>("WinMenu").Base<UiElement>();
-
 template <class T>
 T* ComponentAt(const Engine::Node* parent, const char* path) {
     Engine::Node* n = parent ? parent->Find(path) : nullptr;
@@ -295,4 +293,8 @@ void WinMenu::RestartGameScene() {
     } else {
         Engine::Log::Error("WinMenu: no SceneTransitionManager to restart the game scene");
     }
+}
+
+void RegisterWinMenuTypes() {
+    Engine::Reflect::Component<WinMenu>("WinMenu").Base<UiElement>();
 }

@@ -8,11 +8,6 @@
 #include "framework/core/ui/ui_manager_base.h"
 #include "framework/progression/challenges_manager.h"
 
-namespace {
-const auto challengeStartMenuType =
-    Engine::Reflect::Component<ChallengeStartMenu>("ChallengeStartMenu").Base<UiElement>();
-}
-
 void ChallengeStartMenu::OnEnable() {
     if (listening) return;
     listening = true;
@@ -35,4 +30,8 @@ void ChallengeStartMenu::OnHomeButtonPressed() {
         ui->Invoke("ShowChallengeAfterSceneLoad", {std::any(number)});
     if (Challenge* active = challenges ? challenges->GetActiveChallenge() : nullptr)
         active->SetTryOver();
+}
+
+void RegisterChallengeStartMenuTypes() {
+    Engine::Reflect::Component<ChallengeStartMenu>("ChallengeStartMenu").Base<UiElement>();
 }

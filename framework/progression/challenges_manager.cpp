@@ -11,11 +11,6 @@
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/startup/resource_manager.h"
 
-namespace {
-const auto challengesManagerType =
-    Engine::Reflect::Component<ChallengesManager>("ChallengesManager");
-}  // namespace
-
 void ChallengesManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
@@ -152,4 +147,8 @@ std::string ChallengesManager::GetChallengeDescription(int32_t index) const {
         !challengesData[static_cast<size_t>(index)])
         return {};
     return challengesData[static_cast<size_t>(index)]->GetDescription();
+}
+
+void RegisterChallengesManagerTypes() {
+    Engine::Reflect::Component<ChallengesManager>("ChallengesManager");
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-const auto gemManagerType = Engine::Reflect::Component<GemManager>("GemManager");
-
 // Magnitude without overflow: the most negative count spends or adds as much as it can.
 int32_t Magnitude(int32_t n) {
     return n == INT32_MIN ? INT32_MAX : std::abs(n);
@@ -139,4 +137,8 @@ void GemManager::Save() const {
     GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
     save.WriteInt(gemCount);
     save.Save(SAVE_FILE_NAME);
+}
+
+void RegisterGemManagerTypes() {
+    Engine::Reflect::Component<GemManager>("GemManager");
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-const auto levelManagerType = Engine::Reflect::Component<LevelManager>("LevelManager");
-
 constexpr int32_t SHUFFLE_SEED = 1997;
 
 bool IsChallengeActive() {
@@ -273,4 +271,8 @@ void LevelManager::_OverrideLevel(LevelType type, int32_t level) {
             }
             break;
     }
+}
+
+void RegisterLevelManagerTypes() {
+    Engine::Reflect::Component<LevelManager>("LevelManager");
 }

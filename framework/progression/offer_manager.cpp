@@ -11,12 +11,6 @@
 #include "framework/progression/level_manager.h"
 #include "framework/progression/progression.h"
 
-namespace {
-
-const auto offerManagerType = Engine::Reflect::Component<OfferManager>("OfferManager");
-
-}  // namespace
-
 void OfferManager::Start() {
     Singleton::SetInstance(this, instance);
     EventManager::AddListener<Events::Progression::Start>(this, [this] {
@@ -117,4 +111,8 @@ void OfferManager::Save() const {
     save.WriteBool(shouldTryToShowInstagramOffer);
     save.WriteInt(nextInstagramOfferTryLevel);
     save.Save(SAVE_FILE_NAME);
+}
+
+void RegisterOfferManagerTypes() {
+    Engine::Reflect::Component<OfferManager>("OfferManager");
 }

@@ -20,7 +20,13 @@ bool ReadConfigAsset(std::shared_ptr<const ProgressionConfig>& out, const Engine
     return true;
 }
 
-const auto progressionConfigStruct =
+}  // namespace
+
+void Progression::Start() {
+    Singleton::SetInstance(this, instance);
+}
+
+void RegisterProgressionTypes() {
     Engine::Reflect::Struct<ProgressionConfig>("ProgressionConfig")
         .Field("commonLevelCount", &ProgressionConfig::commonLevelCount)
         .Field("bonusLevelCount", &ProgressionConfig::bonusLevelCount)
@@ -28,11 +34,6 @@ const auto progressionConfigStruct =
         .Field("minLevelsPerBonus", &ProgressionConfig::minLevelsPerBonus)
         .Field("maxLevelsPerBonus", &ProgressionConfig::maxLevelsPerBonus)
         .Field("rateOfferLevel", &ProgressionConfig::rateOfferLevel);
-const auto progressionType = Engine::Reflect::Component<Progression>("Progression")
-                                 .Field("config", &Progression::config, ReadConfigAsset);
-
-}  // namespace
-
-void Progression::Start() {
-    Singleton::SetInstance(this, instance);
+    Engine::Reflect::Component<Progression>("Progression")
+        .Field("config", &Progression::config, ReadConfigAsset);
 }

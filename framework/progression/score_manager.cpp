@@ -16,8 +16,6 @@
 
 namespace {
 
-const auto scoreManagerType = Engine::Reflect::Component<ScoreManager>("ScoreManager");
-
 bool IsChallengeActive() {
     return ChallengesManager::instance && ChallengesManager::instance->IsAnyChallengeActive();
 }
@@ -123,4 +121,8 @@ void ScoreManager::Save() const {
     save.WriteInt(score);
     save.WriteInt(highscore);
     save.Save(SAVE_FILE_NAME);
+}
+
+void RegisterScoreManagerTypes() {
+    Engine::Reflect::Component<ScoreManager>("ScoreManager");
 }

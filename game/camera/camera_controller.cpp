@@ -11,7 +11,6 @@
 using namespace Engine;
 
 namespace {
-const auto cameraControllerType = Reflect::Component<CameraController>("CameraController");
 
 Vector3 LerpVector(const Vector3& a, const Vector3& b, float t) {
     return a + (b - a) * t;
@@ -75,4 +74,8 @@ void CameraController::OnFinishEditing() {
 
 void CameraController::FollowPlayer() {
     if (auto* follow = followComponent.Get()) follow->StartFollowing(false);
+}
+
+void RegisterCameraControllerTypes() {
+    Reflect::Component<CameraController>("CameraController");
 }

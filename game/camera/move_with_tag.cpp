@@ -6,16 +6,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto moveWithTagType = Reflect::Component<MoveWithTag>("MoveWithTag")
-                                 .Field("targetTag", &MoveWithTag::targetTag)
-                                 .Field("smoothing", &MoveWithTag::smoothing)
-                                 .Field("followFromTheStart", &MoveWithTag::followFromTheStart)
-                                 .Field("freezeXPos", &MoveWithTag::freezeXPos)
-                                 .Field("freezeYPos", &MoveWithTag::freezeYPos)
-                                 .Field("freezeZPos", &MoveWithTag::freezeZPos);
-}
-
 void MoveWithTag::OnEnable() {
     if (registered_) return;
     registered_ = true;
@@ -44,4 +34,14 @@ void MoveWithTag::FixedUpdate() {
     if (freezeYPos) movement.y = 0;
     if (freezeZPos) movement.z = 0;
     node()->SetPosition(current + movement);
+}
+
+void RegisterMoveWithTagTypes() {
+    Reflect::Component<MoveWithTag>("MoveWithTag")
+        .Field("targetTag", &MoveWithTag::targetTag)
+        .Field("smoothing", &MoveWithTag::smoothing)
+        .Field("followFromTheStart", &MoveWithTag::followFromTheStart)
+        .Field("freezeXPos", &MoveWithTag::freezeXPos)
+        .Field("freezeYPos", &MoveWithTag::freezeYPos)
+        .Field("freezeZPos", &MoveWithTag::freezeZPos);
 }

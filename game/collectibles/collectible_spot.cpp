@@ -7,14 +7,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto kindEnum = Reflect::Enum<CollectibleSpot::Kind>(
-    "CollectibleSpot.Kind",
-    {{"GEM", CollectibleSpot::Kind::GEM}, {"KEY", CollectibleSpot::Kind::KEY}});
-const auto collectibleSpotType =
-    Reflect::Component<CollectibleSpot>("CollectibleSpot").Field("kind", &CollectibleSpot::kind);
-}  // namespace
-
 void CollectibleSpot::Start() {
     EventManager::AddListener<Events::Core::End>(this, [this] { ReturnCollectible(); });
     LevelPool* pool = LevelPool::instance.Get();
@@ -34,4 +26,11 @@ void CollectibleSpot::ReturnCollectible() {
     // A collected one has gone back to the pool already, or is on its way there from here.
     if (!object || object->parent() != node()) return;
     if (LevelPool* pool = LevelPool::instance.Get()) pool->Recycle(object);
+}
+
+void RegisterCollectibleSpotTypes() {
+    Reflect::Enum<CollectibleSpot::Kind>(
+        "CollectibleSpot.Kind",
+        {{"GEM", CollectibleSpot::Kind::GEM}, {"KEY", CollectibleSpot::Kind::KEY}});
+    Reflect::Component<CollectibleSpot>("CollectibleSpot").Field("kind", &CollectibleSpot::kind);
 }

@@ -9,11 +9,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto gemControllerType =
-    Reflect::Component<GemController>("GemController").Base<ReusableObject>();
-}
-
 void GemController::Awake() {
     model = node()->Find("Model");
     collectEffect = node()->Find("CollectEffect");
@@ -53,4 +48,8 @@ Routine GemController::ReturnAfterEffect() {
         pool->Recycle(node());
     else
         node()->SetActive(false);
+}
+
+void RegisterGemControllerTypes() {
+    Reflect::Component<GemController>("GemController").Base<ReusableObject>();
 }

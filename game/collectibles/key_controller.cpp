@@ -9,11 +9,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto keyControllerType =
-    Reflect::Component<KeyController>("KeyController").Base<ReusableObject>();
-}
-
 void KeyController::OnStart() {
     collected = false;
     if (!initialized) {
@@ -55,4 +50,8 @@ void KeyController::OnTriggerEnter(Collider& other) {
         pool->Recycle(node());
     else
         node()->SetActive(false);
+}
+
+void RegisterKeyControllerTypes() {
+    Reflect::Component<KeyController>("KeyController").Base<ReusableObject>();
 }

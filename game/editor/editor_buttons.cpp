@@ -12,10 +12,6 @@
 using namespace Engine;
 
 namespace {
-const auto raceButtonType = Reflect::Component<RaceButton>("RaceButton");
-const auto resetButtonType = Reflect::Component<ResetButton>("ResetButton");
-const auto restartButtonType = Reflect::Component<RestartButton>("RestartButton");
-const auto swipeMenuType = Reflect::Component<SwipeMenu>("SwipeMenu");
 
 // Editor buttons show on Init and hide when the race begins.
 template <class F>
@@ -95,4 +91,11 @@ void SwipeMenu::SetEditorShown(bool shown) {
     if (grandparent)
         if (auto* image = grandparent->GetComponent<Image>()) image->SetEnabled(shown);
     for (auto& child : node()->children()) child->SetActive(shown);
+}
+
+void RegisterEditorButtonsTypes() {
+    Reflect::Component<RaceButton>("RaceButton");
+    Reflect::Component<ResetButton>("ResetButton");
+    Reflect::Component<RestartButton>("RestartButton");
+    Reflect::Component<SwipeMenu>("SwipeMenu");
 }

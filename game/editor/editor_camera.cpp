@@ -7,10 +7,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto editorCameraType = Reflect::Component<EditorCamera>("EditorCamera");
-}
-
 void EditorCamera::OnEnable() {
     if (registered_) return;
     registered_ = true;
@@ -20,4 +16,8 @@ void EditorCamera::OnEnable() {
 
 void EditorCamera::SetCameraOn(bool on) {
     if (auto* camera = GetComponent<Camera>()) camera->SetEnabled(on);
+}
+
+void RegisterEditorCameraTypes() {
+    Reflect::Component<EditorCamera>("EditorCamera");
 }

@@ -8,7 +8,6 @@
 using namespace Engine;
 
 namespace {
-const auto fullBoxType = Reflect::Component<FullBox>("FullBox");
 constexpr float kPieceTime = 0.25f;
 const Vector3 kLidOpenEuler{0, 0, -80};
 const Vector3 kLidLift{0.7f, 0.6f, 0};
@@ -104,4 +103,8 @@ Routine FullBox::ResetContentsRoutine() {
         co_await Seconds(DELTA_MOVE_TIME);
     }
     SwingLid(lid.Get(), lidInitialRot, lidInitialPos);
+}
+
+void RegisterFullBoxTypes() {
+    Reflect::Component<FullBox>("FullBox");
 }

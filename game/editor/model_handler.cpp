@@ -10,8 +10,6 @@
 using namespace Engine;
 
 namespace {
-const auto modelHandlerType = Reflect::Component<ModelHandler>("ModelHandler")
-                                  .Field("modelTemplates", &ModelHandler::modelTemplates);
 const Vector3 kModelSpawn{0, 0, -100};
 }  // namespace
 
@@ -131,4 +129,9 @@ void ModelHandler::ResetDNA() {
     dna.clear();
     ReplaceModel(dna);
     EventManager::Call<Events::Game::ResetSelections>();
+}
+
+void RegisterModelHandlerTypes() {
+    Reflect::Component<ModelHandler>("ModelHandler")
+        .Field("modelTemplates", &ModelHandler::modelTemplates);
 }

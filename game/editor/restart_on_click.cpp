@@ -5,12 +5,12 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/progression_events.h"
 
-namespace {
-const auto restartOnClickType = Engine::Reflect::Component<RestartOnClick>("RestartOnClick");
-}  // namespace
-
 void RestartOnClick::Awake() {
     if (auto* button = GetComponent<Engine::Button>())
         button->onClick.AddListener([] { EventManager::Call<Events::Progression::Restart>(); },
                                     this);
+}
+
+void RegisterRestartOnClickTypes() {
+    Engine::Reflect::Component<RestartOnClick>("RestartOnClick");
 }

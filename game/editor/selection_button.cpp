@@ -10,8 +10,6 @@
 using namespace Engine;
 
 namespace {
-const auto selectionButtonType = Reflect::Component<SelectionButton>("SelectionButton")
-                                     .Field("fullBox", &SelectionButton::fullBox);
 
 // The parts boxes live in the garage, another tree of the scene: "<letter>Box" by name.
 FullBox* FindBox(const Node& button) {
@@ -59,4 +57,9 @@ void SelectionButton::OnPointerUp(PointerEventData&) {
 
 void SelectionButton::OnResetSelections() {
     SetSelected(false);
+}
+
+void RegisterSelectionButtonTypes() {
+    Reflect::Component<SelectionButton>("SelectionButton")
+        .Field("fullBox", &SelectionButton::fullBox);
 }

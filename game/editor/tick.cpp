@@ -6,7 +6,6 @@
 using namespace Engine;
 
 namespace {
-const auto tickType = Reflect::Component<Tick>("Tick");
 constexpr float kPopTime = 0.25f;
 }  // namespace
 
@@ -21,4 +20,8 @@ void Tick::Appear() {
 
 void Tick::Disappear() {
     Tweens::Scale(node(), Vector3(0), kPopTime).SetEase(Ease::OutBack);
+}
+
+void RegisterTickTypes() {
+    Reflect::Component<Tick>("Tick");
 }

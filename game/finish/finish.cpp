@@ -10,10 +10,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto finishType = Reflect::Component<Finish>("Finish");
-}
-
 void Finish::OnTriggerEnter(Collider& other) {
     Node* vehicleNode = CarModel::VehicleNodeOf(other);
     if (!vehicleNode) return;
@@ -32,4 +28,8 @@ void Finish::OnTriggerEnter(Collider& other) {
         vehicle->Brake();
         vehicle->HasFinished();
     }
+}
+
+void RegisterFinishTypes() {
+    Reflect::Component<Finish>("Finish");
 }

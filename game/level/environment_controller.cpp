@@ -3,11 +3,10 @@
 #include "engine/assets/reflection.h"
 #include "framework/core/singleton/singleton.h"
 
-namespace {
-const auto environmentControllerType =
-    Engine::Reflect::Component<EnvironmentController>("EnvironmentController");
-}
-
 void EnvironmentController::Awake() {
     Singleton::SetInstance(this, instance);
+}
+
+void RegisterEnvironmentControllerTypes() {
+    Engine::Reflect::Component<EnvironmentController>("EnvironmentController");
 }

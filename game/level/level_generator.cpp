@@ -10,10 +10,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto levelGeneratorType = Reflect::Component<LevelGenerator>("LevelGenerator");
-}
-
 void LevelGenerator::Awake() {
     Singleton::SetInstance(this, instance);
 }
@@ -35,4 +31,8 @@ void LevelGenerator::OnLoadLevel(const Events::Progression::LoadLevel& data) {
         return;
     }
     level = Instantiate(levelTemplate, Vector3(0), Quaternion(1, 0, 0, 0));
+}
+
+void RegisterLevelGeneratorTypes() {
+    Reflect::Component<LevelGenerator>("LevelGenerator");
 }

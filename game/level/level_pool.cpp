@@ -6,10 +6,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto levelPoolType = Reflect::Component<LevelPool>("LevelPool").Base<ObjectPool>();
-}
-
 void LevelPool::Awake() {
     Singleton::SetInstance(this, instance);
 }
@@ -21,4 +17,8 @@ Node* LevelPool::GetPooled(int index, Node* parent) {
         return nullptr;
     }
     return GetObject(pooled->template_, parent);
+}
+
+void RegisterLevelPoolTypes() {
+    Reflect::Component<LevelPool>("LevelPool").Base<ObjectPool>();
 }

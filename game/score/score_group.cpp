@@ -16,8 +16,6 @@ using namespace Engine;
 
 namespace {
 
-const auto scoreGroupType = Reflect::Component<ScoreGroup>("ScoreGroup").Base<UiElement>();
-
 constexpr float HIGHSCORE_FADE_DURATION = 0.3f;
 constexpr float SCORE_FADE_DURATION = 0.3f;
 constexpr float SCORE_PULSE_DURATION = 0.2f;
@@ -228,4 +226,8 @@ void ScoreGroup::OnAddSpecialScore(int32_t points, int tier) {
 Text* ScoreGroup::AddedScoreText(std::string_view child) const {
     Node* text = node()->Find("AddedScore/" + std::string(child));
     return text ? text->GetComponent<Text>() : nullptr;
+}
+
+void RegisterScoreGroupTypes() {
+    Reflect::Component<ScoreGroup>("ScoreGroup").Base<UiElement>();
 }

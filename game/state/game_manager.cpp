@@ -13,10 +13,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto gameManagerType = Reflect::Component<GameManager>("GameManager");
-}
-
 void GameManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
@@ -75,4 +71,8 @@ void GameManager::Update() {
         EventManager::Call<Events::Progression::Start>();
     if (Input::GetKeyDown(KeyCode::Escape) && !(ui && ui->HandleBackButtonPress()))
         World::Current().SendToBackground();
+}
+
+void RegisterGameManagerTypes() {
+    Reflect::Component<GameManager>("GameManager");
 }

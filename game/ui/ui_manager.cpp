@@ -21,11 +21,6 @@ using Events::Progression::Fail;
 using Events::Progression::Win;
 
 namespace {
-const auto uiManagerType = Reflect::Component<UiManager>("UiManager")
-                               .Field("hasGemGroup", &UiManager::hasGemGroup)
-                               .Field("hasKeyGroup", &UiManager::hasKeyGroup)
-                               .Field("hasScoreGroup", &UiManager::hasScoreGroup)
-                               .Field("hasProgressBar", &UiManager::hasProgressBar);
 
 constexpr std::string_view START_MENU = "StartMenu";
 constexpr std::string_view CHALLENGE_START_MENU = "ChallengeStartMenu";
@@ -335,4 +330,12 @@ void UiManager::HideCounter(Counter counter) {
 bool UiManager::IsCounterShowing(Counter counter) const {
     if (counter == Counter::GEMS) return gemGroup && gemGroup->IsShowing();
     return keyGroup && keyGroup->IsShowing();
+}
+
+void RegisterUiManagerTypes() {
+    Reflect::Component<UiManager>("UiManager")
+        .Field("hasGemGroup", &UiManager::hasGemGroup)
+        .Field("hasKeyGroup", &UiManager::hasKeyGroup)
+        .Field("hasScoreGroup", &UiManager::hasScoreGroup)
+        .Field("hasProgressBar", &UiManager::hasProgressBar);
 }

@@ -5,11 +5,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto childType =
-    Reflect::Component<Child>("Child").Field("keepInitialDistance", &Child::keepInitialDistance);
-}
-
 void Child::LateUpdate() {
     if (Node* p = parent.Get()) {
         node()->SetPosition(p->TransformPoint(pos));
@@ -31,4 +26,8 @@ void Child::LateUpdate() {
     fw = found->InverseTransformDirection(node()->forward());
     up = found->InverseTransformDirection(node()->up());
     firstInitialized = true;
+}
+
+void RegisterChildTypes() {
+    Reflect::Component<Child>("Child").Field("keepInitialDistance", &Child::keepInitialDistance);
 }

@@ -6,11 +6,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto treadmillType = Reflect::Component<Treadmill>("Treadmill");
-const auto seaType = Reflect::Component<Sea>("Sea");
-}  // namespace
-
 void Treadmill::Awake() {
     if (auto* renderer = GetComponent<MeshRenderer>()) material = renderer->material();
 }
@@ -32,4 +27,9 @@ void Sea::Awake() {
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo)
         .SetTarget(this);
+}
+
+void RegisterGroundTexturesTypes() {
+    Reflect::Component<Treadmill>("Treadmill");
+    Reflect::Component<Sea>("Sea");
 }

@@ -7,10 +7,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto helicopterArmType = Reflect::Component<HelicopterArm>("HelicopterArm");
-}
-
 void HelicopterArm::Update() {
     node()->SetLocalRotation(node()->localRotation() *
                              glm::angleAxis(speed * Time::deltaTime() * Mathf::Deg2Rad, kUp));
@@ -34,4 +30,8 @@ void HelicopterArm::FullSpeed() {
 void HelicopterArm::NormalSpeed() {
     IsFullSpeed = false;
     SpinTo(NORMAL_SPEED);
+}
+
+void RegisterHelicopterArmTypes() {
+    Reflect::Component<HelicopterArm>("HelicopterArm");
 }

@@ -7,27 +7,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto axisEnum =
-    Reflect::Enum<RippleDeformer::Axis>("RippleAxis", {{"X", RippleDeformer::Axis::X},
-                                                       {"Y", RippleDeformer::Axis::Y},
-                                                       {"Z", RippleDeformer::Axis::Z}});
-const auto rippleType = Reflect::Component<RippleDeformer>("RippleDeformer")
-                            .Field("DeformAxis", &RippleDeformer::DeformAxis)
-                            .Field("Frequency", &RippleDeformer::Frequency)
-                            .Field("Phaze", &RippleDeformer::Phaze)
-                            .Field("PeakMultiplier", &RippleDeformer::PeakMultiplier)
-                            .Field("AnimatePhaze", &RippleDeformer::AnimatePhaze)
-                            .Field("AnimationSpeed", &RippleDeformer::AnimationSpeed)
-                            .Field("OffsetA", &RippleDeformer::OffsetA)
-                            .Field("OffsetB", &RippleDeformer::OffsetB)
-                            .Field("isStatic", &RippleDeformer::isStatic)
-                            .Field("UseEffector", &RippleDeformer::UseEffector)
-                            .Field("Effector", &RippleDeformer::Effector)
-                            .Field("EffectorDistance", &RippleDeformer::EffectorDistance)
-                            .Field("InvertedEffector", &RippleDeformer::InvertedEffector);
-}  // namespace
-
 void RippleDeformer::Start() {
     auto* filter = GetComponent<MeshFilter>();
     deformingMesh = filter ? filter->mesh() : nullptr;
@@ -106,4 +85,24 @@ void RippleDeformer::RippleEffector() {
 void RippleDeformer::WriteBack() {
     deformingMesh->SetVertices(displacedVertices);
     deformingMesh->RecalculateNormals();
+}
+
+void RegisterRippleDeformerTypes() {
+    Reflect::Enum<RippleDeformer::Axis>("RippleAxis", {{"X", RippleDeformer::Axis::X},
+                                                       {"Y", RippleDeformer::Axis::Y},
+                                                       {"Z", RippleDeformer::Axis::Z}});
+    Reflect::Component<RippleDeformer>("RippleDeformer")
+        .Field("DeformAxis", &RippleDeformer::DeformAxis)
+        .Field("Frequency", &RippleDeformer::Frequency)
+        .Field("Phaze", &RippleDeformer::Phaze)
+        .Field("PeakMultiplier", &RippleDeformer::PeakMultiplier)
+        .Field("AnimatePhaze", &RippleDeformer::AnimatePhaze)
+        .Field("AnimationSpeed", &RippleDeformer::AnimationSpeed)
+        .Field("OffsetA", &RippleDeformer::OffsetA)
+        .Field("OffsetB", &RippleDeformer::OffsetB)
+        .Field("isStatic", &RippleDeformer::isStatic)
+        .Field("UseEffector", &RippleDeformer::UseEffector)
+        .Field("Effector", &RippleDeformer::Effector)
+        .Field("EffectorDistance", &RippleDeformer::EffectorDistance)
+        .Field("InvertedEffector", &RippleDeformer::InvertedEffector);
 }

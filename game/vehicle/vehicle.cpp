@@ -21,9 +21,6 @@
 using namespace Engine;
 
 namespace {
-const auto vehicleType = Reflect::Component<Vehicle>("Vehicle")
-                             .Field("RACE_LOCAL_POS", &Vehicle::RACE_LOCAL_POS)
-                             .Field("isPlayer", &Vehicle::isPlayer);
 
 enum class Ground { None, Stony, Water, Treadmill, Road };
 
@@ -336,4 +333,10 @@ float Vehicle::SpeedToBoatRotation() {
         Mathf::Clamp01((model->localPosition().y - RACE_LOCAL_POS.y) / BoatDeltaY());
     if (!(Has('B') && Has('R'))) return 0;
     return speed.z * MAX_BOAT_ROTATION * boatRotMultiplier / maxSpeed;
+}
+
+void RegisterVehicleTypes() {
+    Reflect::Component<Vehicle>("Vehicle")
+        .Field("RACE_LOCAL_POS", &Vehicle::RACE_LOCAL_POS)
+        .Field("isPlayer", &Vehicle::isPlayer);
 }

@@ -4,10 +4,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto wheelsType = Reflect::Component<Wheels>("Wheels");
-}
-
 void Wheels::Awake() {
     for (auto& c : node()->children()) wheels.emplace_back(c.get());
 }
@@ -24,4 +20,8 @@ void Wheels::Update() {
         for (auto& wheel : wheels)
             if (Node* w = wheel.Get()) w->Rotate(Vector3(angle, 0, 0), Space::Self);
     }
+}
+
+void RegisterWheelsTypes() {
+    Reflect::Component<Wheels>("Wheels");
 }

@@ -5,10 +5,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto obstacleType = Reflect::Component<Obstacle>("Obstacle");
-}
-
 void Obstacle::Awake() {
     rb = GetComponent<Rigidbody>();
     collider = GetComponent<Collider>();
@@ -34,4 +30,8 @@ void Obstacle::DestroyBrick(Node* other) {
     Node* group = node()->parent();
     Node* wall = group ? group->parent() : nullptr;
     node()->SetParent(wall ? wall->parent() : nullptr, true);
+}
+
+void RegisterObstacleTypes() {
+    Reflect::Component<Obstacle>("Obstacle");
 }

@@ -6,10 +6,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto projectileType = Reflect::Component<Projectile>("Projectile");
-}
-
 void Projectile::OnEnable() {
     if (scheduled_) return;
     scheduled_ = true;
@@ -26,4 +22,8 @@ void Projectile::SelfDestruct() {
     if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
     if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);
     if (auto* burst = GetComponentInChildren<ParticleSystem>()) burst->Play();
+}
+
+void RegisterProjectileTypes() {
+    Reflect::Component<Projectile>("Projectile");
 }

@@ -7,11 +7,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto tankBarrelType = Reflect::Component<TankBarrel>("TankBarrel")
-                                .Field("projectileTemplate", &TankBarrel::projectileTemplate);
-}
-
 void TankBarrel::AimAndFire(Wall* target) {
     if (!target) return;
     if (std::any_of(wallsShot.begin(), wallsShot.end(),
@@ -26,4 +21,9 @@ void TankBarrel::Fire() {
     const Vector3 muzzle = flash ? flash->node()->position() : node()->position();
     if (flash) flash->Play();
     Instantiate(projectileTemplate, muzzle, QuaternionLookRotation(kForward, kUp));
+}
+
+void RegisterTankBarrelTypes() {
+    Reflect::Component<TankBarrel>("TankBarrel")
+        .Field("projectileTemplate", &TankBarrel::projectileTemplate);
 }

@@ -11,10 +11,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto wallType = Reflect::Component<Wall>("Wall");
-}
-
 void Wall::OnTriggerEnter(Collider& other) {
     Node* n = other.node();
     auto* destroyer = n ? n->GetComponent<WallDestroyer>() : nullptr;
@@ -62,4 +58,8 @@ void Wall::DestroyOneBrick(Node* other) {
         brick->SetParent(node()->parent(),
                          true);  // a brick without its part still leaves the group
     }
+}
+
+void RegisterWallTypes() {
+    Reflect::Component<Wall>("Wall");
 }

@@ -2,7 +2,7 @@
 
 #include "engine/assets/reflection.h"
 
-namespace {
-const auto wallDestroyerType = Engine::Reflect::Component<WallDestroyer>("WallDestroyer")
-                                   .Field("damage", &WallDestroyer::damage);
+void RegisterWallDestroyerTypes() {
+    Engine::Reflect::Component<WallDestroyer>("WallDestroyer")
+        .Field("damage", &WallDestroyer::damage);
 }

@@ -9,8 +9,11 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
+#include "engine/engine_types.h"
 #include "framework/core/utils/d_random.h"
+#include "framework/framework_types.h"
 #include "game/editor/model_handler.h"
+#include "game/game_types.h"
 #include "game/race/race_rig.h"
 #include "game/vehicle/vehicle.h"
 
@@ -86,6 +89,9 @@ std::vector<int> ParseLevels(const std::string& range) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Engine::RegisterEngineTypes();
+    RegisterFrameworkTypes();
+    RegisterGameTypes();
     CLI::App cli{"Races each level with all 32 part sets and tells which win"};
     std::string levels = "1-30";
     int seed = 1;

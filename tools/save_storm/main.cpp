@@ -15,9 +15,12 @@
 #include <string>
 
 #include "engine/core/core.h"
+#include "engine/engine_types.h"
 #include "engine/platform/platform.h"
 #include "framework/core/save/game_save.h"
 #include "framework/core/save/game_save_manager.h"
+#include "framework/framework_types.h"
+#include "game/game_types.h"
 
 namespace {
 
@@ -151,6 +154,9 @@ std::optional<int64_t> CheckFiles() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Engine::RegisterEngineTypes();
+    RegisterFrameworkTypes();
+    RegisterGameTypes();
     CLI::App cli{"Save file crash test: check the data folder, then save until killed"};
     std::string dataDir;
     bool checkOnly = false;

@@ -2,6 +2,6 @@
 
 #include "engine/assets/reflection.h"
 
-namespace {
-const auto adConfigType = Engine::Reflect::Component<AdConfig>("AdConfig");
+void RegisterAdConfigTypes() {
+    Engine::Reflect::Component<AdConfig>("AdConfig");
 }

@@ -5,10 +5,6 @@
 #include "engine/ui/image.h"
 #include "framework/core/config/app.h"
 
-namespace {
-const auto adIconType = Engine::Reflect::Component<AdIcon>("AdIcon");
-}
-
 void AdIcon::Start() {
     SetIconActive(App::GetTargetStore() != Store::GOOGLE_PLAY);
 }
@@ -16,4 +12,8 @@ void AdIcon::Start() {
 void AdIcon::SetIconActive(bool active) {
     if (auto* image = GetComponent<Engine::Image>()) image->SetEnabled(active);
     if (Engine::Node* text = node()->Find("Text")) text->SetActive(!active);
+}
+
+void RegisterAdIconTypes() {
+    Engine::Reflect::Component<AdIcon>("AdIcon");
 }

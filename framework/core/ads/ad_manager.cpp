@@ -21,8 +21,6 @@
 
 namespace {
 
-const auto adManagerType = Engine::Reflect::Component<AdManager>("AdManager");
-
 using State = AdManager::RewardedAdZoneState::State;
 
 // Said once until a provider appears, since the loops ask every few seconds.
@@ -556,4 +554,8 @@ std::string AdManager::GetAdZoneNameCamelCase(std::string_view zoneId) {
         upper = false;
     }
     return out;
+}
+
+void RegisterAdManagerTypes() {
+    Engine::Reflect::Component<AdManager>("AdManager");
 }

@@ -2,11 +2,6 @@
 
 #include "engine/assets/reflection.h"
 
-namespace {
-const auto adProviderInterfaceType =
-    Engine::Reflect::Component<AdProviderInterface>("AdProviderInterface");
-}
-
 void AdProviderInterface::LoadRewardedAd(const std::string& zoneName,
                                          LoadedCallback successCallback, LoadFailedCallback) {
     if (successCallback) successCallback(zoneName, AdHandle{});
@@ -35,4 +30,8 @@ void AdProviderInterface::HideBannerAd(const std::string&) {}
 // Known zones and unknown names alike: this adapter has no ids to give.
 std::string AdProviderInterface::GetZoneId(const std::string&) {
     return std::string(ZONE_ID_UNDEFINED);
+}
+
+void RegisterAdProviderInterfaceTypes() {
+    Engine::Reflect::Component<AdProviderInterface>("AdProviderInterface");
 }

@@ -8,12 +8,6 @@
 
 namespace {
 
-const auto testAdProviderInterfaceType =
-    Engine::Reflect::Component<TestAdProviderInterface>("TestAdProviderInterface")
-        .Field("multipleInterstitialZones", &TestAdProviderInterface::multipleInterstitialZones)
-        .Field("aggressive", &TestAdProviderInterface::aggressive)
-        .Field("nonAggressiveDelay", &TestAdProviderInterface::nonAggressiveDelay);
-
 constexpr std::pair<std::string_view, TestAdProviderInterface::Request> REQUEST_NAMES[] = {
     {"rewarded-load", TestAdProviderInterface::Request::REWARDED_LOAD},
     {"rewarded-show", TestAdProviderInterface::Request::REWARDED_SHOW},
@@ -179,4 +173,11 @@ void TestAdProviderInterface::ShowBannerAd(const std::string& zoneName,
 
 void TestAdProviderInterface::HideBannerAd(const std::string& zoneName) {
     calls_.push_back({"HideBannerAd", zoneName});
+}
+
+void RegisterTestAdProviderInterfaceTypes() {
+    Engine::Reflect::Component<TestAdProviderInterface>("TestAdProviderInterface")
+        .Field("multipleInterstitialZones", &TestAdProviderInterface::multipleInterstitialZones)
+        .Field("aggressive", &TestAdProviderInterface::aggressive)
+        .Field("nonAggressiveDelay", &TestAdProviderInterface::nonAggressiveDelay);
 }

@@ -13,21 +13,32 @@ bool ReadCurve(Engine::AnimationCurve& out, const Engine::Json& j, Engine::ReadC
     return true;
 }
 
-const bool storeEnum = Engine::Reflect::Enum<Store>("Store", {{"UNDEFINED", Store::UNDEFINED},
-                                                              {"APP_STORE", Store::APP_STORE},
-                                                              {"GOOGLE_PLAY", Store::GOOGLE_PLAY},
-                                                              {"CAFE_BAZAAR", Store::CAFE_BAZAAR},
-                                                              {"MYKET", Store::MYKET}});
-const auto keyframeStruct = Engine::Reflect::Struct<Engine::Keyframe>("Keyframe")
-                                .Field("time", &Engine::Keyframe::time)
-                                .Field("value", &Engine::Keyframe::value)
-                                .Field("inTangent", &Engine::Keyframe::inTangent)
-                                .Field("outTangent", &Engine::Keyframe::outTangent);
-const auto shaderCollectionStruct =
+}  // namespace
+
+void App::Awake() {
+    currentConfig = config;
+    Engine::Platform::uriOpener().SetAllowedSchemes(Current().AllowedUriSchemes());
+}
+
+const AppConfig& App::Current() {
+    static const AppConfig fresh;
+    return currentConfig ? *currentConfig : fresh;
+}
+
+void RegisterAppTypes() {
+    Engine::Reflect::Enum<Store>("Store", {{"UNDEFINED", Store::UNDEFINED},
+                                           {"APP_STORE", Store::APP_STORE},
+                                           {"GOOGLE_PLAY", Store::GOOGLE_PLAY},
+                                           {"CAFE_BAZAAR", Store::CAFE_BAZAAR},
+                                           {"MYKET", Store::MYKET}});
+    Engine::Reflect::Struct<Engine::Keyframe>("Keyframe")
+        .Field("time", &Engine::Keyframe::time)
+        .Field("value", &Engine::Keyframe::value)
+        .Field("inTangent", &Engine::Keyframe::inTangent)
+        .Field("outTangent", &Engine::Keyframe::outTangent);
     Engine::Reflect::Struct<ShaderVariantCollection>("ShaderVariantCollection")
         .Field("name", &ShaderVariantCollection::name)
         .Field("shaders", &ShaderVariantCollection::shaders);
-const auto appConfigStruct =
     Engine::Reflect::Struct<AppConfig>("AppConfig")
         .Field("targetStore", &AppConfig::targetStore)
         .Field("iOSAppId", &AppConfig::iOSAppId)
@@ -45,17 +56,5 @@ const auto appConfigStruct =
         .Field("additionalShaderVariantCollections", &AppConfig::additionalShaderVariantCollections)
         .Field("recordMode", &AppConfig::recordMode)
         .Field("debugDraw", &AppConfig::debugDraw);
-const auto appType =
     Engine::Reflect::Component<App>("App").Field("config", &App::config, ReadDataAsset<AppConfig>);
-
-}  // namespace
-
-void App::Awake() {
-    currentConfig = config;
-    Engine::Platform::uriOpener().SetAllowedSchemes(Current().AllowedUriSchemes());
-}
-
-const AppConfig& App::Current() {
-    static const AppConfig fresh;
-    return currentConfig ? *currentConfig : fresh;
 }

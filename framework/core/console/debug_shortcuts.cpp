@@ -10,8 +10,6 @@ namespace DInternal {
 
 namespace {
 
-const auto debugShortcutsType = Engine::Reflect::Component<DebugShortcuts>("DebugShortcuts");
-
 bool IsShiftHeld() {
     return Engine::Input::GetKey(Engine::KeyCode::LeftShift) ||
            Engine::Input::GetKey(Engine::KeyCode::RightShift);
@@ -117,3 +115,7 @@ void DebugShortcuts::Update() {
 }
 
 }  // namespace DInternal
+
+void RegisterDebugShortcutsTypes() {
+    Engine::Reflect::Component<DInternal::DebugShortcuts>("DebugShortcuts");
+}

@@ -5,7 +5,6 @@
 #include "framework/core/singleton/singleton.h"
 
 namespace {
-const auto eventManagerType = Engine::Reflect::Component<EventManager>("EventManager");
 
 uint64_t NextSerial() {
     static uint64_t next = 0;
@@ -53,4 +52,8 @@ void EventManager::LogListenerException(std::exception_ptr exception) {
     } catch (...) {
         Engine::Log::Exception("EventManager: unknown exception in a listener");
     }
+}
+
+void RegisterEventManagerTypes() {
+    Engine::Reflect::Component<EventManager>("EventManager");
 }

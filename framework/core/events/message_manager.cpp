@@ -4,7 +4,6 @@
 #include "framework/core/singleton/singleton.h"
 
 namespace {
-const auto messageManagerType = Engine::Reflect::Component<MessageManager>("MessageManager");
 
 // The answer registered for `query` in the map chosen by `pick`, or null (logged).
 template <class R, class Pick>
@@ -45,4 +44,8 @@ Engine::Node* MessageManager::AskSceneObject(std::string_view query) {
     auto* answer = Find<Engine::Node*>(
         query, "scene object", [](MessageManager & m) -> auto& { return m.sceneObjectListeners; });
     return answer ? (*answer)() : nullptr;
+}
+
+void RegisterMessageManagerTypes() {
+    Engine::Reflect::Component<MessageManager>("MessageManager");
 }

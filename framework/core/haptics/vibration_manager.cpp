@@ -6,10 +6,6 @@
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/startup/resource_manager.h"
 
-namespace {
-const auto vibrationManagerType = Engine::Reflect::Component<VibrationManager>("VibrationManager");
-}
-
 void VibrationManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
@@ -56,4 +52,8 @@ void VibrationManager::Heavy() {
 
 void VibrationManager::Selection() {
     if (androidAmplitudeSupported) Pulse(SELECTION_AMPLITUDE);
+}
+
+void RegisterVibrationManagerTypes() {
+    Engine::Reflect::Component<VibrationManager>("VibrationManager");
 }

@@ -9,13 +9,6 @@
 #include "framework/core/utils/type_name.h"
 
 namespace {
-const auto pooledTemplateStruct = Engine::Reflect::Struct<PooledTemplate>("PooledTemplate")
-                                      .Field("template", &PooledTemplate::template_)
-                                      .Field("poolSize", &PooledTemplate::poolSize);
-const auto objectPoolType = Engine::Reflect::Component<ObjectPool>("ObjectPool")
-                                .Field("pooledTemplates", &ObjectPool::pooledTemplates);
-const auto reusableObjectType =
-    Engine::Reflect::Component<ReusableObject>("ReusableObject").Field("id", &ReusableObject::id);
 
 // The id a template's root ReusableObject was given in the asset.
 std::string TemplateId(const Engine::Template& original) {
@@ -162,4 +155,13 @@ const PooledTemplate* ObjectPool::GetPooledTemplate(int index) const {
 size_t ObjectPool::IdleCount(const Engine::TemplateRef& original) const {
     auto it = poolByObject.find(original.get());
     return it == poolByObject.end() ? 0 : it->second->size();
+}
+
+void RegisterObjectPoolTypes() {
+    Engine::Reflect::Struct<PooledTemplate>("PooledTemplate")
+        .Field("template", &PooledTemplate::template_)
+        .Field("poolSize", &PooledTemplate::poolSize);
+    Engine::Reflect::Component<ObjectPool>("ObjectPool")
+        .Field("pooledTemplates", &ObjectPool::pooledTemplates);
+    Engine::Reflect::Component<ReusableObject>("ReusableObject").Field("id", &ReusableObject::id);
 }

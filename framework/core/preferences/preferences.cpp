@@ -7,7 +7,6 @@
 #include "framework/core/singleton/singleton.h"
 
 namespace {
-const auto preferencesType = Engine::Reflect::Component<Preferences>("Preferences");
 
 Engine::KeyValueStore& KeyValues() {
     return Engine::Platform::keyValueStore();
@@ -95,4 +94,8 @@ void Preferences::SaveBool(std::string_view key, bool value) {
 }
 void Preferences::Flush() {
     KeyValues().Save();
+}
+
+void RegisterPreferencesTypes() {
+    Engine::Reflect::Component<Preferences>("Preferences");
 }

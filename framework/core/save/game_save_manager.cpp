@@ -9,10 +9,6 @@
 
 namespace Internal {
 
-namespace {
-const auto gameSaveManagerType = Engine::Reflect::Component<GameSaveManager>("GameSaveManager");
-}
-
 void GameSaveManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
@@ -66,3 +62,7 @@ Engine::Routine GameSaveManager::DrainQueue() {
 }
 
 }  // namespace Internal
+
+void RegisterGameSaveManagerTypes() {
+    Engine::Reflect::Component<Internal::GameSaveManager>("GameSaveManager");
+}

@@ -4,12 +4,11 @@
 #include "engine/core/node.h"
 #include "framework/core/singleton/singleton.h"
 
-namespace {
-const auto audioManagerType =
-    Engine::Reflect::Component<AudioManager>("AudioManager").Field("sfx", &AudioManager::sfx);
-}
-
 void AudioManager::Awake() {
     Singleton::SetInstance(this, instance);
     if (!sfx) sfx = GetComponent<SfxManager>();
+}
+
+void RegisterAudioManagerTypes() {
+    Engine::Reflect::Component<AudioManager>("AudioManager").Field("sfx", &AudioManager::sfx);
 }

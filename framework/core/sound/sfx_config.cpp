@@ -2,16 +2,20 @@
 
 #include "engine/assets/reflection.h"
 
-namespace {
+const SoundEffect* SfxConfig::Get(std::string_view effectId) const {
+    for (const SoundEffect& effect : soundEffects)
+        if (effect.id == effectId) return &effect;
+    return nullptr;
+}
 
-const auto clipStruct = Engine::Reflect::Struct<SoundEffect::Clip>("SoundEffect.Clip")
-                            .Field("audioClip", &SoundEffect::Clip::audioClip)
-                            .Field("volume", &SoundEffect::Clip::volume);
-const auto soundEffectStruct = Engine::Reflect::Struct<SoundEffect>("SoundEffect")
-                                   .Field("id", &SoundEffect::id)
-                                   .Field("volume", &SoundEffect::volume)
-                                   .Field("clips", &SoundEffect::clips);
-const auto sfxConfigStruct =
+void RegisterSfxConfigTypes() {
+    Engine::Reflect::Struct<SoundEffect::Clip>("SoundEffect.Clip")
+        .Field("audioClip", &SoundEffect::Clip::audioClip)
+        .Field("volume", &SoundEffect::Clip::volume);
+    Engine::Reflect::Struct<SoundEffect>("SoundEffect")
+        .Field("id", &SoundEffect::id)
+        .Field("volume", &SoundEffect::volume)
+        .Field("clips", &SoundEffect::clips);
     Engine::Reflect::Struct<SfxConfig>("SfxConfig")
         .Field("id", &SfxConfig::id)
         .Field("soundEffects", &SfxConfig::soundEffects,
@@ -22,14 +26,6 @@ const auto sfxConfigStruct =
                            return ctx.Fail("sound effect \"" + e.id + "\" has no clips");
                    return true;
                });
-const auto sfxManagerConfigStruct =
     Engine::Reflect::Struct<SfxManagerConfig>("SfxManagerConfig")
         .Field("audioMixerGroup", &SfxManagerConfig::audioMixerGroup);
-
-}  // namespace
-
-const SoundEffect* SfxConfig::Get(std::string_view effectId) const {
-    for (const SoundEffect& effect : soundEffects)
-        if (effect.id == effectId) return &effect;
-    return nullptr;
 }

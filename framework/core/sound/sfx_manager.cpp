@@ -14,11 +14,6 @@
 
 namespace {
 
-const auto sfxManagerType =
-    Engine::Reflect::Component<SfxManager>("SfxManager")
-        .Field("coreConfig", &SfxManager::coreConfig, ReadDataAsset<SfxManagerConfig>)
-        .Field("defaultSfxConfig", &SfxManager::defaultSfxConfig, ReadDataAsset<SfxConfig>);
-
 using SourceList = std::vector<Engine::Ref<Engine::AudioSource>>;
 
 }  // namespace
@@ -154,4 +149,10 @@ bool SfxManager::IsSoundOn() {
     // Without the player's settings (tools, some tests) sound is on, as it is for a new player.
     const Preferences* preferences = Preferences::instance.Get();
     return !preferences || preferences->IsSoundOn();
+}
+
+void RegisterSfxManagerTypes() {
+    Engine::Reflect::Component<SfxManager>("SfxManager")
+        .Field("coreConfig", &SfxManager::coreConfig, ReadDataAsset<SfxManagerConfig>)
+        .Field("defaultSfxConfig", &SfxManager::defaultSfxConfig, ReadDataAsset<SfxConfig>);
 }

@@ -3,13 +3,12 @@
 #include "engine/assets/reflection.h"
 #include "engine/core/world.h"
 
-namespace {
-const auto doNotDestroyOnLoadType =
-    Engine::Reflect::Component<DoNotDestroyOnLoad>("DoNotDestroyOnLoad");
-}
-
 void DoNotDestroyOnLoad::OnEnable() {
     if (marked) return;
     marked = true;
     Engine::DontDestroyOnLoad(node());
+}
+
+void RegisterDoNotDestroyOnLoadTypes() {
+    Engine::Reflect::Component<DoNotDestroyOnLoad>("DoNotDestroyOnLoad");
 }

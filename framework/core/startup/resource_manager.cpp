@@ -10,10 +10,6 @@
 #include "framework/core/save/cloud_save_manager_base.h"
 #include "framework/core/singleton/singleton.h"
 
-namespace {
-const auto resourceManagerType = Engine::Reflect::Component<ResourceManager>("ResourceManager");
-}
-
 void ResourceManager::Awake() {
     Singleton::SetInstance(this, instance);
     EventManager::AddListener<Events::Core::End>(this, [this] { runtimeQueue = {}; });
@@ -110,4 +106,8 @@ Engine::Routine ResourceManager::RuntimeRoutine() {
             // Deferred work that fails is dropped quietly.
         }
     }
+}
+
+void RegisterResourceManagerTypes() {
+    Engine::Reflect::Component<ResourceManager>("ResourceManager");
 }

@@ -17,8 +17,6 @@
 #include "framework/core/startup/resource_manager.h"
 
 namespace {
-const auto sceneTransitionManagerType =
-    Engine::Reflect::Component<SceneTransitionManager>("SceneTransitionManager");
 
 constexpr std::string_view GAME_SCENE = "GameScene";
 }  // namespace
@@ -225,4 +223,8 @@ Engine::Routine SceneTransitionManager::RevealAfterInit() {
         co_await Engine::NextFrame();
     }
     FadeOverlay(0);
+}
+
+void RegisterSceneTransitionManagerTypes() {
+    Engine::Reflect::Component<SceneTransitionManager>("SceneTransitionManager");
 }

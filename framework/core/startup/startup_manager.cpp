@@ -23,11 +23,6 @@ bool ReadOptionalCollection(std::optional<ShaderVariantCollection>& out, const E
     return true;
 }
 
-const auto startupManagerType =
-    Engine::Reflect::Component<StartupManager>("StartupManager")
-        .Field("shaderVariantCollection", &StartupManager::shaderVariantCollection,
-               ReadOptionalCollection);
-
 }  // namespace
 
 void StartupManager::Start() {
@@ -75,4 +70,10 @@ void StartupManager::LoadResources() {
             },
             "Additional Shader variants");
     resources->AddToLoadingQueue([] { GarbageCollector::Collect(); }, "Garbage collection");
+}
+
+void RegisterStartupManagerTypes() {
+    Engine::Reflect::Component<StartupManager>("StartupManager")
+        .Field("shaderVariantCollection", &StartupManager::shaderVariantCollection,
+               ReadOptionalCollection);
 }

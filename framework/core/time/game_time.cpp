@@ -6,7 +6,6 @@
 #include "engine/core/time.h"
 
 namespace {
-const auto gameTimeType = Engine::Reflect::Component<GameTime>("GameTime");
 
 // Until start-up sets a target frame rate the engine reports none; logic assumes 60.
 float TargetFrameTime() {
@@ -63,4 +62,8 @@ void GameTime::UpdateFrameEquivalence() {
     const float f = TargetFrameTime();
     frameEquivalence = ConsumeFrames(equivalenceTimer, DeltaTime(), f);
     unscaledFrameEquivalence = ConsumeFrames(unscaledEquivalenceTimer, UnscaledDeltaTime(), f);
+}
+
+void RegisterGameTimeTypes() {
+    Engine::Reflect::Component<GameTime>("GameTime");
 }

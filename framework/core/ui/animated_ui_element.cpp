@@ -12,18 +12,6 @@ namespace {
 using Engine::Ease;
 using Engine::Tweens::Scale;
 
-const auto importanceEnum = Engine::Reflect::Enum<AnimatedUiElement::Importance>(
-    "Importance", {{"NORMAL", AnimatedUiElement::Importance::NORMAL},
-                   {"HIGH", AnimatedUiElement::Importance::HIGH},
-                   {"SUPER", AnimatedUiElement::Importance::SUPER}});
-const auto animatedUiElementType =
-    Engine::Reflect::Component<AnimatedUiElement>("AnimatedUiElement")
-        .Field("importance", &AnimatedUiElement::importance)
-        .Field("clickable", &AnimatedUiElement::clickable)
-        .Field("doAppear", &AnimatedUiElement::doAppear);
-const auto clickHandlerType =
-    Engine::Reflect::Component<AnimatedUiElement::ClickHandler>("ClickHandler");
-
 const Engine::Vector3 kHidden{0, 0, 1};
 const Engine::Vector3 kFull{1, 1, 1};
 const Engine::Quaternion kNoRotation{1, 0, 0, 0};
@@ -188,4 +176,16 @@ void AnimatedUiElement::ClickHandler::OnPointerDown(Engine::PointerEventData&) {
 
 void AnimatedUiElement::ClickHandler::OnPointerUp(Engine::PointerEventData&) {
     if (AnimatedUiElement* element = Owner()) element->OnRelease();
+}
+
+void RegisterAnimatedUiElementTypes() {
+    Engine::Reflect::Enum<AnimatedUiElement::Importance>(
+        "Importance", {{"NORMAL", AnimatedUiElement::Importance::NORMAL},
+                       {"HIGH", AnimatedUiElement::Importance::HIGH},
+                       {"SUPER", AnimatedUiElement::Importance::SUPER}});
+    Engine::Reflect::Component<AnimatedUiElement>("AnimatedUiElement")
+        .Field("importance", &AnimatedUiElement::importance)
+        .Field("clickable", &AnimatedUiElement::clickable)
+        .Field("doAppear", &AnimatedUiElement::doAppear);
+    Engine::Reflect::Component<AnimatedUiElement::ClickHandler>("ClickHandler");
 }

@@ -4,11 +4,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-namespace {
-const auto coloredUiElementType = Engine::Reflect::Component<ColoredUiElement>("ColoredUiElement");
-}  // namespace
-
 void ColoredUiElement::SetColor(const Engine::Color& color) {
     if (auto* image = GetComponent<Engine::Image>()) image->color = color;
     if (auto* text = GetComponent<Engine::Text>()) text->color = color;
+}
+
+void RegisterColoredUiElementTypes() {
+    Engine::Reflect::Component<ColoredUiElement>("ColoredUiElement");
 }

@@ -2,6 +2,6 @@
 
 #include "engine/assets/reflection.h"
 
-namespace {
-const auto flashType = Engine::Reflect::Component<Flash>("Flash");
-}  // namespace
+void RegisterFlashTypes() {
+    Engine::Reflect::Component<Flash>("Flash");
+}

@@ -5,11 +5,6 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
-namespace {
-const auto safeAreaUiElementType =
-    Engine::Reflect::Component<SafeAreaUiElement>("SafeAreaUiElement");
-}  // namespace
-
 void SafeAreaUiElement::Adjust() {
     auto* rect = GetComponent<Engine::RectTransform>();
     if (!rect) return;
@@ -48,4 +43,8 @@ void SafeAreaUiElement::Adjust() {
     if (bottom != 0 && anchorMin.y == 0) move(stretchesVertically, false, 1, bottom - margin);
     if (left != 0 && anchorMin.x == 0) move(stretchesHorizontally, false, 0, left - margin);
     if (right != 0 && anchorMax.x == 1) move(stretchesHorizontally, true, 0, margin - right);
+}
+
+void RegisterSafeAreaUiElementTypes() {
+    Engine::Reflect::Component<SafeAreaUiElement>("SafeAreaUiElement");
 }

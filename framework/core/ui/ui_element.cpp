@@ -2,6 +2,6 @@
 
 #include "engine/assets/reflection.h"
 
-namespace {
-const auto uiElementType = Engine::Reflect::Component<UiElement>("UiElement");
-}  // namespace
+void RegisterUiElementTypes() {
+    Engine::Reflect::Component<UiElement>("UiElement");
+}

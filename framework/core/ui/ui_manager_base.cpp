@@ -13,7 +13,6 @@
 #include "framework/core/ui/safe_area_ui_element.h"
 
 namespace {
-const auto uiManagerBaseType = Engine::Reflect::Component<UiManagerBase>("UiManagerBase");
 
 constexpr float REFERENCE_DPI = 160;
 }  // namespace
@@ -145,4 +144,8 @@ void UiManagerBase::ScaleDragThreshold() {
     const auto scaled =
         static_cast<int32_t>(defaultPixelDragThreshold * Engine::Screen::dpi() / REFERENCE_DPI);
     events->pixelDragThreshold = std::max(defaultPixelDragThreshold, scaled);
+}
+
+void RegisterUiManagerBaseTypes() {
+    Engine::Reflect::Component<UiManagerBase>("UiManagerBase");
 }

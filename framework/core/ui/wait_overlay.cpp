@@ -2,6 +2,6 @@
 
 #include "engine/assets/reflection.h"
 
-namespace {
-const auto waitOverlayType = Engine::Reflect::Component<WaitOverlay>("WaitOverlay");
-}  // namespace
+void RegisterWaitOverlayTypes() {
+    Engine::Reflect::Component<WaitOverlay>("WaitOverlay");
+}

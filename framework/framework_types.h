@@ -1,0 +1,6 @@
+#pragma once
+// Registers the framework's component types and designer data with the reflection table. Programs
+// call it once at start-up, before loading any asset, for each layer they link; a later call does
+// nothing.
+
+void RegisterFrameworkTypes();

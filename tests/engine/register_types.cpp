@@ -1,0 +1,6 @@
+#include "engine/engine_types.h"
+#include "tests/support/register_types.h"
+
+void Test::RegisterTypes() {
+    Engine::RegisterEngineTypes();
+}
