@@ -35,6 +35,7 @@ constexpr std::pair<const char*, void (*)(const Engine::Json&)> kAssets[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Fuzz::RegisterTypes();
     Fuzz::QuietLog();
     return 0;
 }

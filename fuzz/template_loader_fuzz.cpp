@@ -9,6 +9,7 @@
 #include "fuzz/support/fuzz_input.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Fuzz::RegisterTypes();
     Fuzz::QuietLog();
     return 0;
 }
