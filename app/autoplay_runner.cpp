@@ -1,11 +1,17 @@
 #include "app/autoplay_runner.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/core.h"
 #include "game/autoplay/autoplay.h"
 
 namespace Racer {
+
+bool& AutoplayStuck() {
+    static bool stuck = false;
+    return stuck;
+}
 
 void AttachAutoplay(int levels, LevelObserver observer) {
     Engine::World& world = Engine::World::Current();
@@ -21,12 +27,26 @@ void AttachAutoplay(int levels, LevelObserver observer) {
                              : r.finished ? "failed"
                                           : "stuck";
         std::printf("%-6d %-6s %-6s %-7s %-7d %7.2f s %6d %7d\n", r.level,
-                    r.bonus ? "bonus" : "common", r.dna.empty() ? "Base" : r.dna.c_str(), result,
-                    r.revives, r.raceTime, r.gems, r.score);
+                    r.challenge ? "chall."
+                    : r.bonus   ? "bonus"
+                                : "common",
+                    r.dna.empty() ? "Base" : r.dna.c_str(), result, r.revives, r.raceTime, r.gems,
+                    r.score);
         std::fflush(stdout);
         if (observer) observer(r);
     };
-    bot->onDone = [] { Engine::World::Current().RequestQuit(); };
+    bot->onDone = [bot = Engine::Ref<Autoplay>(bot)] {
+        std::string screens;
+        if (bot)
+            for (const std::string& name : bot->tour().visited()) screens += " " + name;
+        std::printf("screens visited:%s\n", screens.c_str());
+        Engine::World::Current().RequestQuit();
+    };
+    bot->onStuck = [](const std::string& menu) {
+        std::printf("stuck on menu %s\n", menu.c_str());
+        AutoplayStuck() = true;
+        Engine::World::Current().RequestQuit();
+    };
 }
 
 }  // namespace Racer

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/autoplay_runner.h"
 #include "app/headless_run.h"
 #include "app/window_runner.h"
 #include "engine/assets/assets.h"
@@ -71,22 +72,38 @@ int main(int argc, char** argv) {
                "Adverts from the test provider; modes like rewarded-load=fail, banner=delay:2, "
                "rewarded-show=incomplete, interstitial-load=cancel")
             ->expected(0, -1);
+    std::string safeArea;
+    cli.add_option("--safe-area", safeArea,
+                   "Pixels a notch takes from the screen's edges: TOP, TOP,BOTTOM or "
+                   "TOP,BOTTOM,LEFT,RIGHT")
+        ->check([](const std::string& text) {
+            Engine::SafeAreaInsets insets;
+            return Engine::Screen::ParseSafeAreaInsets(text, insets)
+                       ? std::string()
+                       : std::string("not 1, 2 or 4 pixel counts separated by commas");
+        });
     CLI11_PARSE(cli, argc, argv);
+    if (!safeArea.empty()) {
+        Engine::SafeAreaInsets insets;
+        Engine::Screen::ParseSafeAreaInsets(safeArea, insets);
+        Engine::Screen::SetSafeAreaInsets(insets);
+    }
     if (seed != 0) Utils::DRandom::R() = Utils::DRandom::Generator(seed);
     const int autoplayLevels = autoplay ? levels : 0;
 
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);
     if (!assetDir.empty()) Engine::AssetFolder::SetRoot(assetDir);
     if (!headless) {
-        return Racer::RunWindow({.frames = frames,
-                                 .screenshot = screenshot,
-                                 .sampleScene = sampleScene,
-                                 .scene = scene,
-                                 .autoplayLevels = autoplayLevels,
-                                 .raceLevel = raceLevel,
-                                 .dna = dna,
-                                 .adsTest = adsTest->count() > 0,
-                                 .adsTestModes = adsTestModes});
+        const int code = Racer::RunWindow({.frames = frames,
+                                           .screenshot = screenshot,
+                                           .sampleScene = sampleScene,
+                                           .scene = scene,
+                                           .autoplayLevels = autoplayLevels,
+                                           .raceLevel = raceLevel,
+                                           .dna = dna,
+                                           .adsTest = adsTest->count() > 0,
+                                           .adsTestModes = adsTestModes});
+        return code == 0 && !Racer::AutoplayStuck() ? 0 : 1;
     }
     const Racer::HeadlessOptions run{.scene = scene,
                                      .frames = frames,
@@ -97,5 +114,5 @@ int main(int argc, char** argv) {
                                      .onLevel = {}};
     const Racer::HeadlessResult result = Racer::RunHeadless(run);
     std::printf("%s\n", Racer::Summary(run, result).c_str());
-    return result.loaded ? 0 : 1;
+    return result.loaded && !Racer::AutoplayStuck() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One line of text for the player, such as an advert or store error, shown by the game's UI
-// manager when "ShowMessage" is invoked on it. The text is the "Text" of the child "Box".
+// manager when "ShowMessage" is invoked on it. The text is the "Text" of the child "Box"; its
+// OK button, the back key and a tap beside the box all hide it.
 #include <string>
 
 #include "framework/core/ui/ui_element.h"
@@ -14,4 +15,11 @@ class MessageBox final : public UiElement {
         Hide();
         return true;
     }
+
+    void Start() override;
+    void OnShow() override { Bind(); }
+
+  private:
+    void Bind();
+    bool bound = false;
 };

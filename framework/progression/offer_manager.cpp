@@ -2,12 +2,15 @@
 
 #include "engine/assets/reflection.h"
 #include "engine/core/log.h"
+#include "framework/core/ads/ad_manager.h"
+#include "framework/core/events/core_events.h"
 #include "framework/core/events/data_storage_events.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/progression_events.h"
 #include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/startup/resource_manager.h"
+#include "framework/core/utils/os.h"
 #include "framework/progression/level_manager.h"
 #include "framework/progression/progression.h"
 
@@ -17,6 +20,7 @@ void OfferManager::Start() {
         if (skinOfferCooldown > 0) --skinOfferCooldown;
     });
     EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] { Load(); });
+    EventManager::AddListener<Events::Core::Init>(this, [this] { OnSceneInit(); });
     if (!ResourceManager::instance) {
         Engine::Log::Error("OfferManager: no ResourceManager to run its start-up work");
         return;
@@ -35,6 +39,22 @@ void OfferManager::Init() {
 
 int32_t OfferManager::CommonLevelNumber() {
     return LevelManager::instance ? LevelManager::instance->GetCommonLevelNumber() : 1;
+}
+
+bool OfferManager::ShouldShowRateOffer(int32_t currentLevel) const {
+    const bool interstitialDue =
+        AdManager::instance && AdManager::instance->ShouldShowInterstitialAd();
+    return shouldTryToShowRateOffer && !interstitialDue && currentLevel >= nextRateOfferTryLevel;
+}
+
+void OfferManager::OnSceneInit() {
+    if (ShouldShowRateOffer(CommonLevelNumber())) StartRoutine(RateOfferRoutine());
+}
+
+Engine::Routine OfferManager::RateOfferRoutine() {
+    MarkRateOfferDone();
+    co_await Engine::RealSeconds(RATE_OFFER_DELAY);
+    Utils::OS::OpenRatePage(true);
 }
 
 bool OfferManager::ShouldShowInstagramOffer() const {

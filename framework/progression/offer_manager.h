@@ -1,13 +1,15 @@
 #pragma once
 // Decides when the player is asked for something between levels and remembers what was asked
-// in "offers.bin": the social-account offer of the win menu (at level 6, again at 21, then
-// every 50 levels until accepted), the rating request's state, and a skin offer hook that
+// in "offers.bin": the rating request (once in the player's life, at a scene start from the
+// configured level on when no interstitial is due), the social-account offer of the win menu
+// (at level 6, again at 21, then every 50 levels until accepted), and a skin offer hook that
 // this game never uses.
 #include <cstdint>
 #include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 
 class OfferManager final : public Engine::Component {
   public:
@@ -19,12 +21,15 @@ class OfferManager final : public Engine::Component {
     // Above this level a player first meeting the offer is asked only once.
     static constexpr int32_t INSTAGRAM_OFFER_LATE_LEVEL = 15;
     static constexpr int32_t SKIN_OFFER_COOLDOWN = 3;
+    // Real seconds between the scene start and the rating request.
+    static constexpr float RATE_OFFER_DELAY = 0.3f;
     // What a new file, and one older than the reserved fields, keeps in them.
     static constexpr bool RESERVED_FLAG_DEFAULT = true;
     static constexpr int32_t RESERVED_LEVEL_DEFAULT = 50;
 
     static inline Engine::Ref<OfferManager> instance;
 
+    bool ShouldShowRateOffer(int32_t currentLevel) const;
     bool ShouldShowInstagramOffer() const;
     void OnShowInstagramOffer();
     void OnInstagramOfferAccepted();
@@ -43,6 +48,8 @@ class OfferManager final : public Engine::Component {
 
   private:
     void Init();
+    void OnSceneInit();
+    Engine::Routine RateOfferRoutine();
     void Load();
     void Save() const;
     void MarkRateOfferDone();

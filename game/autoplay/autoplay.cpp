@@ -7,9 +7,11 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/ui/ui.h"
+#include "framework/progression/challenges_manager.h"
 #include "framework/progression/gem_manager.h"
 #include "framework/progression/level_manager.h"
 #include "framework/progression/score_manager.h"
+#include "game/autoplay/screen_taps.h"
 #include "game/editor/model_handler.h"
 #include "game/level/level_generator.h"
 #include "game/state/game_manager.h"
@@ -17,26 +19,15 @@
 
 using namespace Engine;
 
+using AutoplayTaps::IsShown;
+using AutoplayTaps::ScreenPath;
+using AutoplayTaps::TapNode;
+using AutoplayTaps::TapWhenShown;
+
 namespace {
 constexpr double kMaxRaceSeconds = 150;
-// The menus' buttons, as a person finds them on screen.
-constexpr const char* kScreens = "UiManager/Canvas/";
-constexpr double kMenuWaitSeconds = 30;
 constexpr double kReviveGraceSeconds = 5;
-
-std::string ScreenPath(const std::string& screenAndButton) {
-    return kScreens + screenAndButton;
-}
-
-// Shown, and done fading in: a person taps what they can see.
-bool IsShown(const std::string& path) {
-    Node* node = World::Current().FindNode(path);
-    if (!node || !Ui::IsActive(node)) return false;
-    for (Node* n = node; n; n = n->parent())
-        if (auto* group = n->GetComponent<CanvasGroup>(); group && group->alpha < 0.99f)
-            return false;
-    return true;
-}
+constexpr double kMenuWaitSeconds = 30;
 }  // namespace
 
 std::string Autoplay::ChooseDna(const Node& level) {
@@ -94,34 +85,6 @@ std::string Autoplay::NextDna(const std::string& dna, int failures) {
     return next;
 }
 
-Routine Autoplay::TapNode(const std::string& path) {
-    Node* target = World::Current().FindNode(path);
-    auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
-    if (!rect) {
-        Log::Error("Autoplay: no button {}", path);
-        co_return;
-    }
-    const Rect r = rect->ScreenRect();
-    const Vector2 at(r.x + r.width / 2, r.y + r.height / 2);
-    World::Current().input().QueuePointerDown(at);
-    co_await RealSeconds(0.1);
-    World::Current().input().QueuePointerUp(at);
-    co_await RealSeconds(0.1);
-}
-
-Routine Autoplay::TapWhenShown(const std::string& path) {
-    const double since = Time::realtimeSinceStartup();
-    co_await Until([&path, since] {
-        return IsShown(path) || Time::realtimeSinceStartup() - since > kMenuWaitSeconds;
-    });
-    if (!IsShown(path)) {
-        Log::Error("Autoplay: {} never showed", path);
-        co_return;
-    }
-    co_await RealSeconds(0.3);  // let its pop-in settle, as eyes do
-    co_await TapNode(path);
-}
-
 Routine Autoplay::BuildVehicle(const std::string& dna) {
     for (char part : dna) {
         co_await TapNode(std::string(1, part) + "Button");
@@ -144,6 +107,19 @@ Routine Autoplay::PlayLevel() {
         failures_ = 0;
     }
     co_await RealSeconds(0.5);
+    co_await tour_.LeaveMenus();
+    const bool challenge =
+        ChallengesManager::instance && ChallengesManager::instance->IsAnyChallengeActive();
+    if (visitScreens && tour_.stuckOn().empty() && !bonus && !challenge) {
+        bool challengeStarted = false;
+        co_await tour_.VisitWaitingScreens(challengeStarted);
+        // The scene restarts on the challenge; its Init plays it.
+        if (challengeStarted) co_return;
+    }
+    if (!tour_.stuckOn().empty()) {
+        if (onStuck) onStuck(tour_.stuckOn());
+        co_return;
+    }
     Node* level = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
     const bool experiment = race == experimentOnRace && failures_ == 0;
     const std::string dna = experiment
@@ -197,6 +173,7 @@ Routine Autoplay::PlayLevel() {
     }
     LevelResult result{levelNumber,
                        bonus,
+                       challenge,
                        ModelHandler::instance ? ModelHandler::instance->dna : dna,
                        resultIn_,
                        won_ && resultIn_,
@@ -249,6 +226,8 @@ Routine Autoplay::AnswerFail() {
     });
     co_await RealSeconds(0.3);
     const std::string revive = ScreenPath("FailMenu/SecondChance/ReviveButton");
+    if (!IsShown(revive)) co_return;
+    if (visitScreens) co_await tour_.TryUnwatchedAdvert(revive);
     if (!IsShown(revive)) co_return;
     co_await TapNode(revive);
     co_await Until([since] {

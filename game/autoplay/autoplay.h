@@ -3,17 +3,19 @@
 // it, taps race, taps to start, waits for the result and then answers the result menu through
 // its buttons: next (or the reward) after a win, the claim after a bonus level, one revive and
 // then a restart after a failure. Now and then it skips a level with the in-race skip button.
-// It reports one line per race.
+// Around the races it visits the other screens (MenuTour). It reports one line per race.
 #include <functional>
 #include <string>
 
 #include "engine/core/core.h"
+#include "game/autoplay/menu_tour.h"
 
 class Autoplay final : public Engine::Component {
   public:
     struct LevelResult {
         int level = 0;  // the common level's number, or the bonus level's in a bonus level
         bool bonus = false;
+        bool challenge = false;
         std::string dna;
         bool finished = false;  // crossed the line before the time limit
         bool won = false;
@@ -30,12 +32,19 @@ class Autoplay final : public Engine::Component {
     // On this race (counted from 1) the bot first tries a plain road car, as a curious player
     // would; off the road it loses, which exercises the revive and the restart (0: never).
     int experimentOnRace = 3;
+    // Whether the bot also visits the screens around the race (settings, challenges, ...).
+    bool visitScreens = true;
     // Whether the bot takes the fail menu's second chance (once per race) when it is offered.
     bool takeSecondChance = true;
     // Called once per race; the app prints it.
     std::function<void(const LevelResult&)> onLevel;
     // Called when the bot has played its levels.
     std::function<void()> onDone;
+    // Called when the bot met a menu it could not leave, with the menu's name; it stops there.
+    std::function<void(const std::string&)> onStuck;
+
+    // The screens around the race the bot has visited so far.
+    const MenuTour& tour() const { return tour_; }
 
     // The parts a person would pick for the ground and walls of the level now built.
     static std::string ChooseDna(const Engine::Node& level);
@@ -49,8 +58,7 @@ class Autoplay final : public Engine::Component {
     Engine::Routine BuildVehicle(const std::string& dna);
     Engine::Routine AnswerWin(bool bonus);
     Engine::Routine AnswerFail();
-    Engine::Routine TapNode(const std::string& path);
-    Engine::Routine TapWhenShown(const std::string& path);
+    MenuTour tour_;
     bool registered_ = false;
     bool resultIn_ = false;
     bool won_ = false;

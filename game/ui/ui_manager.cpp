@@ -9,10 +9,12 @@
 #include "framework/common_ui/gem_group.h"
 #include "framework/common_ui/key_group.h"
 #include "framework/common_ui/message_box.h"
+#include "framework/common_ui/rate_offer.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/singleton/singleton.h"
 #include "framework/progression/challenges_manager.h"
+#include "framework/progression/challenges_menu.h"
 #include "framework/progression/level_manager.h"
 #include "game/state/game_manager.h"
 
@@ -82,6 +84,7 @@ void UiManager::RegisterMethods() {
     RegisterMethod("HideSettingsMenu", [this] { HideSettingsMenu(); });
     RegisterMethod("ShowChallengesMenu", [this] { ShowChallengesMenu(); });
     RegisterMethod("HideChallengesMenu", [this] { HideChallengesMenu(); });
+    RegisterMethod("ShowRateOffer", [this] { ShowRateOffer(); });
     RegisterMethod<int32_t>("ShowChallengeAfterSceneLoad",
                             [this](int32_t n) { ShowChallengeAfterSceneLoad(n); });
 }
@@ -121,6 +124,11 @@ void UiManager::OnLevelInit() {
 
     if (challengeToShowAfterSceneLoad != -1) {
         ShowChallengesMenu();
+        const int32_t index = challengeToShowAfterSceneLoad - 1;
+        const ChallengesManager* challenges = ChallengesManager::instance.Get();
+        const Challenge* left = challenges ? challenges->GetChallenge(index) : nullptr;
+        if (left && !left->IsFinishedOnce())
+            if (auto* menu = Get<ChallengesMenu>()) menu->ShowChallenge(index);
         challengeToShowAfterSceneLoad = -1;
     }
     levelOver = false;
@@ -272,6 +280,10 @@ void UiManager::HideSettingsMenu() {
 
 void UiManager::ShowMessage(const std::string& message) {
     if (auto* box = Show<MessageBox>(false, true)) box->ShowMessage(message);
+}
+
+void UiManager::ShowRateOffer() {
+    Show<RateOffer>(false, true);
 }
 
 void UiManager::OnAdRequested() {

@@ -45,6 +45,8 @@ class UiManager final : public UiManagerBase {
     void ShowChallengesMenu();
     void HideChallengesMenu();
     void ShowChallengeAfterSceneLoad(int32_t challengeNumber);
+    // The star prompt; on this desktop it also stands in for the store's review sheet.
+    void ShowRateOffer();
 
     // A tap off the UI may start the race only while nothing but the waiting screens is shown.
     bool CanStartGame() const;

@@ -94,6 +94,7 @@ class ThreeLevelsTest : public ::testing::Test {
         bot->takeSecondChance = false;
         bot->skipEvery = 0;
         bot->experimentOnRace = 0;
+        bot->visitScreens = false;  // the plain phases of a level, nothing around them
         bot->onLevel = [this](const Autoplay::LevelResult& r) {
             results.push_back(r);
             if (r.won) ++wins;

@@ -8,7 +8,7 @@ races=20
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
-out="$("$racer" --headless --autoplay --levels "$races" --seed 1 --data-dir "$data" | grep -E '^[0-9]+ +(common|bonus) ')"
+out="$("$racer" --headless --autoplay --levels "$races" --seed 1 --data-dir "$data" | grep -E '^[0-9]+ +(common|bonus|chall\.) ')"
 echo "$out"
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -32,7 +32,7 @@ def challenge_button(i):
             words("Mark", "\u2714", 28, WHITE, box_size=(46, 46))])])
 
 
-def dialog(name, title, lines, start_label, start_color, start_children=None):
+def dialog(name, title, lines, start_label, start_color, start_children=None, component=None):
     """A hidden box over the list: "Box" holds "TopBar/Title" and "Buttons/Start"."""
     start = push_button("Start", start_label, start_color, size=(300, 100), text_size=44, importance="HIGH",
                         children=start_children)
@@ -42,7 +42,8 @@ def dialog(name, title, lines, start_label, start_color, start_children=None):
     body = box("Box", PANEL_LIGHT, size=(480, 420), raycast=True, extra=[animated()], children=[
         top_bar, *lines,
         node("Buttons", components=[rect(pos=(0, -140), size=(480, 110))], children=[start])])
-    return node(name, active=False, components=[rect((0, 0), (1, 1), size=(0, 0)), group(alpha=0, blocks=False)],
+    return node(name, active=False, components=[rect((0, 0), (1, 1), size=(0, 0)), group(alpha=0, blocks=False),
+                                                {"type": component}],
                 children=[node("Shade", components=[rect((0, 0), (1, 1), size=(0, 0)),
                                                     image(DIM, rounded=False)]), body])
 
@@ -66,10 +67,10 @@ def build():
                                     "anchoredPosition": [0, (top + bottom) / 2 - 640]})
     challenge_box = dialog("ChallengeBox", "Challenge #1", [
         words("Description", "Win the race", 32, SOFT_WHITE, pos=(0, 40), box_size=(420, 150))],
-        "START", GREEN)
+        "START", GREEN, component="ChallengesMenuChallengeBox")
     video_box = dialog("VideoBox", "Challenge #3", [
         words("Text", "Watch a video to\nunlock this challenge", 30, SOFT_WHITE, pos=(0, 40), box_size=(420, 150))],
-        "UNLOCK", GREEN, [video_badge("Video", pos=(118, 0), size=44)])
+        "UNLOCK", GREEN, [video_badge("Video", pos=(118, 0), size=44)], component="ChallengesMenuVideoLockBox")
     return screen(NAME, [node("Background", components=[rect((0, 0), (1, 1), size=(0, 0)),
                                                        image((0.07, 0.08, 0.12, 1), rounded=False)]),
-                         scroll, header, challenge_box, video_box])
+                         scroll, header, challenge_box, video_box], element="ChallengesMenu")

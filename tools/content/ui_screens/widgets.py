@@ -108,10 +108,10 @@ def backdrop(name="Background", color=DIM, raycast=True, extra=None):
 
 
 def words(name, string, size, color=WHITE, pos=(0, 0), box_size=(480, 80), anchor=CENTER, align="MiddleCenter",
-          extra=None, active=None):
+          extra=None, active=None, pivot=(0.5, 0.5)):
     """A text node; the praise, titles and numbers of every screen."""
-    return node(name, active=active, components=[rect(anchor, pos=pos, size=box_size), text(string, size, color, align)]
-                + (extra or []))
+    return node(name, active=active, components=[rect(anchor, pos=pos, size=box_size, pivot=pivot),
+                                                 text(string, size, color, align)] + (extra or []))
 
 
 def push_button(name, label, color, pos=(0, 0), size=(360, 110), anchor=CENTER, text_size=44, children=None,
@@ -171,3 +171,24 @@ def banner(title, size=(500, 240), pos=(0, 330), color=GOLD, number=True, extra=
         box("Shade", (0, 0, 0, 0.12), pos=(0, -size[1] * 0.36), size=(size[0] - 24, size[1] * 0.18)),
         *([box("NumberBadge", INK, pos=(0, badge_y), size=(104, 104))] if number else []),
         node("Texts", components=[stretch()], children=texts)])
+
+
+def light_streak(width, height, color=(1, 1, 1, 0.3)):
+    """A slanted light streak that sweeps across its parent now and then (`LightEffect`); give the
+    parent a `RectMask2D` so it shows only inside."""
+    return node("LightEffect", components=[stretch(), {"type": "LightEffect"}], children=[
+        node("Light", rot=(0, 0, -20), components=[rect(size=(width * 0.22, height * 1.6)),
+                                                   image(color, rounded=False, raycast=False)])])
+
+
+def switch(name, pos=(0, 0), size=(112, 44), anchor=CENTER):
+    """An on/off switch (`ToggleButton`): "On" and "Off" faces, the knob "Toggle" and the label "Text",
+    laid out on; the switch moves knob and label when it turns (their centres sit 20 and 32 units in
+    from the edges, so the knob is a little narrower than 40)."""
+    knob = 36
+    return node(name, components=[rect(anchor, pos=pos, size=size), image((0, 0, 0, 0.2)), {"type": "Button"},
+                                  animated(clickable=True), {"type": "ToggleButton"}], children=[
+        box("On", GREEN, size=size),
+        box("Off", GREY, size=size, active=False),
+        box("Toggle", WHITE, pos=(-20, 0), size=(knob, knob), anchor=(1, 0.5)),
+        words("Text", "ON", 20, WHITE, pos=(32, 0), box_size=(50, 36), anchor=(0, 0.5))])

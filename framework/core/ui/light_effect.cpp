@@ -1,0 +1,49 @@
+#include "framework/core/ui/light_effect.h"
+
+#include <cmath>
+
+#include "engine/assets/reflection.h"
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/rect_transform.h"
+
+using namespace Engine;
+
+namespace {
+const auto lightEffectType = Reflect::Component<LightEffect>("LightEffect");
+}
+
+float LightEffect::StartX(float streakWidth, float streakHeight, float worldZDegrees,
+                          float parentWidth) {
+    const float a = (360 - worldZDegrees) * Mathf::Deg2Rad;
+    return -(streakWidth * std::cos(a) + streakHeight * std::sin(a) + parentWidth) / 2;
+}
+
+void LightEffect::OnEnable() {
+    lightSequence.Kill();
+    Node* light = node()->Find("Light");
+    auto* streak = light ? light->GetComponent<RectTransform>() : nullptr;
+    Node* parent = node()->parent();
+    auto* outer = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!streak || !outer) return;
+    float z = light->eulerAngles().z;
+    if (z < 0) z += 360;
+    const Rect size = streak->rect();
+    const float x0 = StartX(size.width, size.height, z, outer->rect().width);
+    streak->SetAnchoredPosition({x0, streak->anchoredPosition().y});
+    lightSequence =
+        Tweens::NewSequence()
+            .AppendInterval(WAIT)
+            .Append(Tweens::To([streak] { return streak->anchoredPosition().x; },
+                               [streak](float x) {
+                                   streak->SetAnchoredPosition({x, streak->anchoredPosition().y});
+                               },
+                               -x0, SWEEP)
+                        .SetEase(Ease::Linear)
+                        .SetTarget(streak))
+            .AppendInterval(WAIT)
+            .SetLoops(-1)
+            .SetRealTime()
+            .SetTarget(this);
+}

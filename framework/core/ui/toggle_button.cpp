@@ -1,0 +1,51 @@
+#include "framework/core/ui/toggle_button.h"
+
+#include "engine/assets/reflection.h"
+#include "framework/core/ui/animated_ui_element.h"
+#include "framework/core/ui/ui_lookup.h"
+
+using namespace Engine;
+
+namespace {
+const auto toggleButtonType = Reflect::Component<ToggleButton>("ToggleButton");
+
+void Place(RectTransform* rect, const Vector2& anchor, float x) {
+    if (!rect) return;
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+}
+}  // namespace
+
+void ToggleButton::Start() {
+    if (!initialized) Init();
+}
+
+void ToggleButton::Init() {
+    initialized = true;
+    button = node()->GetComponent<Button>();
+    onBase = UiLookup::FindNode(node(), "On", "ToggleButton");
+    offBase = UiLookup::FindNode(node(), "Off", "ToggleButton");
+    toggle = UiLookup::Find<RectTransform>(node(), "Toggle", "ToggleButton");
+    text = UiLookup::Find<Text>(node(), "Text", "ToggleButton");
+    SetState(true);
+    if (button) button->onClick.AddListener([this] { Toggle(); }, this);
+}
+
+void ToggleButton::SetState(bool value) {
+    if (!initialized) Init();
+    on = value;
+    UiLookup::SetActive(onBase.Get(), on);
+    UiLookup::SetActive(offBase.Get(), !on);
+    Place(toggle.Get(), on ? Vector2(1, 0.5f) : Vector2(0, 0.5f), on ? KNOB_ON_X : KNOB_OFF_X);
+    if (Text* label = text.Get()) {
+        Place(label->node()->GetComponent<RectTransform>(),
+              on ? Vector2(0, 0.5f) : Vector2(1, 0.5f), on ? LABEL_ON_X : LABEL_OFF_X);
+        label->text = on ? "ON" : "OFF";
+    }
+}
+
+void ToggleButton::Toggle() {
+    SetState(!on);
+    if (auto* animated = node()->GetComponent<AnimatedUiElement>()) animated->OnToggle();
+}

@@ -1,0 +1,204 @@
+#include "framework/progression/challenges_menu.h"
+
+#include <cmath>
+
+#include "engine/assets/reflection.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
+#include "framework/core/sound/audio_manager.h"
+#include "framework/core/ui/animated_ui_element.h"
+#include "framework/core/ui/ui.h"
+#include "framework/core/ui/ui_lookup.h"
+#include "framework/core/ui/ui_manager_base.h"
+#include "framework/progression/challenges_manager.h"
+#include "framework/progression/challenges_menu_boxes.h"
+
+using namespace Engine;
+
+namespace {
+const auto challengesMenuType =
+    Reflect::Component<ChallengesMenu>("ChallengesMenu").Base<UiElement>();
+
+Challenge* ChallengeAt(int32_t index) {
+    ChallengesManager* manager = ChallengesManager::instance.Get();
+    return manager ? manager->GetChallenge(index) : nullptr;
+}
+
+bool IsFinished(int32_t index) {
+    const Challenge* challenge = ChallengeAt(index);
+    return challenge && challenge->IsFinishedOnce();
+}
+
+void PlayAppear(Node* node) {
+    if (auto* animated = node ? node->GetComponent<AnimatedUiElement>() : nullptr)
+        animated->Appear();
+}
+}  // namespace
+
+bool ChallengesMenu::IsChallengeLocked(int32_t index) {
+    // Open exactly when every challenge before it is finished.
+    for (int32_t i = 0; i < index; ++i)
+        if (!IsFinished(i)) return true;
+    return false;
+}
+
+bool ChallengesMenu::IsVideoLocked(int32_t index) {
+    const Challenge* challenge = ChallengeAt(index);
+    return (index + 1) % 3 == 0 && !(challenge && challenge->IsSpecialUnlockConditionComplete());
+}
+
+float ChallengesMenu::GetChallengeBrightness(int32_t index) {
+    return IsFinished(index) ? FINISHED_BRIGHTNESS : 1.0f;
+}
+
+bool ChallengesMenu::IsAnyChallengeVideoLocked() {
+    const ChallengesManager* manager = ChallengesManager::instance.Get();
+    if (!manager || !manager->IsInitialized()) return false;
+    for (int32_t i = 0; i < ChallengesManager::CHALLENGE_COUNT; ++i)
+        if (!IsChallengeLocked(i) && IsVideoLocked(i)) return true;
+    return false;
+}
+
+Color ChallengesMenu::GradientColor(int32_t index, int32_t count, bool locked) {
+    if (locked) {
+        const float g =
+            0.45f / static_cast<float>(count) * static_cast<float>(count - index) + 0.25f;
+        return {g, g, g, 1};
+    }
+    const auto a = static_cast<int32_t>(std::floor(0.4 * count));
+    const auto b = static_cast<int32_t>(std::floor(0.6 * count));
+    const auto t = [](int32_t from, int32_t to, int32_t i) {
+        return static_cast<float>(i - from) / static_cast<float>(to - from);
+    };
+    if (index < a) return Color::Lerp(FIRST_COLOR, SECOND_COLOR, t(0, a, index));
+    if (index < b) return Color::Lerp(SECOND_COLOR, THIRD_COLOR, t(a, b, index));
+    return Color::Lerp(THIRD_COLOR, LAST_COLOR, t(b, count, index));
+}
+
+void ChallengesMenu::Initialize() {
+    if (initialized) return;
+    initialized = true;
+    challenges = UiLookup::FindNode(node(), "ScrollRect/ListParent/Challenges", "ChallengesMenu");
+    challengeBoxGroup = UiLookup::Find<CanvasGroup>(node(), "ChallengeBox", "ChallengesMenu");
+    videoBoxGroup = UiLookup::Find<CanvasGroup>(node(), "VideoBox", "ChallengesMenu");
+    UiLookup::BindButton(this, "Header/BackButton", [this] { OnBackButtonPressed(); });
+    if (!challenges) return;
+    for (size_t i = 0; i < challenges->childCount(); ++i) {
+        auto* button = challenges->GetChild(i)->GetComponent<Button>();
+        const auto index = static_cast<int32_t>(i);
+        if (button) button->onClick.AddListener([this, index] { OnChallengeClicked(index); }, this);
+    }
+}
+
+Node* ChallengesMenu::ChallengeButton(int32_t index) const {
+    Node* list = challenges.Get();
+    return list && index >= 0 && static_cast<size_t>(index) < list->childCount()
+               ? list->GetChild(static_cast<size_t>(index))
+               : nullptr;
+}
+
+void ChallengesMenu::OnShow() {
+    StopAllRoutines();
+    Initialize();
+    if (auto* scroll = node()->Find("ScrollRect"))
+        if (auto* rect = scroll->GetComponent<ScrollRect>()) rect->SetNormalizedPosition({1, 1});
+    for (CanvasGroup* box : {challengeBoxGroup.Get(), videoBoxGroup.Get()}) {
+        if (!box) continue;
+        Ui::MakeInvisible(box);
+        box->blocksRaycasts = false;
+    }
+    UpdateButtons();
+    StartRoutine(AppearRoutine());
+}
+
+void ChallengesMenu::UpdateButtons() {
+    Node* list = challenges.Get();
+    if (!list) return;
+    const auto count = static_cast<int32_t>(list->childCount());
+    for (int32_t i = 0; i < count; ++i) {
+        Node* button = ChallengeButton(i);
+        const bool locked = IsChallengeLocked(i);
+        const bool videoLocked = IsVideoLocked(i);
+        const bool finished = IsFinished(i);
+        const Color color = locked ? GradientColor(i, count, true)
+                                   : GradientColor(i, count, false) * GetChallengeBrightness(i);
+        if (auto* image = UiLookup::Find<Image>(button, "Button", "ChallengesMenu"))
+            image->color = color;
+        UiLookup::SetActive(button->Find("Lock"), locked);
+        UiLookup::SetActive(button->Find("NumberLayout/Number"), !locked);
+        Node* video = button->Find("NumberLayout/Video");
+        UiLookup::SetActive(video, videoLocked && !locked);
+        if (videoLocked && !locked) PlayAppear(video);
+        Node* check = button->Find("CheckMark");
+        UiLookup::SetActive(check, finished);
+        if (finished) PlayAppear(check);
+    }
+}
+
+Routine ChallengesMenu::AppearRoutine() {
+    Node* list = challenges.Get();
+    if (!list) co_return;
+    for (size_t i = 0; i < list->childCount(); ++i)
+        if (auto* animated = list->GetChild(i)->GetComponent<AnimatedUiElement>())
+            animated->SetInvisible(true);
+    for (size_t i = 0; i < list->childCount(); ++i) {
+        PlayAppear(list->GetChild(i));
+        const bool boxUp = challengeBoxGroup && challengeBoxGroup->node()->activeSelf();
+        co_await RealSeconds(boxUp ? APPEAR_INTERVAL_UNDER_BOX : APPEAR_INTERVAL);
+    }
+}
+
+void ChallengesMenu::OnChallengeClicked(int32_t index) {
+    if (IsChallengeLocked(index)) return;
+    if (IsVideoLocked(index)) {
+        ShowVideoBox(index);
+    } else {
+        ShowChallenge(index);
+    }
+}
+
+void ChallengesMenu::ShowChallenge(int32_t challengeIndex) {
+    Initialize();
+    CanvasGroup* group = challengeBoxGroup.Get();
+    if (!group) return;
+    Ui::Show(group, true, true);
+    if (auto* box = group->node()->GetComponent<ChallengesMenuChallengeBox>())
+        box->OnOpen(challengeIndex);
+}
+
+void ChallengesMenu::HideChallenge() {
+    if (challengeBoxGroup) Ui::Hide(challengeBoxGroup.Get(), true, true);
+}
+
+void ChallengesMenu::ShowVideoBox(int32_t challengeIndex) {
+    Initialize();
+    CanvasGroup* group = videoBoxGroup.Get();
+    if (!group) return;
+    Ui::Show(group, true, true);
+    if (auto* box = group->node()->GetComponent<ChallengesMenuVideoLockBox>())
+        box->OnOpen(challengeIndex);
+}
+
+void ChallengesMenu::HideVideoBox() {
+    if (videoBoxGroup) Ui::Hide(videoBoxGroup.Get(), true, true);
+}
+
+void ChallengesMenu::OnBackButtonPressed() {
+    if (UiManagerBase* ui = UiManagerBase::main.Get()) ui->Invoke("HideChallengesMenu");
+}
+
+bool ChallengesMenu::HandleBackButton() {
+    if (challengeBoxGroup && challengeBoxGroup->blocksRaycasts) {
+        HideChallenge();
+        return true;
+    }
+    // The video box is a box over the list as well: the key closes it first.
+    if (videoBoxGroup && videoBoxGroup->blocksRaycasts) {
+        HideVideoBox();
+        return true;
+    }
+    if (SfxManager* sfx = AudioManager::Sfx()) sfx->Play("click");
+    OnBackButtonPressed();
+    return true;
+}
