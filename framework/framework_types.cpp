@@ -50,6 +50,22 @@ void RegisterLevelManagerTypes();
 void RegisterOfferManagerTypes();
 void RegisterProgressionTypes();
 void RegisterScoreManagerTypes();
+void RegisterChallengesMenuBoxesTypes();
+void RegisterChallengesNotificationControllerTypes();
+void RegisterChallengesMenuTypes();
+void RegisterStartOverlayTypes();
+void RegisterSettingsMenuTypes();
+void RegisterRateOfferTypes();
+void RegisterStartMenuTypes();
+void RegisterStartMenuBottomButtonTypes();
+void RegisterLoadingBarTypes();
+void RegisterToggleButtonTypes();
+void RegisterHeartbeatAnimationTypes();
+void RegisterRotatingUiElementTypes();
+void RegisterFpsMeterTypes();
+void RegisterRoundedImageTypes();
+void RegisterImagePpuModifierTypes();
+void RegisterLightEffectTypes();
 
 void RegisterFrameworkTypes() {
     // Registering again would replace entries that loaded templates point at.
@@ -103,6 +119,22 @@ void RegisterFrameworkTypes() {
         RegisterOfferManagerTypes();
         RegisterProgressionTypes();
         RegisterScoreManagerTypes();
+        RegisterChallengesMenuBoxesTypes();
+        RegisterChallengesNotificationControllerTypes();
+        RegisterChallengesMenuTypes();
+        RegisterStartOverlayTypes();
+        RegisterSettingsMenuTypes();
+        RegisterRateOfferTypes();
+        RegisterStartMenuTypes();
+        RegisterStartMenuBottomButtonTypes();
+        RegisterLoadingBarTypes();
+        RegisterToggleButtonTypes();
+        RegisterHeartbeatAnimationTypes();
+        RegisterRotatingUiElementTypes();
+        RegisterFpsMeterTypes();
+        RegisterRoundedImageTypes();
+        RegisterImagePpuModifierTypes();
+        RegisterLightEffectTypes();
         return true;
     }();
     (void)registered;

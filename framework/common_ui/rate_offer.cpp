@@ -11,7 +11,6 @@
 using namespace Engine;
 
 namespace {
-const auto rateOfferType = Reflect::Component<RateOffer>("RateOffer").Base<UiElement>();
 
 void LightStar(Node* star, bool lit) {
     if (!star) return;
@@ -89,4 +88,8 @@ void RateOffer::OnCloseClicked() {
 bool RateOffer::HandleBackButton() {
     if (closeButton && Ui::IsActive(closeButton->node())) OnCloseClicked();
     return true;
+}
+
+void RegisterRateOfferTypes() {
+    Reflect::Component<RateOffer>("RateOffer").Base<UiElement>();
 }

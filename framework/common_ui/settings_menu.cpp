@@ -12,7 +12,6 @@
 using namespace Engine;
 
 namespace {
-const auto settingsMenuType = Reflect::Component<SettingsMenu>("SettingsMenu").Base<UiElement>();
 
 Preferences* Prefs() {
     return Preferences::instance.Get();
@@ -96,4 +95,8 @@ void SettingsMenu::OnConsoleButtonPressed() {
     ++consoleButtonPressCount;
     if (consoleButtonPressCount < CONSOLE_PRESSES || DInternal::DebugConsole::IsVisible()) return;
     Log::Info("SettingsMenu: the log window is asked for; this build has none yet");
+}
+
+void RegisterSettingsMenuTypes() {
+    Reflect::Component<SettingsMenu>("SettingsMenu").Base<UiElement>();
 }

@@ -24,17 +24,6 @@
 using namespace Engine;
 
 namespace {
-const auto startMenuConfigStruct =
-    Reflect::Struct<StartMenuConfig>("StartMenuConfig")
-        .Field("rateButtonTemplate", &StartMenuConfig::rateButtonTemplate)
-        .Field("challengesButtonTemplate", &StartMenuConfig::challengesButtonTemplate)
-        .Field("skinsButtonTemplate", &StartMenuConfig::skinsButtonTemplate)
-        .Field("idleButtonTemplate", &StartMenuConfig::idleButtonTemplate)
-        .Field("rouletteButtonTemplate", &StartMenuConfig::rouletteButtonTemplate)
-        .Field("rewardButtonTemplate", &StartMenuConfig::rewardButtonTemplate);
-const auto startMenuType = Reflect::Component<StartMenu>("StartMenu")
-                               .Base<UiElement>()
-                               .Field("config", &StartMenu::config, ReadDataAsset<StartMenuConfig>);
 
 const CommonUiConfig& UiConfig() {
     static const CommonUiConfig fresh;
@@ -283,4 +272,17 @@ void StartMenu::OnShareButtonPressed() {
 void StartMenu::OnInstagramButtonClicked() {
     Utils::DSocial::OpenInstagram();
     if (OfferManager::instance) OfferManager::instance->OnInstagramOfferAccepted();
+}
+
+void RegisterStartMenuTypes() {
+    Reflect::Struct<StartMenuConfig>("StartMenuConfig")
+        .Field("rateButtonTemplate", &StartMenuConfig::rateButtonTemplate)
+        .Field("challengesButtonTemplate", &StartMenuConfig::challengesButtonTemplate)
+        .Field("skinsButtonTemplate", &StartMenuConfig::skinsButtonTemplate)
+        .Field("idleButtonTemplate", &StartMenuConfig::idleButtonTemplate)
+        .Field("rouletteButtonTemplate", &StartMenuConfig::rouletteButtonTemplate)
+        .Field("rewardButtonTemplate", &StartMenuConfig::rewardButtonTemplate);
+    Reflect::Component<StartMenu>("StartMenu")
+        .Base<UiElement>()
+        .Field("config", &StartMenu::config, ReadDataAsset<StartMenuConfig>);
 }

@@ -6,8 +6,6 @@
 #include "framework/core/config/app.h"
 
 namespace {
-const auto bottomButtonType =
-    Engine::Reflect::Component<StartMenuBottomButton>("StartMenuBottomButton");
 
 void Paint(Engine::Node* root, std::string_view path, const Engine::Color& color) {
     Engine::Node* found = root->Find(path);
@@ -25,4 +23,8 @@ void StartMenuBottomButton::Start() {
     const Engine::Color signature = App::GetSignatureColor();
     Paint(node(), "Base", signature);
     Paint(node(), "Outline", OutlineColor(signature));
+}
+
+void RegisterStartMenuBottomButtonTypes() {
+    Engine::Reflect::Component<StartMenuBottomButton>("StartMenuBottomButton");
 }

@@ -5,10 +5,6 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/progression_events.h"
 
-namespace {
-const auto startOverlayType = Engine::Reflect::Component<StartOverlay>("StartOverlay");
-}
-
 void StartOverlay::Start() {
     // The area is a button of its own, so a tap on it is a tap on the UI like any other.
     auto* button = node()->GetComponent<Engine::Button>();
@@ -18,4 +14,8 @@ void StartOverlay::Start() {
 
 void StartOverlay::OnClick() {
     EventManager::Call<Events::Progression::Start>();
+}
+
+void RegisterStartOverlayTypes() {
+    Engine::Reflect::Component<StartOverlay>("StartOverlay");
 }

@@ -17,8 +17,6 @@
 using namespace Engine;
 
 namespace {
-const auto challengesMenuType =
-    Reflect::Component<ChallengesMenu>("ChallengesMenu").Base<UiElement>();
 
 Challenge* ChallengeAt(int32_t index) {
     ChallengesManager* manager = ChallengesManager::instance.Get();
@@ -201,4 +199,8 @@ bool ChallengesMenu::HandleBackButton() {
     if (SfxManager* sfx = AudioManager::Sfx()) sfx->Play("click");
     OnBackButtonPressed();
     return true;
+}
+
+void RegisterChallengesMenuTypes() {
+    Reflect::Component<ChallengesMenu>("ChallengesMenu").Base<UiElement>();
 }

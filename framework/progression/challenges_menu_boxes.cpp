@@ -12,10 +12,6 @@
 using namespace Engine;
 
 namespace {
-const auto challengeBoxType =
-    Reflect::Component<ChallengesMenuChallengeBox>("ChallengesMenuChallengeBox");
-const auto videoBoxType =
-    Reflect::Component<ChallengesMenuVideoLockBox>("ChallengesMenuVideoLockBox");
 
 ChallengesMenu* MenuAbove(const Component* box) {
     Node* parent = box->node()->parent();
@@ -87,4 +83,9 @@ void ChallengesMenuVideoLockBox::OnVideoWatched(int32_t challengeIndex) {
         menu->ShowChallenge(challengeIndex);
     }
     if (manager) manager->OnChallengeVideoWatched();
+}
+
+void RegisterChallengesMenuBoxesTypes() {
+    Reflect::Component<ChallengesMenuChallengeBox>("ChallengesMenuChallengeBox");
+    Reflect::Component<ChallengesMenuVideoLockBox>("ChallengesMenuVideoLockBox");
 }

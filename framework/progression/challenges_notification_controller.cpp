@@ -5,8 +5,6 @@
 #include "framework/progression/level_manager.h"
 
 namespace {
-const auto controllerType = Engine::Reflect::Component<ChallengesNotificationController>(
-    "ChallengesNotificationController");
 
 bool AnyChallengePlayed() {
     const ChallengesManager* challenges = ChallengesManager::instance.Get();
@@ -37,4 +35,9 @@ void ChallengesNotificationController::Update() {
         if (animatedElement) animatedElement->Appear();
         showing = true;
     }
+}
+
+void RegisterChallengesNotificationControllerTypes() {
+    Engine::Reflect::Component<ChallengesNotificationController>(
+        "ChallengesNotificationController");
 }

@@ -98,9 +98,12 @@ TEST_F(SettingsTest, CloseBackgroundAndBackKeyAllLeaveForTheStartMenu) {
     for (const char* how : {"close", "background", "back"}) {
         SCOPED_TRACE(how);
         ASSERT_TRUE(OnStack("SettingsMenu"));
-        if (std::string(how) == "close") Press("SettingsMenu/Panel/CloseButton");
-        if (std::string(how) == "background") Press("SettingsMenu/Background");
-        if (std::string(how) == "back") EXPECT_TRUE(ui->HandleBackButtonPress());
+        const std::string way = how;
+        if (way == "close") Press("SettingsMenu/Panel/CloseButton");
+        if (way == "background") Press("SettingsMenu/Background");
+        if (way == "back") {
+            EXPECT_TRUE(ui->HandleBackButtonPress());
+        }
         EXPECT_FALSE(OnStack("SettingsMenu"));
         EXPECT_TRUE(OnStack("StartMenu"));
         ui->ShowSettingsMenu();

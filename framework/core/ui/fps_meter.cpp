@@ -11,11 +11,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto fpsMeterType = Reflect::Component<FpsMeter>("FpsMeter").Base<UiElement>();
-const auto indicatorType = Reflect::Component<SafeAreaIndicator>("SafeAreaIndicator");
-}  // namespace
-
 int32_t FpsMeter::Shown(int32_t frames, float seconds) {
     if (frames <= 0 || seconds <= 0) return 0;
     const auto rate = static_cast<int32_t>(static_cast<float>(frames) / seconds + 0.5f);
@@ -54,4 +49,9 @@ void SafeAreaIndicator::Start() {
     const Rect area = Screen::safeArea();
     rect->SetAnchoredPosition({area.x * scale, area.y * scale});
     rect->SetSizeDelta({area.width * scale, area.height * scale});
+}
+
+void RegisterFpsMeterTypes() {
+    Reflect::Component<FpsMeter>("FpsMeter").Base<UiElement>();
+    Reflect::Component<SafeAreaIndicator>("SafeAreaIndicator");
 }

@@ -6,10 +6,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto heartbeatType = Reflect::Component<HeartbeatAnimation>("HeartbeatAnimation");
-}
-
 void HeartbeatAnimation::OnEnable() {
     node()->SetLocalScale({1, 1, 1});
     heartbeatSequence.Kill();
@@ -24,4 +20,8 @@ void HeartbeatAnimation::OnEnable() {
                             .SetLoops(-1)
                             .SetRealTime()
                             .SetTarget(this);
+}
+
+void RegisterHeartbeatAnimationTypes() {
+    Reflect::Component<HeartbeatAnimation>("HeartbeatAnimation");
 }

@@ -8,12 +8,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto ppuModifierType = Reflect::Component<ImagePpuModifier>("ImagePpuModifier")
-                                 .Field("ppuScale", &ImagePpuModifier::ppuScale);
-const auto tiledType = Reflect::Component<TiledTextureRawImage>("TiledTextureRawImage");
-}  // namespace
-
 void ImagePpuModifier::Start() {
     auto* image = node()->GetComponent<Image>();
     if (createdSprite || !image || !image->sprite) return;
@@ -37,4 +31,10 @@ void TiledTextureRawImage::OnEnable() {
     const Rect r = rect->rect();
     if (r.height <= 0) return;
     raw->uvRect.width = r.width / r.height * 0.5f * raw->uvRect.height;
+}
+
+void RegisterImagePpuModifierTypes() {
+    Reflect::Component<ImagePpuModifier>("ImagePpuModifier")
+        .Field("ppuScale", &ImagePpuModifier::ppuScale);
+    Reflect::Component<TiledTextureRawImage>("TiledTextureRawImage");
 }

@@ -10,10 +10,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto lightEffectType = Reflect::Component<LightEffect>("LightEffect");
-}
-
 float LightEffect::StartX(float streakWidth, float streakHeight, float worldZDegrees,
                           float parentWidth) {
     const float a = (360 - worldZDegrees) * Mathf::Deg2Rad;
@@ -46,4 +42,8 @@ void LightEffect::OnEnable() {
             .SetLoops(-1)
             .SetRealTime()
             .SetTarget(this);
+}
+
+void RegisterLightEffectTypes() {
+    Reflect::Component<LightEffect>("LightEffect");
 }

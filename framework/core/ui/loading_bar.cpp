@@ -10,13 +10,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto loadingBarType = Reflect::Component<LoadingBar>("LoadingBar")
-                                .Base<UiElement>()
-                                .Field("fill", &LoadingBar::fill)
-                                .Field("angles", &LoadingBar::angles);
-}
-
 void LoadingBar::Start() {
     canvasGroup = node()->GetComponent<CanvasGroup>();
     if (canvasGroup) canvasGroup->alpha = 0;
@@ -50,4 +43,11 @@ void LoadingBar::Update() {
     if (canvasGroup)
         canvasGroup->alpha =
             std::min(1.0f, canvasGroup->alpha + FADE_IN_SPEED * GameTime::UnscaledDeltaTime());
+}
+
+void RegisterLoadingBarTypes() {
+    Reflect::Component<LoadingBar>("LoadingBar")
+        .Base<UiElement>()
+        .Field("fill", &LoadingBar::fill)
+        .Field("angles", &LoadingBar::angles);
 }

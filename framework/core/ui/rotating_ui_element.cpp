@@ -6,12 +6,6 @@
 
 using namespace Engine;
 
-namespace {
-const auto rotatingType = Reflect::Component<RotatingUiElement>("RotatingUiElement")
-                              .Field("period", &RotatingUiElement::period)
-                              .Field("clockWise", &RotatingUiElement::clockWise);
-}
-
 void RotatingUiElement::OnEnable() {
     if (initialAngle == -1) initialAngle = node()->localEulerAngles().z;
     rotationTweener.Kill();
@@ -25,4 +19,10 @@ void RotatingUiElement::OnEnable() {
 void RotatingUiElement::OnDisable() {
     rotationTweener.Kill();
     node()->SetLocalEulerAngles({0, 0, initialAngle});
+}
+
+void RegisterRotatingUiElementTypes() {
+    Reflect::Component<RotatingUiElement>("RotatingUiElement")
+        .Field("period", &RotatingUiElement::period)
+        .Field("clockWise", &RotatingUiElement::clockWise);
 }

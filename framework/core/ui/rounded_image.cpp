@@ -10,10 +10,6 @@
 using namespace Engine;
 
 namespace {
-const auto roundedImageType =
-    Reflect::Component<RoundedImage>("RoundedImage").Field("roundness", &RoundedImage::roundness);
-const auto roundedOutlineType =
-    Reflect::Component<RoundedOutline>("RoundedOutline").Field("target", &RoundedOutline::target);
 
 constexpr float CORNER_SCALE = 200;
 
@@ -80,4 +76,9 @@ void RoundedOutline::Start() {
 Routine RoundedOutline::UpdateAfterLayout() {
     co_await NextFrame();
     UpdateImage();
+}
+
+void RegisterRoundedImageTypes() {
+    Reflect::Component<RoundedImage>("RoundedImage").Field("roundness", &RoundedImage::roundness);
+    Reflect::Component<RoundedOutline>("RoundedOutline").Field("target", &RoundedOutline::target);
 }

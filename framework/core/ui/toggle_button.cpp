@@ -7,7 +7,6 @@
 using namespace Engine;
 
 namespace {
-const auto toggleButtonType = Reflect::Component<ToggleButton>("ToggleButton");
 
 void Place(RectTransform* rect, const Vector2& anchor, float x) {
     if (!rect) return;
@@ -48,4 +47,8 @@ void ToggleButton::SetState(bool value) {
 void ToggleButton::Toggle() {
     SetState(!on);
     if (auto* animated = node()->GetComponent<AnimatedUiElement>()) animated->OnToggle();
+}
+
+void RegisterToggleButtonTypes() {
+    Reflect::Component<ToggleButton>("ToggleButton");
 }

@@ -130,7 +130,9 @@ TEST(SafeAreaInsets, ParseOneTwoOrFourPixelCountsAndFollowTheScreenSize) {
     for (const Case& c : cases) {
         SafeAreaInsets got;
         EXPECT_EQ(Screen::ParseSafeAreaInsets(c.text, got), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(got, c.insets) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(got, c.insets) << c.text;
+        }
     }
     Screen::SetSize(1080, 2400);
     Screen::SetSafeAreaInsets({90, 40, 0, 0});
