@@ -92,6 +92,16 @@ FileWriteResult WriteFileDurably(const std::filesystem::path& target,
     return result;
 }
 
+std::string RenameDurably(const std::filesystem::path& flushed,
+                          const std::filesystem::path& target) {
+    if (::rename(flushed.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(flushed.c_str());
+        return Failure("Could not replace", target, err);
+    }
+    return SyncFolder(target.parent_path());
+}
+
 FileWriteResult AppendFile(const std::filesystem::path& target, std::span<const uint8_t> data) {
     FileWriteResult result;
     auto fail = [&](std::string why) {

@@ -30,6 +30,12 @@ FileWriteResult AppendFile(const std::filesystem::path& target, std::span<const 
 // Durably copies `from` over `to`; answers the failure text, empty on success.
 std::string CopyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The last step of a durable write made elsewhere (a download streamed to a temporary file
+// beside `target`, already flushed): renames it over `target` and flushes the folder. On
+// failure the temporary file is removed; answers the failure text, empty on success.
+std::string RenameDurably(const std::filesystem::path& flushed,
+                          const std::filesystem::path& target);
+
 // The temporary file a durable write of `target` goes through.
 std::filesystem::path DurableTempPath(const std::filesystem::path& target);
 

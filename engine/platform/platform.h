@@ -1,14 +1,17 @@
 #pragma once
 // The platform layer's public face: data and asset folders, durable file writes on and off
 // the main thread, the key-value store, the local clock and time zone, the vibration motor,
-// opening URIs, the analytics facility, and the application's pause, background and quit.
+// opening URIs, the analytics facility, HTTP requests, and the application's pause, background
+// and quit.
 #include "engine/platform/analytics_service.h"
 #include "engine/platform/application.h"
 #include "engine/platform/background_file_writer.h"
+#include "engine/platform/curl_http_client.h"
 #include "engine/platform/durable_file.h"
 #include "engine/platform/file_key_value_store.h"
 #include "engine/platform/file_writer.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/http_client.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/local_clock.h"
 #include "engine/platform/local_date_time.h"

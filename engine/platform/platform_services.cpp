@@ -4,6 +4,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/background_file_writer.h"
+#include "engine/platform/curl_http_client.h"
 #include "engine/platform/file_key_value_store.h"
 
 namespace Engine {
@@ -17,6 +18,7 @@ struct Slots {
     UriOpener* uriOpener = nullptr;
     AnalyticsService* analytics = nullptr;
     LocalClock* localClock = nullptr;
+    HttpClient* http = nullptr;
     std::unique_ptr<FileKeyValueStore> defaultStore;
 };
 
@@ -67,6 +69,13 @@ LocalClock& Platform::localClock() {
     return system;
 }
 
+HttpClient& Platform::http() {
+    if (World* world = World::CurrentOrNull()) world->GetOrCreateSystem<HttpPollSystem>();
+    if (HttpClient* h = slots().http) return *h;
+    static CurlHttpClient curl;
+    return curl;
+}
+
 void Platform::SetFileWriter(FileWriter* writer) {
     slots().writer = writer;
 }
@@ -84,6 +93,9 @@ void Platform::SetAnalytics(AnalyticsService* analytics) {
 }
 void Platform::SetLocalClock(LocalClock* clock) {
     slots().localClock = clock;
+}
+void Platform::SetHttp(HttpClient* client) {
+    slots().http = client;
 }
 void Platform::ForgetDefaultKeyValueStore() {
     slots().defaultStore.reset();

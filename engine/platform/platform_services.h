@@ -4,6 +4,7 @@
 #include "engine/platform/analytics_service.h"
 #include "engine/platform/file_writer.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/http_client.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/local_clock.h"
 #include "engine/platform/uri_opener.h"
@@ -24,6 +25,9 @@ class Platform {
     static AnalyticsService& analytics();
     // Default: the system's clock and time zone.
     static LocalClock& localClock();
+    // Default: libcurl on its transfer thread, trusting the system's certificates. Using it
+    // from a world makes that world poll it once per frame.
+    static HttpClient& http();
 
     // Installed services are not owned; nullptr goes back to the default.
     static void SetFileWriter(FileWriter* writer);
@@ -32,6 +36,7 @@ class Platform {
     static void SetUriOpener(UriOpener* opener);
     static void SetAnalytics(AnalyticsService* analytics);
     static void SetLocalClock(LocalClock* clock);
+    static void SetHttp(HttpClient* client);
 
     // Drops the default store so the next use reads the one of the current data folder.
     static void ForgetDefaultKeyValueStore();
