@@ -22,6 +22,7 @@ void RegisterScrollRectTypes();
 void RegisterSelectableTypes();
 void RegisterTextTypes();
 void RegisterUiAssetsTypes();
+void RegisterVideoPlayerTypes();
 
 void RegisterEngineTypes() {
     // Registering again would replace entries that loaded templates point at.
@@ -45,6 +46,7 @@ void RegisterEngineTypes() {
         RegisterSelectableTypes();
         RegisterTextTypes();
         RegisterUiAssetsTypes();
+        RegisterVideoPlayerTypes();
         return true;
     }();
     (void)registered;

@@ -30,6 +30,16 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
     return std::make_shared<Texture>(w, h, std::move(rgba));
 }
 
+void Texture::Fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t>& px = mutablePixels();
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = a;
+    }
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
     static const auto white =
         std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 255, 255, 255});

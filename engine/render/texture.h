@@ -26,6 +26,8 @@ class Texture {
         ++version_;
         return pixels_;
     }
+    // Sets every pixel to one colour.
+    void Fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
     // Bumped on every change, so the backend knows when to upload again.
     uint64_t version() const { return version_; }
 
