@@ -21,6 +21,7 @@ void RegisterAdManagerTypes();
 void RegisterAdProviderInterfaceTypes();
 void RegisterTestAdProviderInterfaceTypes();
 void RegisterAppTypes();
+void RegisterNoInternetOverlayTypes();
 void RegisterDebugShortcutsTypes();
 void RegisterEventManagerTypes();
 void RegisterMessageManagerTypes();
@@ -90,6 +91,7 @@ void RegisterFrameworkTypes() {
         RegisterAdProviderInterfaceTypes();
         RegisterTestAdProviderInterfaceTypes();
         RegisterAppTypes();
+        RegisterNoInternetOverlayTypes();
         RegisterDebugShortcutsTypes();
         RegisterEventManagerTypes();
         RegisterMessageManagerTypes();
