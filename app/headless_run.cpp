@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/autoplay_runner.h"
+#include "app/console_script.h"
 #include "app/startup_timeline.h"
 #include "app/test_adverts.h"
 #include "engine/assets/assets.h"
@@ -54,6 +55,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     if (options.adsTest && !UseTestAdverts(options.adsTestModes)) return result;
     result.loaded = true;
     if (options.autoplayLevels > 0) AttachAutoplay(options.autoplayLevels, options.onLevel);
+    AttachConsoleScript(options.consoleLines);
     while (!world.quitRequested() && (options.frames == 0 || result.frames < options.frames)) {
         // The game may change its target frame rate as it starts up; follow it.
         world.Step(static_cast<float>(world.frameInterval()));

@@ -16,7 +16,8 @@ struct HeadlessOptions {
     int autoplayLevels = 0;  // the bot plays this many levels, then the run quits (0: no bot)
     bool adsTest = false;    // adverts from the test provider, set up with these modes
     std::vector<std::string> adsTestModes;
-    LevelObserver onLevel;  // hears of each level the bot finishes
+    std::vector<std::string> consoleLines;  // run once the game is up, a second apart
+    LevelObserver onLevel;                  // hears of each level the bot finishes
 };
 
 struct HeadlessResult {

@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
                "Adverts from the test provider; modes like rewarded-load=fail, banner=delay:2, "
                "rewarded-show=incomplete, interstitial-load=cancel")
             ->expected(0, -1);
+    std::vector<std::string> consoleLines;
+    cli.add_option("--console", consoleLines,
+                   "A developer console line to run once the game is up, such as \"level 20\" or "
+                   "\"ui ShowSettingsMenu\"; repeatable, run a second apart");
     std::string safeArea;
     cli.add_option("--safe-area", safeArea,
                    "Pixels a notch takes from the screen's edges: TOP, TOP,BOTTOM or "
@@ -102,7 +106,8 @@ int main(int argc, char** argv) {
                                            .raceLevel = raceLevel,
                                            .dna = dna,
                                            .adsTest = adsTest->count() > 0,
-                                           .adsTestModes = adsTestModes});
+                                           .adsTestModes = adsTestModes,
+                                           .consoleLines = consoleLines});
         return code == 0 && !Racer::AutoplayStuck() ? 0 : 1;
     }
     const Racer::HeadlessOptions run{.scene = scene,
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
                                      .autoplayLevels = autoplayLevels,
                                      .adsTest = adsTest->count() > 0,
                                      .adsTestModes = adsTestModes,
+                                     .consoleLines = consoleLines,
                                      .onLevel = {}};
     const Racer::HeadlessResult result = Racer::RunHeadless(run);
     std::printf("%s\n", Racer::Summary(run, result).c_str());

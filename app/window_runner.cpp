@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/autoplay_runner.h"
+#include "app/console_script.h"
 #include "app/race_view.h"
 #include "app/sample_scene.h"
 #include "app/test_adverts.h"
@@ -58,6 +59,7 @@ int RunWindow(const WindowRunOptions& options) {
         return 1;
     }
     if (options.autoplayLevels > 0) AttachAutoplay(options.autoplayLevels);
+    AttachConsoleScript(options.consoleLines);
 
     int ran = 0;
     while (!world.quitRequested()) {

@@ -19,6 +19,7 @@ struct WindowRunOptions {
     std::string dna;       // the player's parts for that race; empty: the bot's choice
     bool adsTest = false;  // adverts from the test provider, set up with these modes
     std::vector<std::string> adsTestModes;
+    std::vector<std::string> consoleLines;  // run once the game is up, a second apart
 };
 
 // Returns the process exit code: 0, or 1 when no window could be opened, the start scene did

@@ -10,6 +10,7 @@
 #include "framework/common_ui/key_group.h"
 #include "framework/common_ui/message_box.h"
 #include "framework/common_ui/rate_offer.h"
+#include "framework/core/console/debug_shortcuts.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/singleton/singleton.h"
@@ -38,6 +39,7 @@ constexpr std::string_view PROGRESS_BAR = "ProgressBar";
 constexpr std::string_view SCORE_GROUP = "ScoreGroup";
 constexpr std::string_view WAIT_OVERLAY = "WaitOverlay";
 constexpr std::string_view FLASH = "Flash";
+constexpr std::string_view FPS_METER = "FpsMeter";
 
 // The screens of a level that waits; with only these shown a tap may start the race.
 constexpr std::array<std::string_view, 4> WAITING_SCREENS = {
@@ -67,6 +69,14 @@ ChallengesManager* ActiveChallenges() {
 void UiManager::Init() {
     Singleton::SetInstance(this, instance);
     RegisterMethods();
+    // Bindings outlive worlds: bound once, the key reaches whichever manager is current.
+    static const bool fpsKeyBound = [] {
+        DInternal::DebugShortcuts::Add(KeyCode::F, "Toggle FPS meter", [] {
+            if (UiManager* ui = instance.Get()) ui->ToggleFpsMeter();
+        });
+        return true;
+    }();
+    (void)fpsKeyBound;
     // Registered after the base manager's own Init listener, so the canvas is reset first.
     EventManager::AddListener<Events::Core::Init>(this, [this] { OnLevelInit(); });
     EventManager::AddListener<Events::Progression::Start>(this,
@@ -74,6 +84,24 @@ void UiManager::Init() {
     EventManager::AddListener<Fail>(this, [this](const Fail& e) { StartRoutine(FailRoutine(e)); });
     EventManager::AddListener<Win>(this, [this](const Win& e) { OnWin(e); });
     EventManager::AddListener<Events::Progression::Revive>(this, [this] { OnRevive(); });
+}
+
+void UiManager::ToggleFpsMeter() {
+    fpsMeterOn = !fpsMeterOn;
+    ShowFpsMeter();
+}
+
+// Off the stack, like the counters, so it never keeps a tap from starting the race.
+void UiManager::ShowFpsMeter() {
+    Node* meter = CanvasChild(FPS_METER);
+    auto* group = meter ? meter->GetComponent<CanvasGroup>() : nullptr;
+    if (!group) return;
+    if (fpsMeterOn) {
+        Ui::MakeVisible(group);
+        group->blocksRaycasts = false;
+    } else {
+        Ui::MakeInvisible(group);
+    }
 }
 
 void UiManager::RegisterMethods() {
@@ -132,6 +160,7 @@ void UiManager::OnLevelInit() {
         challengeToShowAfterSceneLoad = -1;
     }
     levelOver = false;
+    ShowFpsMeter();
 }
 
 void UiManager::OnRoadMapHide() {

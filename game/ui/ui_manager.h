@@ -35,6 +35,8 @@ class UiManager final : public UiManagerBase {
     bool wasChallenge = false;
     bool bonusLevelIndicatorDisappeared = false;
     bool levelOver = false;
+    // The developers' frame-rate meter, turned on and off with the F key.
+    bool fpsMeterOn = false;
 
     // Also reachable by name through Invoke.
     void ShowMessage(const std::string& message);
@@ -59,6 +61,7 @@ class UiManager final : public UiManagerBase {
     void ShowBonusWinMenu();
     void ShowFlash();
     void OnRoadMapHide();
+    void ToggleFpsMeter();
 
   protected:
     void Init() override;
@@ -86,4 +89,5 @@ class UiManager final : public UiManagerBase {
     void HideCounter(Counter counter);
     bool IsCounterShowing(Counter counter) const;
     void RegisterMethods();
+    void ShowFpsMeter();
 };

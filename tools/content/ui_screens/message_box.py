@@ -7,7 +7,7 @@ ORDER = 70
 
 
 def build():
-    panel = box("Box", PANEL, size=(480, 300), raycast=True, extra=[animated()], children=[
+    panel = box("Box", PANEL[:3], size=(480, 300), raycast=True, extra=[animated()], children=[
         words("Text", "Something went wrong", 30, SOFT_WHITE, pos=(0, 50), box_size=(430, 150)),
         push_button("OkButton", "OK", BLUE, pos=(0, -90), size=(220, 84), text_size=38)])
     # A tap beside the box dismisses it, like OK.

@@ -25,9 +25,9 @@ def build():
              children=[light_streak(280, 96)])])
     close = push_button("CloseButton", "\u2715", (0, 0, 0, 0.3), pos=(205, 175), size=(60, 60), text_size=30,
                         extra=[group()])
-    panel = box("Box", PANEL, size=(480, 440), raycast=True, extra=[animated()], children=[
+    panel = box("Box", PANEL[:3], size=(480, 440), raycast=True, extra=[animated()], children=[
         box("TitleBar", BLUE, pos=(0, 175), size=(480, 90)),
-        words("Title", "ENJOYING THE RACE?", 32, WHITE, pos=(0, 175), box_size=(380, 80)),
+        words("Title", "ENJOYING THE RACE?", 28, WHITE, pos=(-20, 175), box_size=(380, 80)),
         words("Text", "Tell us with a few stars", 26, SOFT_WHITE, pos=(0, 90), box_size=(420, 50)),
         node("Stars", components=[rect(pos=(0, 15), size=(5 * STAR + 32, STAR))], children=[star(i) for i in range(5)]),
         rate, close])

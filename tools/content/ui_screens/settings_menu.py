@@ -21,12 +21,13 @@ def row(name, label, glyph, y):
 
 
 def build():
-    panel = box("Panel", PANEL, size=(500, 600), raycast=True, extra=[animated()], children=[
-        box("TitleBar", (0.0, 0.45, 1.0), pos=(0, 255), size=(500, 90)),
-        words("Title", "SETTINGS", 42, WHITE, pos=(0, 255), box_size=(400, 80)),
-        push_button("CloseButton", "\u2715", (0.85, 0.35, 0.3), pos=(222, 272), size=(68, 68), text_size=32),
-        *[row(name, label, glyph, 120 - 112 * i) for i, (name, label, glyph) in enumerate(ROWS)],
-        node("ConsoleButton", components=[rect(pos=(0, -255), size=(300, 50)), image((0, 0, 0, 0), rounded=False),
+    # Opaque, so the editor's buttons do not show through it.
+    panel = box("Panel", PANEL[:3], size=(500, 540), raycast=True, extra=[animated()], children=[
+        box("TitleBar", (0.0, 0.45, 1.0), pos=(0, 225), size=(500, 90)),
+        words("Title", "SETTINGS", 42, WHITE, pos=(0, 225), box_size=(400, 80)),
+        push_button("CloseButton", "\u2715", (0.85, 0.35, 0.3), pos=(222, 242), size=(68, 68), text_size=32),
+        *[row(name, label, glyph, 100 - 110 * i) for i, (name, label, glyph) in enumerate(ROWS)],
+        node("ConsoleButton", components=[rect(pos=(0, -225), size=(300, 50)), image((0, 0, 0, 0), rounded=False),
                                           {"type": "Button"}],
              children=[words("Text", "Parts Race", 20, (1, 1, 1, 0.35), box_size=(300, 50))])])
     # Tapping beside the panel closes it, like the close button.

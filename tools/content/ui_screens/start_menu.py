@@ -38,7 +38,7 @@ def bottom_button(kind, label, glyph):
         box("Base", SIGNATURE, size=BUTTON, children=[light_streak(w, h)], extra=[{"type": "RectMask2D"}]),
         box("Shine", (1, 1, 1, 0.2), pos=(0, h / 2 - 20), size=(w - 14, 28)),
         words("Icon", glyph, 46, WHITE, pos=(0, 12), box_size=(w, 64)),
-        words("Text", label, 15 if len(label) > 7 else 18, WHITE, pos=(0, -36), box_size=(w, 28)),
+        words("Text", label, 13 if len(label) > 7 else 18, WHITE, pos=(0, -36), box_size=(w, 28)),
         box("LockedBase", LOCKED, size=BUTTON, active=False),
         lock_icon("LockIcon", 42, active=False),
         words("LockText", "Level 10", 17, WHITE, pos=(0, -38), box_size=(w, 28), active=False),

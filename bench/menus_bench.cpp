@@ -1,0 +1,137 @@
+// Opening and closing the menus around the race in the real game scene, headless with the null
+// renderer (so the UI is laid out and its draw lists built every frame): the frame each menu
+// opens in and the frame it closes in against the median frame of the editor phase (goal: at
+// most twice), and heap allocations per frame while the menu stays open (goal: none).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/allocation_count.h"
+#include "engine/assets/assets.h"
+#include "engine/core/core.h"
+#include "engine/platform/platform.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render.h"
+#include "framework/core/ui/ui_manager_base.h"
+#include "game/state/game_manager.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kEditorFrames = 240;
+constexpr int kOpenFrames = 120;  // a menu stays open this long, its pop-in over after 30
+constexpr int kSettleFrames = 30;
+
+struct Menu {
+    const char* name;
+    const char* show;  // methods of the main UI manager
+    const char* hide;
+};
+const Menu kMenus[] = {{"settings", "ShowSettingsMenu", "HideSettingsMenu"},
+                       {"challenges", "ShowChallengesMenu", "HideChallengesMenu"},
+                       {"rating", "ShowRateOffer", ""},
+                       {"message", "ShowMessage", ""}};
+
+double Micros(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+struct GameScene {
+    World world;
+    RenderSystem render{std::make_unique<NullRenderBackend>()};
+
+    GameScene() {
+        Log::SetConsoleLevel(LogLevel::Error);
+        const auto data = std::filesystem::temp_directory_path() / "racer_menus_bench";
+        std::filesystem::remove_all(data);
+        Application::SetPersistentDataPath(data);
+        world.AddSystem(&render);
+        SceneManager::LoadScene("StartupScene");
+        for (int i = 0; i < 1200 && !Ready(); ++i) world.Step(kFrame);
+        world.StepSeconds(2, kFrame);  // the start menu's bar is in
+    }
+    ~GameScene() { world.RemoveSystem(&render); }
+    static bool Ready() {
+        return UiManagerBase::main && GameManager::instance &&
+               GameManager::instance->state == GameManager::State::READY_TO_PLAY;
+    }
+    double TimedFrame() {
+        const auto start = std::chrono::steady_clock::now();
+        world.Step(kFrame);
+        return Micros(std::chrono::steady_clock::now() - start);
+    }
+    void Invoke(const char* method) {
+        if (std::string(method) == "ShowMessage")
+            UiManagerBase::main->Invoke(method, {std::string("Please try again later")});
+        else
+            UiManagerBase::main->Invoke(method);
+    }
+    // The menu's own way out, as its close button takes it.
+    void Close(const Menu& menu) {
+        if (*menu.hide) {
+            Invoke(menu.hide);
+            return;
+        }
+        Node* canvas = UiManagerBase::main->canvas->node();
+        const std::string screen = std::string(menu.name) == "rating" ? "RateOffer" : "MessageBox";
+        if (auto* element = canvas->Find(screen)->GetComponent<UiElement>())
+            element->HandleBackButton();
+    }
+};
+
+void MenusOpenAndClose(benchmark::State& state) {
+    GameScene scene;
+    if (!GameScene::Ready()) {
+        state.SkipWithError("the game scene did not come up");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> editor;
+        const long editorStart = Bench::AllocationCount();
+        for (int i = 0; i < kEditorFrames; ++i) editor.push_back(scene.TimedFrame());
+        const double editorAllocs =
+            static_cast<double>(Bench::AllocationCount() - editorStart) / kEditorFrames;
+        state.counters["editor_allocs_per_frame"] = editorAllocs;
+        std::nth_element(editor.begin(), editor.begin() + kEditorFrames / 2, editor.end());
+        const double median = editor[kEditorFrames / 2];
+        state.counters["editor_median_us"] = median;
+        double worstRatio = 0;
+        // The first round meets every text and tween for the first time; the second is the
+        // menus as a player opens them again.
+        for (int round = 1; round <= 2; ++round)
+            for (const Menu& menu : kMenus) {
+                auto start = std::chrono::steady_clock::now();
+                scene.Invoke(menu.show);
+                scene.world.Step(kFrame);
+                const double open = Micros(std::chrono::steady_clock::now() - start);
+                for (int i = 0; i < kSettleFrames; ++i) scene.world.Step(kFrame);
+                const long before = Bench::AllocationCount();
+                for (int i = 0; i < kOpenFrames - kSettleFrames; ++i) scene.world.Step(kFrame);
+                const double perFrame = static_cast<double>(Bench::AllocationCount() - before) /
+                                        (kOpenFrames - kSettleFrames);
+                start = std::chrono::steady_clock::now();
+                scene.Close(menu);
+                scene.world.Step(kFrame);
+                const double close = Micros(std::chrono::steady_clock::now() - start);
+                scene.world.StepSeconds(1, kFrame);
+                const std::string name = std::string(menu.name) + (round == 1 ? "_first" : "");
+                state.counters[name + "_open_us"] = open;
+                state.counters[name + "_close_us"] = close;
+                // Beyond what the editor phase itself allocates per frame.
+                state.counters[name + "_extra_allocs_per_frame"] = perFrame - editorAllocs;
+                if (round == 2) worstRatio = std::max({worstRatio, open / median, close / median});
+            }
+        state.counters["worst_again_vs_median"] = worstRatio;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(MenusOpenAndClose)->Iterations(1)->Unit(benchmark::kMillisecond);
