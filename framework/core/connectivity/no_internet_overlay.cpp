@@ -70,10 +70,11 @@ void NoInternetOverlay::StartCycle() {
     probes.clear();
     for (const std::string& site : WEBSITES) {
         if (!Engine::IsHttpsUrl(site)) {
-            // A refused address answers as a failed probe, so the cycle still ends.
+            // Counted as an answer, as a cycle that cannot start is: a bad setting must never
+            // lock the player out.
             Engine::Log::Error("NoInternetOverlay: probe address \"{}\" is not https", site);
             ++resultCount;
-            ++failCount;
+            ++successCount;
             continue;
         }
         Engine::HttpRequest request;

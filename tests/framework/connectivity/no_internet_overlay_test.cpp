@@ -125,6 +125,19 @@ TEST_F(NoInternetOverlayTest, NothingIsSentWithoutAddressesOrWhenNotRequired) {
     EXPECT_TRUE(o->CanStartGame());
 }
 
+TEST_F(NoInternetOverlayTest, ABadAddressNeverLocksThePlayerOut) {
+    FakeHttpClient fake;
+    Engine::Platform::SetHttp(&fake);
+    auto* o = Make({"http://plain.test/", "file:///etc/hostname"});
+    tw.Step();
+    EXPECT_TRUE(fake.sent().empty());
+    EXPECT_TRUE(o->connected);
+    EventManager::Call<Events::Core::Init>();
+    tw.Step();
+    EXPECT_TRUE(o->CanStartGame());
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "is not https"));
+}
+
 class NoInternetOverlayNotRequiredTest : public NoInternetOverlayTest {
   protected:
     NoInternetOverlayNotRequiredTest() : NoInternetOverlayTest(false) {}
