@@ -1,9 +1,10 @@
 // Cost of a frame of UI: laying out and drawing a menu of about 450 nodes (panels under canvas
 // groups, buttons with labels, a masked scroll list), and raycasting a tap into it. Text is
 // measured against the plain way of drawing it without an atlas: rasterising every glyph
-// with stb_truetype each frame. Heap allocations per frame are counted through operator new.
+// with FreeType each frame. Heap allocations per frame are counted through operator new.
 #include <benchmark/benchmark.h>
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <fstream>
 #include <iterator>
@@ -113,22 +114,24 @@ void BM_TextLabelRasteriseEachFrame(benchmark::State& state) {
     std::ifstream in((AssetFolder::root() / "Fonts/DejaVuSans.ttf").string(), std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    stbtt_fontinfo font;
-    if (data.empty() || !stbtt_InitFont(&font, data.data(), 0)) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (data.empty() || FT_Init_FreeType(&library) != 0 ||
+        FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face) !=
+            0) {
+        if (library) FT_Done_FreeType(library);
         state.SkipWithError("font missing");
         return;
     }
-    const float scale = stbtt_ScaleForMappingEmToPixels(&font, 54);
-    std::vector<unsigned char> bitmap(256 * 256);
+    FT_Set_Pixel_Sizes(face, 0, 54);
     for (auto _ : state) {
-        for (const char* c = kLabel; *c; ++c) {
-            int x0, y0, x1, y1;
-            stbtt_GetCodepointBitmapBox(&font, *c, scale, scale, &x0, &y0, &x1, &y1);
-            stbtt_MakeCodepointBitmap(&font, bitmap.data(), x1 - x0, y1 - y0, 256, scale, scale,
-                                      *c);
-        }
-        benchmark::DoNotOptimize(bitmap.data());
+        for (const char* c = kLabel; *c; ++c)
+            FT_Load_Char(face, static_cast<FT_ULong>(*c),
+                         FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+        benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
     }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
 BENCHMARK(BM_TextLabelRasteriseEachFrame)->Unit(benchmark::kMicrosecond);
 

@@ -16,11 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SaveReader reader(std::move(file));
     for (size_t i = 0; i < readCount; ++i) {
         switch (reads[i] % 6) {
-            case 0: reader.ReadBool(); break;
-            case 1: reader.ReadInt(); break;
-            case 2: reader.ReadLong(); break;
-            case 3: reader.ReadFloat(); break;
-            case 4: reader.ReadDouble(); break;
+            case 0:
+                reader.ReadBool();
+                break;
+            case 1:
+                reader.ReadInt();
+                break;
+            case 2:
+                reader.ReadLong();
+                break;
+            case 3:
+                reader.ReadFloat();
+                break;
+            case 4:
+                reader.ReadDouble();
+                break;
             case 5:
                 if (auto s = reader.ReadString(); s && s->size() > 3 * fileSize) std::abort();
                 break;

@@ -1,5 +1,8 @@
 #include "engine/assets/asset_folder.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -21,6 +24,48 @@ std::filesystem::path& Root() {
     }();
     return root;
 }
+// Walks a document without building it and stops at the first value past the bounds, so an
+// oversized document costs its text and no more. Syntax errors are left to the real parse.
+class JsonBounds final : public nlohmann::json_sax<Json> {
+  public:
+    std::string exceeded;  // what went over, once stopped
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    bool Value() {
+        if (++values_ <= AssetFolder::kMaxJsonValues) return true;
+        exceeded = fmt::format("more than {} values", AssetFolder::kMaxJsonValues);
+        return false;
+    }
+    bool Open() {
+        if (++depth_ > AssetFolder::kMaxJsonDepth) {
+            exceeded = fmt::format("nested deeper than {}", AssetFolder::kMaxJsonDepth);
+            return false;
+        }
+        return Value();
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+    size_t values_ = 0, depth_ = 0;
+};
+
 }  // namespace
 
 const std::filesystem::path& AssetFolder::root() {
@@ -50,6 +95,28 @@ std::filesystem::path AssetFolder::JsonFile(std::string_view path) {
     return Root() / (std::string(path) + ".json");
 }
 
+std::optional<std::filesystem::path> AssetFolder::Resolve(std::string_view path,
+                                                          std::string_view extension) {
+    const std::string fileName = std::string(path) + std::string(extension);
+    if (!IsSafePath(path)) {
+        Log::Error("Bad asset path \"{}\"", path);
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(Root() / fileName, ec);
+    if (ec) {
+        Log::Error("Asset \"{}\" not found in {}", fileName, Root().string());
+        return std::nullopt;
+    }
+    const std::filesystem::path root = std::filesystem::canonical(Root(), ec);
+    const auto inside = std::mismatch(root.begin(), root.end(), file.begin(), file.end()).first;
+    if (ec || inside != root.end()) {
+        Log::Error("Asset \"{}\" leads outside the asset folder {}", fileName, Root().string());
+        return std::nullopt;
+    }
+    return file;
+}
+
 std::optional<Json> AssetFolder::ReadJson(std::string_view path) {
     auto text = ReadText(path);
     if (!text) return std::nullopt;
@@ -58,15 +125,12 @@ std::optional<Json> AssetFolder::ReadJson(std::string_view path) {
 
 std::optional<std::string> AssetFolder::ReadText(std::string_view path) {
     const std::string fileName = std::string(path) + ".json";
-    if (!IsSafePath(path)) {
-        Log::Error("Bad asset path \"{}\"", path);
-        return std::nullopt;
-    }
-    const std::filesystem::path file = JsonFile(path);
+    const auto file = Resolve(path, ".json");
+    if (!file) return std::nullopt;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
+    const auto size = std::filesystem::file_size(*file, ec);
     if (ec) {
-        Log::Error("Asset \"{}\" not found in {}", fileName, Root().string());
+        Log::Error("Asset \"{}\" could not be read", fileName);
         return std::nullopt;
     }
     if (size > kMaxFileBytes) {
@@ -74,7 +138,7 @@ std::optional<std::string> AssetFolder::ReadText(std::string_view path) {
                    kMaxFileBytes);
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(*file, std::ios::binary);
     if (!in.is_open()) {
         Log::Error("Asset \"{}\" could not be read", fileName);
         return std::nullopt;
@@ -94,6 +158,12 @@ std::optional<Json> AssetFolder::ParseJson(std::string_view text, std::string_vi
     if (text.size() > kMaxFileBytes) {
         Log::Error("Bad asset \"{}\": {} bytes is larger than the limit of {}", fileName,
                    text.size(), kMaxFileBytes);
+        return std::nullopt;
+    }
+    JsonBounds bounds;
+    Json::sax_parse(text.begin(), text.end(), &bounds);
+    if (!bounds.exceeded.empty()) {
+        Log::Error("Bad asset \"{}\": {}", fileName, bounds.exceeded);
         return std::nullopt;
     }
     try {

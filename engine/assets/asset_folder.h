@@ -23,6 +23,11 @@ class AssetFolder {
     static bool IsSafePath(std::string_view path);
     // <root>/<path>.json
     static std::filesystem::path JsonFile(std::string_view path);
+    // The file <root>/<path><extension> with every link followed, when it exists and still
+    // lies inside the folder (a link in the folder may not lead out of it). Otherwise an error
+    // naming the asset is logged and nothing returned.
+    static std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                        std::string_view extension);
 
     // Reads and parses <root>/<path>.json; on any fault logs an error naming the file and
     // returns nothing.
@@ -32,7 +37,11 @@ class AssetFolder {
     // Parses JSON text of a file (named in messages); the same checks as ReadJson.
     static std::optional<Json> ParseJson(std::string_view text, std::string_view fileName);
 
-    static constexpr size_t kMaxFileBytes = 32u << 20;
+    // Bounds on one JSON asset, some twenty times what the largest shipped one needs: the file,
+    // and the values and nesting of its document, counted before the document is built.
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+    static constexpr size_t kMaxJsonValues = 200000;
+    static constexpr size_t kMaxJsonDepth = 256;
 };
 
 }  // namespace Engine

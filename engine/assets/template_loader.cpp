@@ -59,6 +59,13 @@ bool TemplateLoader::AddNode(Template::NodeEntry entry) {
     return true;
 }
 
+bool TemplateLoader::CountComponents(size_t added) {
+    components_ += added;
+    if (components_ > kMaxComponents)
+        return ctx_.Fail(fmt::format("more than {} components", kMaxComponents));
+    return true;
+}
+
 bool TemplateLoader::ReadNode(const Json& j, int parent, int depth) {
     if (depth > kMaxNodeDepth)
         return ctx_.Fail(fmt::format("nodes nested deeper than {}", kMaxNodeDepth));
@@ -103,6 +110,7 @@ bool TemplateLoader::ReadInstance(const Json& j, int parent, int depth) {
     if (out_.nodes_.size() + nested->nodes_.size() > kMaxNodes)
         return ctx_.Fail(fmt::format("more than {} nodes", kMaxNodes));
     for (const Template::NodeEntry& e : nested->nodes_) {
+        if (!CountComponents(e.components.size())) return false;
         Template::NodeEntry copy;
         copy.name = e.name;
         copy.tag = e.tag;
@@ -212,6 +220,7 @@ bool TemplateLoader::ReadComponents(uint32_t index, const Json& list, bool overr
             found = std::find_if(components.begin(), components.end(),
                                  [&](const Template::ComponentEntry& c) { return c.type == type; });
         if (found == components.end()) {
+            if (!CountComponents(1)) return false;
             components.push_back({type, type->create(), {}});
             found = components.end() - 1;
         }

@@ -24,8 +24,12 @@ namespace Engine {
 
 class TemplateLoader {
   public:
+    // The largest level builds some 1,400 nodes and 5,300 components; a template far past that
+    // is refused rather than built, so a hostile one cannot stall a frame or crowd the physics
+    // world (colliders piled in one place cost each physics step in their square).
     static constexpr int kMaxNodeDepth = 64;
-    static constexpr size_t kMaxNodes = 100000;
+    static constexpr size_t kMaxNodes = 10000;
+    static constexpr size_t kMaxComponents = 16000;
 
     // `json` is a node object (template) or an array of root nodes (scene).
     static TemplateRef Load(const Json& json, std::string path, bool scene);
@@ -47,6 +51,7 @@ class TemplateLoader {
     bool ReadChildren(uint32_t index, const Json& list, int depth, bool overrides);
     bool ResolveReferences();
     bool AddNode(Template::NodeEntry entry);
+    bool CountComponents(size_t added);
     void DropLinks(uint32_t node, uint32_t component, const Json& fields);
     int FindChild(int parent, std::string_view name) const;
     int FindDescendant(uint32_t from, std::string_view path) const;
@@ -56,6 +61,7 @@ class TemplateLoader {
     Template& out_;
     ReadContext& ctx_;
     std::vector<PendingRef> pending_;
+    size_t components_ = 0;  // in the whole tree, nested templates' included
 };
 
 }  // namespace Engine

@@ -17,7 +17,9 @@ namespace {
 std::shared_ptr<AudioClip> LoadClip(const std::string& assetPath) {
     static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;  // failures too
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
-    auto clip = AudioClip::LoadWav((AssetFolder::root() / (assetPath + ".wav")).string());
+    std::shared_ptr<AudioClip> clip;
+    if (auto file = AssetFolder::Resolve(assetPath, ".wav"))
+        clip = AudioClip::LoadWav(file->string());
     cache.emplace(assetPath, clip);
     return clip;
 }

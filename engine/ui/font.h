@@ -1,6 +1,8 @@
 #pragma once
-// A TrueType font rasterised on demand into glyph atlas textures, one set of glyphs per pixel
-// size. Metrics are in pixels at a given font size (the em size), y up from the baseline.
+// A TrueType or OpenType font rasterised on demand (by FreeType) into glyph atlas textures,
+// one set of glyphs per pixel size. Metrics are in pixels at a given font size (the em size),
+// y up from the baseline. Font files are outside input: a damaged one is refused or draws
+// empty glyphs, never more than an atlas page per glyph.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +29,8 @@ class Font {
 
     // Null (and an error in the log) when the file is missing or not a font.
     static std::shared_ptr<Font> LoadFile(const std::string& path);
+    // The same from the bytes of a font file; `name` names it in messages.
+    static std::shared_ptr<Font> LoadBytes(std::string name, std::vector<uint8_t> data);
     // A font of the asset folder by name: "Fonts/DejaVuSans" -> <assets>/Fonts/DejaVuSans.ttf.
     // Loaded once and shared.
     static std::shared_ptr<Font> Load(std::string_view assetPath);
@@ -48,6 +52,7 @@ class Font {
 
     static constexpr int kPageSize = 1024;
     static constexpr int kMaxPixelSize = 256;
+    static constexpr size_t kMaxFileBytes = 64u << 20;
 
   private:
     struct Impl;

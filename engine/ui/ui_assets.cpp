@@ -16,11 +16,8 @@ std::shared_ptr<Texture> LoadUiTexture(std::string_view assetPath) {
     static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
     std::shared_ptr<Texture> texture;
-    if (AssetFolder::IsSafePath(assetPath))
-        texture =
-            Texture::LoadPng((AssetFolder::root() / (std::string(assetPath) + ".png")).string());
-    else
-        Log::Error("Bad texture path {}", assetPath);
+    if (auto file = AssetFolder::Resolve(assetPath, ".png"))
+        texture = Texture::LoadPng(file->string());
     cache.emplace(std::string(assetPath), texture);  // failures too: reported once
     return texture;
 }
