@@ -1,5 +1,5 @@
-// The designer data readers over any JSON text: the first byte picks the asset type, the rest
-// is its file.
+// The designer data readers, with each type's checks, over any JSON text: the first byte picks
+// the asset type, the rest is its file.
 #include <utility>
 
 #include "engine/assets/asset_folder.h"

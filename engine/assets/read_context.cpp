@@ -47,6 +47,13 @@ bool ReadContext::Fail(std::string_view what) {
     return false;
 }
 
+bool ReadContext::FailField(std::string_view field, std::string_view what) {
+    PushField(field);
+    Fail(what);
+    PopField();
+    return false;
+}
+
 void ReadContext::BeginObject(void* base, size_t size, std::vector<PendingNodeRef>* sink) {
     objectBase_ = static_cast<char*>(base);
     objectSize_ = size;

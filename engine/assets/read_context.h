@@ -55,6 +55,9 @@ class ReadContext {
     // Always returns false so readers can `return ctx.Fail(...)`.
     bool Fail(std::string_view what);
     bool failed() const { return failed_; }
+    // The same for a field of the value just read, named relative to it ("maxLevelsPerBonus",
+    // "uniqueLevels[2]"), as checks of a whole value report.
+    bool FailField(std::string_view field, std::string_view what);
     // Runs a read; an exception thrown inside (a custom reader's, say) becomes an error at
     // the place it was thrown from, so a bad asset never throws into the frame.
     template <class F>

@@ -145,6 +145,13 @@ bool ReadFields(const StructInfo& info, void* object, const Json& j, ReadContext
     return true;
 }
 
+bool CheckRange(ReadContext& ctx, std::string_view field, long long value, long long min,
+                long long max) {
+    if (value >= min && value <= max) return true;
+    return ctx.FailField(field,
+                         fmt::format("{} is out of range; expected {} to {}", value, min, max));
+}
+
 namespace Detail {
 
 bool ReadBool(bool& out, const Json& j, ReadContext& ctx) {
@@ -289,7 +296,7 @@ bool ReadRegistered(void* out, std::type_index type, const Json& j, ReadContext&
         // A struct holding a vector of itself recurses as deep as the file does.
         if (ctx.nesting >= ReadContext::kMaxNesting) return ctx.Fail("values nested too deeply");
         ++ctx.nesting;
-        const bool ok = ReadFields(*info, out, j, ctx);
+        const bool ok = ReadFields(*info, out, j, ctx) && (!info->check || info->check(out, ctx));
         --ctx.nesting;
         return ok;
     }

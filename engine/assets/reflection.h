@@ -37,6 +37,9 @@
 //
 // Designer data: Reflect::Struct<AppConfig>("AppConfig").Field(...), then
 // Resources::LoadData("Config/AppConfig", config) (resources.h) or ReadStruct(json, config, ctx).
+// A struct may add .Check(bool(const T&, ReadContext&)), run once its fields are read, for the
+// ranges and the relations between fields that its readers rely on; CheckRange and
+// ctx.FailField name the field at fault.
 #include <functional>
 #include <limits>
 #include <memory>
@@ -76,6 +79,8 @@ struct StructInfo {
         void (*inherit)(StructInfo& derived, const StructInfo& base);
     };
     std::vector<PendingBase> pendingBases;
+    // Run after the fields of a struct value are read; null when the type has no checks.
+    std::function<bool(const void* object, ReadContext& ctx)> check;
 };
 
 // A component type: a struct plus how to make one and reach it from Component*.
@@ -118,6 +123,10 @@ class TypeRegistry {
 bool ReadFields(const StructInfo& info, void* object, const Json& j, ReadContext& ctx,
                 std::vector<const FieldInfo*>* fieldsSet = nullptr,
                 const std::vector<std::string_view>& skip = {});
+
+// For checks: fails naming `field` unless min <= value <= max.
+bool CheckRange(ReadContext& ctx, std::string_view field, long long value, long long min,
+                long long max);
 
 // ---- value readers ---------------------------------------------------------------------------
 
@@ -274,6 +283,14 @@ class FieldList {
              [member](void* dst, const void* src) {
                  static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;
              }});
+        return *this;
+    }
+    // Checks of a whole value once its fields are read: bool(const T& value, ReadContext& ctx).
+    template <class F>
+    FieldList& Check(F check) {
+        info_->check = [check](const void* o, ReadContext& ctx) -> bool {
+            return check(*static_cast<const T*>(o), ctx);
+        };
         return *this;
     }
     // Lists the fields of a registered base type as this type's own (first, in its order).

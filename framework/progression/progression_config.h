@@ -5,6 +5,11 @@
 #include <vector>
 
 struct ProgressionConfig {
+    // Bounds a file is checked against when read: well above any game's content, low enough
+    // that the per-level tables stay small and no counter arithmetic can overflow.
+    static constexpr int32_t MAX_LEVEL_COUNT = 10000;
+    static constexpr int32_t MAX_LEVELS_PER_BONUS = 1000;
+
     int32_t commonLevelCount = 0;
     int32_t bonusLevelCount = 0;        // 0 turns bonus levels off
     std::vector<int32_t> uniqueLevels;  // 1-based numbers of common levels never replayed

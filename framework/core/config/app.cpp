@@ -1,5 +1,10 @@
 #include "framework/core/config/app.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
 #include "engine/assets/reflection.h"
 #include "engine/platform/platform.h"
 #include "framework/core/config/data_asset_field.h"
@@ -10,6 +15,45 @@ bool ReadCurve(Engine::AnimationCurve& out, const Engine::Json& j, Engine::ReadC
     std::vector<Engine::Keyframe> keys;
     if (!Engine::ReadValue(keys, j, ctx)) return false;
     out.SetKeys(std::move(keys));
+    return true;
+}
+
+bool IsDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The App Store id and the account name are pasted into links the game opens, and the web
+// profile address prefixes one: each must stay what it says, so no character may add a path,
+// a query or another scheme to those links.
+bool CheckAppConfig(const AppConfig& c, Engine::ReadContext& ctx) {
+    if (c.iOSAppId.size() > 20 || !IsDigits(c.iOSAppId))
+        return ctx.FailField("iOSAppId", "expected the numeric App Store id, or nothing");
+    const bool accountOk =
+        c.instagramId.size() <= 30 &&
+        std::all_of(c.instagramId.begin(), c.instagramId.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '_';
+        });
+    if (!accountOk)
+        return ctx.FailField("instagramId",
+                             "expected an account name of letters, digits, '.' and '_'");
+    const std::string_view web = c.instagramWebProfileAddress;
+    if (!web.starts_with("https://") || web.size() > 200 ||
+        !std::all_of(web.begin(), web.end(), [](char ch) { return ch > ' ' && ch < 0x7F; }))
+        return ctx.FailField("instagramWebProfileAddress",
+                             "expected an https:// address without spaces");
+    for (size_t i = 0; i < c.allowedUriSchemes.size(); ++i) {
+        const std::string& scheme = c.allowedUriSchemes[i];
+        const bool ok = !scheme.empty() && scheme.size() <= 32 &&
+                        std::islower(static_cast<unsigned char>(scheme[0])) &&
+                        std::all_of(scheme.begin(), scheme.end(), [](char ch) {
+                            return std::islower(static_cast<unsigned char>(ch)) ||
+                                   std::isdigit(static_cast<unsigned char>(ch)) || ch == '+' ||
+                                   ch == '-' || ch == '.';
+                        });
+        if (!ok)
+            return ctx.FailField("allowedUriSchemes[" + std::to_string(i) + "]",
+                                 "expected a URI scheme such as \"https\"");
+    }
     return true;
 }
 
@@ -55,6 +99,7 @@ void RegisterAppTypes() {
         .Field("allowedUriSchemes", &AppConfig::allowedUriSchemes)
         .Field("additionalShaderVariantCollections", &AppConfig::additionalShaderVariantCollections)
         .Field("recordMode", &AppConfig::recordMode)
-        .Field("debugDraw", &AppConfig::debugDraw);
+        .Field("debugDraw", &AppConfig::debugDraw)
+        .Check(CheckAppConfig);
     Engine::Reflect::Component<App>("App").Field("config", &App::config, ReadDataAsset<AppConfig>);
 }
