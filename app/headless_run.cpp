@@ -63,6 +63,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         ++result.frames;
     }
     result.quit = world.quitRequested();
+    result.exitCode = world.exitCode();
     result.gameSeconds = world.time().time;
     result.realSeconds = world.time().realtimeSinceStartup;
     for (Engine::Scene* scene : {&world.activeScene(), &world.dontDestroyOnLoadScene()})

@@ -28,6 +28,7 @@ struct HeadlessResult {
     size_t nodes = 0;
     size_t components = 0;
     bool quit = false;
+    int exitCode = 0;  // non-zero when the game quit because it could not go on
 };
 
 // Loads the scene into a fresh world and steps it; nothing thrown by the game escapes a frame.

@@ -120,5 +120,6 @@ int main(int argc, char** argv) {
                                      .onLevel = {}};
     const Racer::HeadlessResult result = Racer::RunHeadless(run);
     std::printf("%s\n", Racer::Summary(run, result).c_str());
-    return result.loaded && !Racer::AutoplayStuck() ? 0 : 1;
+    if (!result.loaded || Racer::AutoplayStuck()) return 1;
+    return result.exitCode;
 }

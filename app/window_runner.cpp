@@ -74,9 +74,10 @@ int RunWindow(const WindowRunOptions& options) {
         if (world.applicationPaused()) SDL_Delay(15);
     }
     race.reset();
+    const int exitCode = world.exitCode();
     release();
     if (!options.screenshot.empty() && !render.lastScreenshotSucceeded()) return 1;
-    return 0;
+    return exitCode;
 }
 
 }  // namespace Racer

@@ -4,6 +4,7 @@
 // Frame order: input -> pending Starts -> early systems (UI events) -> fixed steps
 // (FixedUpdate, then physics) -> Update -> systems' update (tweens) -> routines ->
 // LateUpdate -> render -> end-of-frame routines -> deferred destruction.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,8 +118,13 @@ class World {
     // Application.
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
-    void RequestQuit() { quitRequested_ = true; }
+    // A non-zero exit code says the run ended because the game could not go on.
+    void RequestQuit(int exitCode = 0) {
+        quitRequested_ = true;
+        exitCode_ = std::max(exitCode_, exitCode);
+    }
     bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
     std::function<void()> sendToBackgroundHandler;  // set by the backend
     void SendToBackground();
 
@@ -178,6 +184,7 @@ class World {
     bool routinesEnded_ = false;      // some routine finished or was stopped since compaction
     bool paused_ = false;
     bool quitRequested_ = false;
+    int exitCode_ = 0;
     bool inFrame_ = false;
     World* previous_ = nullptr;
 

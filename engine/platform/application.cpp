@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/asset_folder.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_services.h"
 
@@ -87,6 +88,11 @@ void Application::SendToBackground() {
 
 void Application::Quit() {
     if (World* world = World::CurrentOrNull()) world->RequestQuit();
+}
+
+void Application::QuitWithError(std::string_view reason) {
+    Log::Error("{}; the game cannot go on", reason);
+    if (World* world = World::CurrentOrNull()) world->RequestQuit(1);
 }
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -32,6 +33,9 @@ class Application {
 
     static void SendToBackground();
     static void Quit();
+    // Ends the run because the game cannot go on (its scene or a level cannot be loaded): the
+    // reason is logged as an error and the program stops with a failure exit code.
+    static void QuitWithError(std::string_view reason);
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/assets.h"
+#include "engine/platform/application.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/singleton/singleton.h"
@@ -27,7 +28,10 @@ void LevelGenerator::OnLoadLevel(const Events::Progression::LoadLevel& data) {
     const std::string path = "Levels/Level" + std::to_string(data.levelNumber);
     TemplateRef levelTemplate = Resources::Load(path);
     if (!levelTemplate) {
+        // A race without its track could only wait for ever.
         Log::Error("Level template {} could not be loaded", path);
+        Application::QuitWithError("Level " + std::to_string(data.levelNumber) +
+                                   " could not be loaded");
         return;
     }
     level = Instantiate(levelTemplate, Vector3(0), Quaternion(1, 0, 0, 0));

@@ -6,6 +6,7 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/application.h"
 #include "engine/render/render.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -177,7 +178,9 @@ Engine::Routine SceneTransitionManager::StartupToGameScene() {
         co_await Engine::NextFrame();
     }
     if (load->failed()) {
+        // Without its scene the loading screen would wait for ever.
         Engine::Log::Error("SceneTransitionManager could not load \"GameScene\"");
+        Engine::Application::QuitWithError("The game scene could not be loaded");
         co_return;
     }
     sceneLoadProgress = 1;

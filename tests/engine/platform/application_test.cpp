@@ -84,3 +84,16 @@ TEST(Application, QuitAndBackgroundGoToTheWorld) {
     Application::Quit();
     EXPECT_TRUE(tw.world().quitRequested());
 }
+
+TEST(Application, QuitWithErrorLogsTheReasonAndEndsWithAFailure) {
+    ::Test::TestWorld tw;
+    Application::Quit();
+    EXPECT_EQ(tw.world().exitCode(), 0);
+    Application::QuitWithError("Level 7 could not be loaded");
+    EXPECT_TRUE(tw.world().quitRequested());
+    EXPECT_EQ(tw.world().exitCode(), 1);
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error,
+                                  "Level 7 could not be loaded; the game cannot go on"));
+    Application::Quit();  // a later plain quit keeps the failure
+    EXPECT_EQ(tw.world().exitCode(), 1);
+}
