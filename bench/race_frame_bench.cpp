@@ -85,9 +85,11 @@ void RaceFrame(benchmark::State& state) {
         for (auto _ : state) {
             if (frame == kRunFrames) {
                 state.PauseTiming();
+                allocations.Pause();
                 race.reset();
                 race.emplace();
                 frame = 0;
+                allocations.Resume();
                 state.ResumeTiming();
             }
             race->world.Step(kFrame);

@@ -44,8 +44,18 @@ long AllocationCount() {
 AllocationsPerIteration::AllocationsPerIteration(benchmark::State& state, const char* name)
     : state_(state), name_(name), start_(AllocationCount()) {}
 
+void AllocationsPerIteration::Pause() {
+    pausedAt_ = AllocationCount();
+}
+
+void AllocationsPerIteration::Resume() {
+    if (pausedAt_ >= 0) untimed_ += AllocationCount() - pausedAt_;
+    pausedAt_ = -1;
+}
+
 AllocationsPerIteration::~AllocationsPerIteration() {
-    const long made = AllocationCount() - start_;
+    Resume();
+    const long made = AllocationCount() - start_ - untimed_;
     const auto iterations = std::max<benchmark::IterationCount>(state_.iterations(), 1);
     state_.counters[name_] = static_cast<double>(made) / static_cast<double>(iterations);
 }

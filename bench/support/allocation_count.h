@@ -15,6 +15,10 @@ class AllocationsPerIteration {
   public:
     AllocationsPerIteration(benchmark::State& state, const char* name);
     ~AllocationsPerIteration();
+    // Work between timed iterations (rebuilding what is measured) is not counted: call these
+    // beside State::PauseTiming and ResumeTiming.
+    void Pause();
+    void Resume();
     AllocationsPerIteration(const AllocationsPerIteration&) = delete;
     AllocationsPerIteration& operator=(const AllocationsPerIteration&) = delete;
 
@@ -22,6 +26,8 @@ class AllocationsPerIteration {
     benchmark::State& state_;
     const char* name_;
     long start_;
+    long pausedAt_ = -1;
+    long untimed_ = 0;
 };
 
 }  // namespace Bench

@@ -1,7 +1,10 @@
 #pragma once
 // Base of every behaviour attached to a node.
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 
+#include "engine/core/cached_cast.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -38,6 +41,12 @@ class Component : public Object {
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
+
+    // This component's number among the program's concrete types, for CachedCast.
+    uint32_t concreteType() const {
+        if (concreteType_ == kTypeUnknown) concreteType_ = Detail::ConcreteTypeNumber(typeid(*this));
+        return concreteType_;
+    }
 
     template <class T>
     T* GetComponent() const;
@@ -76,6 +85,19 @@ class Component : public Object {
     bool destroyCalled_ = false;
     int updateIndex_ = -1;  // slot in the world's behaviour list
     bool inFramePasses_ = true;
+    static constexpr uint32_t kTypeUnknown = UINT32_MAX;
+    mutable uint32_t concreteType_ = kTypeUnknown;
 };
+
+// The component as a T (its class, a base or an interface of it), or null: dynamic_cast
+// without its cost on the lookups that run every frame.
+template <class T>
+T* ComponentAs(Component* c) {
+    return c ? CachedCast<T>(c, c->concreteType()) : nullptr;
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+    return c ? CachedCast<const T>(c, c->concreteType()) : nullptr;
+}
 
 }  // namespace Engine

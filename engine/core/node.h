@@ -106,13 +106,18 @@ class Node final : public Object {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyCalled_) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyCalled_) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
+    }
+    // f(T*) for each T here, without building a list.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyCalled_) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyCalled_) f(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -125,8 +130,15 @@ class Node final : public Object {
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren(out, includeInactive);
+        ForEachComponentInChildren<T>([&](T* t) { out.push_back(t); }, includeInactive);
         return out;
+    }
+    // f(T*) for each T here and below, without building a list.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        ForEachComponent<T>(f);
+        for (auto& child : children_) child->ForEachComponentInChildren<T>(f, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {
@@ -140,12 +152,6 @@ class Node final : public Object {
     friend class World;
     friend class Component;
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        GetComponents(out);
-        for (auto& child : children_) child->CollectInChildren(out, includeInactive);
-    }
     std::unique_ptr<Node> DetachFromOwner();
     void SetSceneRecursive(Scene* scene);
     void RefreshActiveInHierarchy();

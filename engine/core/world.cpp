@@ -39,7 +39,13 @@ World::~World() {
     // Owned systems go last: components may still reach them while the scenes are torn down.
     systems_.clear();
     ownedSystems_.clear();
+    systemSlots_.clear();
     g_current = outer == this ? previous_ : outer;
+}
+
+size_t Detail::NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 World& World::Current() {

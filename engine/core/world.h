@@ -32,6 +32,16 @@ class System {
     virtual void EndOfFrame() {}
 };
 
+namespace Detail {
+size_t NextSystemSlot();
+// Each system class's slot in a world, the same in every world.
+template <class T>
+size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
+}  // namespace Detail
+
 class World {
   public:
     explicit World(std::unique_ptr<Clock> clock = std::make_unique<VirtualClock>());
@@ -97,13 +107,18 @@ class World {
     void AddSystem(System* system);
     void RemoveSystem(System* system);
     // A system the world owns, made on first use, so modules work in any world without setup.
+    // Asked for by its own class (a derived system is a system of its own); each class has a
+    // slot, so asking costs an index, not a search.
     template <class T>
     T& GetOrCreateSystem() {
-        for (auto& s : ownedSystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        const size_t slot = Detail::SystemSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot])
+            return *static_cast<T*>(systemSlots_[slot]);
         auto owned = std::make_unique<T>();
         T& system = *owned;
         ownedSystems_.push_back(std::move(owned));
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = &system;
         AddSystem(&system);
         return system;
     }
@@ -166,6 +181,7 @@ class World {
     std::unique_ptr<Scene> persistentScene_;
     std::vector<System*> systems_;
     std::vector<std::unique_ptr<System>> ownedSystems_;
+    std::vector<System*> systemSlots_;  // owned systems by their class's slot
     std::vector<Component*> behaviours_;
     bool behavioursDirty_ = false;
     int behaviourPassDepth_ = 0;

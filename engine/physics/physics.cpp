@@ -16,12 +16,10 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return Raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
-                                            float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
+void Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                         std::vector<RaycastHit>& hits, float maxDistance, int layerMask,
+                         QueryTriggerInteraction triggers) {
     PhysicsWorld::Current().RaycastAll(origin, direction, hits, maxDistance, layerMask, triggers);
-    return hits;
 }
 
 Vector3 Physics::gravity() {

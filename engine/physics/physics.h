@@ -38,11 +38,12 @@ class Physics {
     static bool Raycast(const Vector3& origin, const Vector3& direction,
                         float maxDistance = Infinity, int layerMask = AllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    // Every collider the ray meets, one hit each, nearest first.
-    static std::vector<RaycastHit> RaycastAll(
-        const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
-        int layerMask = AllLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every collider the ray meets, one hit each, nearest first, in place of what `hits` held.
+    // The caller keeps the list, so a warm one costs no allocation.
+    static void RaycastAll(const Vector3& origin, const Vector3& direction,
+                           std::vector<RaycastHit>& hits, float maxDistance = Infinity,
+                           int layerMask = AllLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     static Vector3 gravity();  // (0, -9.81, 0) unless set
     static void SetGravity(const Vector3& gravity);

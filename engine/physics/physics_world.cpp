@@ -57,6 +57,32 @@ RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, cons
             collider,          collider->node(),   collider->attachedRigidbody()};
 }
 
+// Every hit straight into the caller's list: Bullet's own all-hits callback keeps four arrays of
+// its own and allocates them on every cast, several times per vehicle and frame.
+struct AllHitsInto final : btCollisionWorld::RayResultCallback {
+    AllHitsInto(const btVector3& from, const btVector3& to, float distance, RayFilter f,
+                std::vector<RaycastHit>& hits)
+        : from(from), to(to), maxDistance(distance), filter(f), out(hits) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayResultCallback::needsCollision(proxy) &&
+               filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        m_collisionObject = r.m_collisionObject;
+        const btVector3 normal =
+            normalInWorld ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 point;
+        point.setInterpolate3(from, to, r.m_hitFraction);
+        out.push_back(MakeHit(r.m_collisionObject, point, normal, r.m_hitFraction * maxDistance));
+        return m_closestHitFraction;  // unchanged, so the ray goes on to every collider
+    }
+    btVector3 from, to;
+    float maxDistance;
+    RayFilter filter;
+    std::vector<RaycastHit>& out;
+};
+
 }  // namespace
 
 bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
@@ -318,9 +344,8 @@ void PhysicsWorld::DeliverTriggerEnters(const std::vector<TriggerTracker::Pair>&
 
 void PhysicsWorld::Notify(const Ref<Collider>& self, const Ref<Collider>& other) {
     if (!self || !other || self->world_ != this || other->world_ != this) return;
-    std::vector<Component*> components;
-    self->node()->GetComponents(components);
-    receivers_.assign(components.begin(), components.end());
+    receivers_.clear();
+    self->node()->ForEachComponent<Component>([&](Component* c) { receivers_.emplace_back(c); });
     for (const Ref<Component>& receiver : receivers_) {
         Component* component = receiver.Get();
         if (!component) continue;
@@ -362,12 +387,8 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
     if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(length)) return;
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction * (maxDistance / length));
-    FilteredRay<btCollisionWorld::AllHitsRayResultCallback> ray(
-        from, to, {layerMask, HitsTriggers(triggers)});
+    AllHitsInto ray(from, to, maxDistance, {layerMask, HitsTriggers(triggers)}, out);
     world_->rayTest(from, to, ray);
-    for (int i = 0; i < ray.m_collisionObjects.size(); ++i)
-        out.push_back(MakeHit(ray.m_collisionObjects[i], ray.m_hitPointWorld[i],
-                              ray.m_hitNormalWorld[i], ray.m_hitFractions[i] * maxDistance));
     std::sort(out.begin(), out.end(),
               [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
 }

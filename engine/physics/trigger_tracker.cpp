@@ -14,10 +14,14 @@ uint64_t Key(Handle h) {
     return (uint64_t{h.index} << 32) | h.generation;
 }
 
-bool Less(const TriggerTracker::Pair& x, const TriggerTracker::Pair& y) {
-    const uint64_t xa = Key(x.a), ya = Key(y.a);
-    return xa != ya ? xa < ya : Key(x.b) < Key(y.b);
-}
+// A function object rather than a function, so the sorts and searches inline it.
+struct PairLess {
+    bool operator()(const TriggerTracker::Pair& x, const TriggerTracker::Pair& y) const {
+        const uint64_t xa = Key(x.a), ya = Key(y.a);
+        return xa != ya ? xa < ya : Key(x.b) < Key(y.b);
+    }
+};
+constexpr PairLess Less;
 
 TriggerTracker::Pair MakePair(Handle p, Handle q) {
     return Key(p) < Key(q) ? TriggerTracker::Pair{p, q} : TriggerTracker::Pair{q, p};

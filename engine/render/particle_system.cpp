@@ -1,6 +1,7 @@
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/node.h"
 #include "engine/core/time.h"
@@ -21,39 +22,54 @@ Vector3 RandomUnit(std::mt19937& r) {
 }
 }  // namespace
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
-    if (!withChildren) return {this};
-    return node()->GetComponentsInChildren<ParticleSystem>(true);
+template <class F>
+void ParticleSystem::ForFamily(bool withChildren, F&& f) {
+    if (withChildren)
+        node()->ForEachComponentInChildren<ParticleSystem>(f, true);
+    else
+        f(this);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren)) {
-        if (p->playing_ && p->emitting_) continue;
+    ForFamily(withChildren, [](ParticleSystem* p) {
+        if (p->playing_ && p->emitting_) return;
         p->playing_ = true;
         p->emitting_ = true;
         p->cycleTime_ = 0;
         p->emitAccumulator_ = 0;
         p->burstDone_.assign(p->bursts.size(), false);
-    }
+        p->ReserveRoom();
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
-    for (ParticleSystem* p : Family(withChildren)) {
+    ForFamily(withChildren, [behavior](ParticleSystem* p) {
         p->playing_ = false;
         p->emitting_ = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) p->particles_.clear();
-    }
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren)) p->particles_.clear();
+    ForFamily(withChildren, [](ParticleSystem* p) { p->particles_.clear(); });
 }
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
+// Room for as many particles as can live at once, taken when the system comes into the scene,
+// so emitting never grows the list mid-race.
+void ParticleSystem::ReserveRoom() {
+    size_t alive = static_cast<size_t>(
+        std::ceil(std::max(0.0f, rateOverTime) * std::max(0.0f, startLifetime)));
+    for (const ParticleBurst& b : bursts) alive += static_cast<size_t>(std::max(0, b.count));
+    particles_.reserve(std::min(alive + 1, static_cast<size_t>(std::max(0, maxParticles))));
+    burstDone_.reserve(bursts.size());
+}
+
 void ParticleSystem::OnEnable() {
+    ReserveRoom();
     if (playOnAwake) Play(false);
 }
 

@@ -96,7 +96,10 @@ class ParticleSystem final : public Component {
   private:
     void Simulate(float dt);
     void EmitOne();
-    std::vector<ParticleSystem*> Family(bool withChildren);
+    void ReserveRoom();
+    // f(ParticleSystem*) for this system, and with withChildren those below it.
+    template <class F>
+    void ForFamily(bool withChildren, F&& f);
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -4,17 +4,46 @@
 
 #include "engine/assets/reflection.h"
 #include "engine/core/node.h"
+#include "engine/ui/selectable.h"
 
 namespace Engine {
+
+struct CanvasGroupFields {
+    static void Register() {
+        Reflect::Component<CanvasGroup>("CanvasGroup")
+            .Field("alpha", &CanvasGroup::alpha)
+            .Field("interactable", &CanvasGroup::interactable_)
+            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+            .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    }
+};
+
+void CanvasGroup::SetInteractable(bool value) {
+    if (value == interactable_) return;
+    interactable_ = value;
+    RefreshControlsBelow();
+}
+
+void CanvasGroup::OnEnable() {
+    RefreshControlsBelow();
+}
+
+void CanvasGroup::OnDisable() {
+    RefreshControlsBelow();
+}
+
+void CanvasGroup::RefreshControlsBelow() {
+    node()->ForEachComponentInChildren<Selectable>([](Selectable* s) { s->ApplyTransition(); });
+}
 
 void CanvasGroupState::Apply(const CanvasGroup& group) {
     const float a = std::clamp(group.alpha, 0.0f, 1.0f);
     if (group.ignoreParentGroups) {
-        *this = {a, group.interactable, group.blocksRaycasts};
+        *this = {a, group.interactable(), group.blocksRaycasts};
         return;
     }
     alpha *= a;
-    interactable = interactable && group.interactable;
+    interactable = interactable && group.interactable();
     blocksRaycasts = blocksRaycasts && group.blocksRaycasts;
 }
 
@@ -23,23 +52,19 @@ CanvasGroupState CanvasGroupState::For(const Node* node) {
     // Groups above count unless one here ignores them; then this node's groups apply top down.
     bool ignoresParents = false;
     for (auto& c : node->components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        if (auto* g = ComponentAs<CanvasGroup>(c.get());
             g && g->enabled() && g->ignoreParentGroups)
             ignoresParents = true;
     CanvasGroupState state = ignoresParents ? CanvasGroupState{} : For(node->parent());
     for (auto& c : node->components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        if (auto* g = ComponentAs<CanvasGroup>(c.get());
             g && g->enabled() && !g->IsPendingDestroy())
             state.Apply(*g);
     return state;
 }
 
 void RegisterCanvasGroupTypes() {
-    Reflect::Component<CanvasGroup>("CanvasGroup")
-        .Field("alpha", &CanvasGroup::alpha)
-        .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    CanvasGroupFields::Register();
 }
 
 }  // namespace Engine

@@ -11,9 +11,21 @@ class Node;
 class CanvasGroup : public Component {
   public:
     float alpha = 1.0f;
-    bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    bool interactable() const { return interactable_; }
+    // The controls below show the change at once: their tint follows the groups above them,
+    // and is worked out only when something it depends on changes.
+    void SetInteractable(bool value);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    friend struct CanvasGroupFields;
+    void RefreshControlsBelow();
+    bool interactable_ = true;
 };
 
 // The combined effect of the enabled groups on a node and above it.

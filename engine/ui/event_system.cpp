@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -21,7 +22,7 @@ bool Receives(const Component& c) {
 template <class H>
 bool HasHandler(const Node& n) {
     for (auto& c : n.components())
-        if (dynamic_cast<H*>(c.get()) && Receives(*c)) return true;
+        if (ComponentAs<H>(c.get()) && Receives(*c)) return true;
     return false;
 }
 
@@ -40,12 +41,12 @@ void Execute(Node* n, F&& call) {
     if (!n) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : n->components())
-        if (dynamic_cast<H*>(c.get()) && Receives(*c)) targets.emplace_back(c.get());
+        if (ComponentAs<H>(c.get()) && Receives(*c)) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
         if (!c || !Receives(*c)) continue;
         try {
-            call(*dynamic_cast<H*>(c));
+            call(*ComponentAs<H>(c));
         } catch (const std::exception& e) {
             Log::Exception(std::string("UI event handler failed: ") + e.what());
         } catch (...) {
@@ -101,20 +102,39 @@ Graphic* EventSystem::RaycastTop(const Vector2& p) {
 void EventSystem::EarlyUpdate() {
     const InputState& in = World::Current().input();
     const Vector2 pos = in.mousePosition();
-    Graphic* top = RaycastTop(pos);
-    Node* hit = top ? top->node() : nullptr;
-    hover_ = hit;
     pointer_.position = pos;
     pointer_.delta = pressed_ ? pos - lastPosition_ : Vector2(0);
-    pointer_.pointerCurrentRaycast = hit;
-
+    hoverFrame_ = -1;  // the pointer or the UI may have moved since
+    // Only a press and a release need to know what is under the pointer: the rest of the
+    // frames cast no ray through the UI, which with menus up was a third of a frame.
     if (in.GetMouseButtonDown(0)) {
-        Press(hit);
+        Press(Hover());
     } else if (pressed_) {
         Move();
-        if (in.GetMouseButtonUp(0)) Release();
+        if (in.GetMouseButtonUp(0)) {
+            pointer_.pointerCurrentRaycast = Hover();
+            Release();
+        }
     }
     lastPosition_ = pos;
+}
+
+Node* EventSystem::Hover() {
+    const int64_t frame = Time::frameCount();
+    if (hoverFrame_ != frame) {
+        Graphic* top = RaycastTop(pointer_.position);
+        hover_ = top ? top->node() : nullptr;
+        hoverFrame_ = frame;
+    }
+    return hover_.Get();
+}
+
+void EventSystem::SetSelectedGameObject(Node* node) {
+    Node* previous = selected_.Get();
+    if (previous == node) return;
+    selected_ = node;
+    if (previous) previous->ForEachComponent<Selectable>([](Selectable* s) { s->ApplyTransition(); });
+    if (node) node->ForEachComponent<Selectable>([](Selectable* s) { s->ApplyTransition(); });
 }
 
 void EventSystem::Press(Node* hit) {
@@ -125,7 +145,7 @@ void EventSystem::Press(Node* hit) {
     pressed_ = true;
 
     // Pressing anywhere but the selected control drops the selection.
-    if (GetEventHandler<Selectable>(hit) != selected_.Get()) selected_ = nullptr;
+    if (GetEventHandler<Selectable>(hit) != selected_.Get()) SetSelectedGameObject(nullptr);
 
     Node* press = ExecuteHierarchy<IPointerDownHandler>(
         hit, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });

@@ -3,6 +3,7 @@
 // the top-most raycast target under the pointer and delivers press, release, click and drag
 // events to the handlers above it. A click goes to the node that took the press only when the
 // release lands on that same node and no drag took the pointer over meanwhile.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -24,10 +25,12 @@ class EventSystem final : public System {
     // Pixels the pointer must travel from the press before a drag begins.
     int pixelDragThreshold = 10;
 
-    // Whether the pointer is over a UI raycast target, as of this frame's UI pass.
-    bool IsPointerOverGameObject() const { return static_cast<bool>(hover_); }
+    // Whether the pointer is over a UI raycast target: as of this frame's press or release,
+    // otherwise worked out when first asked in the frame (a frame without taps casts no ray).
+    bool IsPointerOverGameObject() { return Hover() != nullptr; }
     Node* currentSelectedGameObject() const { return selected_.Get(); }
-    void SetSelectedGameObject(Node* node) { selected_ = node; }
+    // The controls losing and taking the selection show it at once.
+    void SetSelectedGameObject(Node* node);
 
     // Raycast targets under a screen point, top-most first. Targets in groups that do not
     // block raycasts, and parts clipped away by a mask, are not hit.
@@ -37,11 +40,13 @@ class EventSystem final : public System {
     void EarlyUpdate() override;
 
   private:
+    Node* Hover();
     void Press(Node* hit);
     void Move();
     void Release();
 
     Ref<Node> hover_;
+    int64_t hoverFrame_ = -1;  // the frame hover_ was worked out in
     Ref<Node> selected_;
     PointerEventData pointer_;
     bool pressed_ = false;

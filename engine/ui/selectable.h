@@ -40,11 +40,13 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     void Awake() override;
     void OnEnable() override { ApplyTransition(); }
     void OnDisable() override;
-    void LateUpdate() override { ApplyTransition(); }
+
+    // Shows the control's state now. The control, the event system (selection) and the canvas
+    // groups above it call this when what it depends on changes, so no frame pays for it.
+    void ApplyTransition();
 
   private:
     friend struct SelectableFields;
-    void ApplyTransition();
 
     bool interactable_ = true;
     bool pointerDown_ = false;

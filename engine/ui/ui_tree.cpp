@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <typeinfo>
 #include <utility>
 
 #include "engine/core/node.h"
@@ -34,19 +33,17 @@ Rect Intersect(const Rect& a, const Rect& b) {
 enum Role : uint8_t { kNone = 0, kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kGraphic = 16 };
 
 uint8_t RoleOf(Component& c) {
-    // Keyed by the type's descriptor address: hashing its name cost more than the casts. A
-    // type seen through two descriptors is merely classified twice.
-    static std::vector<std::pair<const std::type_info*, uint8_t>> roles;
-    const std::type_info* type = &typeid(c);
-    for (const auto& [t, role] : roles)
-        if (t == type) return role;
+    static std::vector<int16_t> roles;  // by concrete type; -1 until worked out
+    const uint32_t type = c.concreteType();
+    if (type >= roles.size()) roles.resize(type + 1, -1);
+    if (roles[type] >= 0) return static_cast<uint8_t>(roles[type]);
     uint8_t role = kNone;
     if (dynamic_cast<RectTransform*>(&c)) role |= kRect;
     if (dynamic_cast<Canvas*>(&c)) role |= kCanvas;
     if (dynamic_cast<CanvasGroup*>(&c)) role |= kGroup;
     if (dynamic_cast<RectMask2D*>(&c)) role |= kMask;
     if (dynamic_cast<Graphic*>(&c)) role |= kGraphic;
-    roles.emplace_back(type, role);
+    roles[type] = role;
     return role;
 }
 

@@ -35,10 +35,10 @@ Ground GroundOf(const Node& n) {
 }
 
 // The farthest ground hit decides, as the last of the sorted hits.
-Ground LastGround(const Vector3& origin) {
+Ground LastGround(const Vector3& origin, std::vector<RaycastHit>& hits) {
     Ground ground = Ground::None;
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(origin, Vector3(0, -1, 0), Vehicle::PROBE_LENGTH))
+    Physics::RaycastAll(origin, Vector3(0, -1, 0), hits, Vehicle::PROBE_LENGTH);
+    for (const RaycastHit& hit : hits)
         if (hit.node && hit.node->CompareTag("Road")) ground = GroundOf(*hit.node);
     return ground;
 }
@@ -69,6 +69,7 @@ Node* Vehicle::Model() const {
 void Vehicle::Awake() {
     restLocalPosition_ = node()->localPosition();
     restLocalRotation_ = node()->localRotation();
+    hits_.reserve(16);  // more than a probe or the gun ever meets
 }
 
 void Vehicle::OnEnable() {
@@ -179,8 +180,8 @@ void Vehicle::Steer() {
 void Vehicle::Aim() {
     TankBarrel* barrel = tankBarrel.Get();
     if (!barrel) return;
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(barrel->node()->position(), kForward, GUN_RANGE)) {
+    Physics::RaycastAll(barrel->node()->position(), kForward, hits_, GUN_RANGE);
+    for (const RaycastHit& hit : hits_) {
         if (Wall* wall = hit.node ? hit.node->GetComponent<Wall>() : nullptr) {
             barrel->AimAndFire(wall);
             return;
@@ -198,7 +199,7 @@ void Vehicle::SetParticles(std::vector<Ref<ParticleSystem>>& list, bool on) {
 }
 
 void Vehicle::ProbeNear() {
-    const Ground ground = LastGround(node()->position() + Vector3(0, 10, 5));
+    const Ground ground = LastGround(node()->position() + Vector3(0, 10, 5), hits_);
     switch (ground) {
         case Ground::Stony:
             speedMultiplier = Has('O') ? 1.0f : 0.45f;
@@ -244,7 +245,7 @@ void Vehicle::UpdateLift() {
 void Vehicle::ProbeFar() {
     const bool waterCounts = !IsPureHelicopter() || Has('T');
     const bool waterAhead =
-        waterCounts && LastGround(node()->position() + Vector3(0, 10, 20)) == Ground::Water;
+        waterCounts && LastGround(node()->position() + Vector3(0, 10, 20), hits_) == Ground::Water;
     if (onWater_ && waterCounts && waterAhead) {
         GoInWater();
     } else {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/physics/physics.h"
 
 namespace Engine {
 class ParticleSystem;
@@ -96,4 +97,5 @@ class Vehicle final : public Engine::Component {
     bool onWater_ = false;
     bool overTreadmill_ = false;
     bool registered_ = false;
+    std::vector<Engine::RaycastHit> hits_;  // kept across casts, so probing allocates nothing
 };

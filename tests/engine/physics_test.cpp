@@ -46,6 +46,16 @@ struct TriggerLog final : Component {
     void OnTriggerEnter(Collider& other) override { entered.push_back(other.node()->name()); }
 };
 
+// The hits of one cast in a fresh list.
+std::vector<RaycastHit> AllHits(const Vector3& origin, const Vector3& direction,
+                                float maxDistance = Physics::Infinity,
+                                int layerMask = Physics::AllLayers,
+                                QueryTriggerInteraction t = QueryTriggerInteraction::UseGlobal) {
+    std::vector<RaycastHit> hits;
+    Physics::RaycastAll(origin, direction, hits, maxDistance, layerMask, t);
+    return hits;
+}
+
 std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
     std::vector<std::string> names;
     for (auto& h : hits) names.push_back(h.node->name());
@@ -95,16 +105,23 @@ TEST(PhysicsRaycast, AllHitsComeSortedByDistanceWithOneHitEach) {
     Box("B", {0, 0, 20});
     Box("Aside", {5, 0, 15});
 
-    const auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    const auto hits = AllHits({0, 0, 0}, {0, 0, 1});
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"A", "B", "C", "D"}));
     for (size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
     ASSERT_EQ(hits.size(), 4u);
     EXPECT_NEAR(hits[0].distance, 9.5f, 1e-3f);
     EXPECT_NEAR(hits[2].distance, 29.0f, 1e-2f);
+    EXPECT_NEAR(hits[0].point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hits[0].normal.z, -1.0f, 1e-3f);
 
-    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 25)),
+    // A list kept from an earlier cast holds this cast's hits only.
+    std::vector<RaycastHit> kept = hits;
+    Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, kept, 15);
+    EXPECT_EQ(Names(kept), (std::vector<std::string>{"A"}));
+
+    EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1}, 25)),
               (std::vector<std::string>{"A", "B"}));
-    EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, -1}).empty());
+    EXPECT_TRUE(AllHits({0, 0, 0}, {0, 0, -1}).empty());
 }
 
 TEST(PhysicsRaycast, LayerMasksAndTriggersFilterHits) {
@@ -128,7 +145,7 @@ TEST(PhysicsRaycast, LayerMasksAndTriggersFilterHits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
-        EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, c.mask, c.triggers)),
+        EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1}, 100, c.mask, c.triggers)),
                   c.expected);
         RaycastHit hit;
         const bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, c.mask, c.triggers);
@@ -139,9 +156,9 @@ TEST(PhysicsRaycast, LayerMasksAndTriggersFilterHits) {
     }
 
     Physics::SetQueriesHitTriggers(false);
-    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})),
+    EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1})),
               (std::vector<std::string>{"Road", "Wall"}));
-    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers,
+    EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers,
                                         QueryTriggerInteraction::Collide)),
               (std::vector<std::string>{"Trigger", "Road", "Wall"}));
 }
@@ -191,7 +208,7 @@ TEST(PhysicsRaycast, RayStartingInsideAColliderDoesNotHitIt) {
     EXPECT_EQ(hit.node->name(), "Ahead");
     ASSERT_TRUE(Physics::Raycast({0, 0, 30}, {0, 0, -1}, hit));
     EXPECT_EQ(hit.node->name(), "Ahead");
-    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0.5f}, {0, 0, 1}, 20)),
+    EXPECT_EQ(Names(AllHits({0, 0, 0.5f}, {0, 0, 1}, 20)),
               (std::vector<std::string>{"Ahead"}));
 }
 
@@ -278,7 +295,7 @@ TEST(PhysicsLifetime, ComponentsReadTheirSettingsFromDesignerData) {
                                              {"useGravity", false},
                                              {"collisionDetectionMode", "Discrete"}}));
 
-    const auto hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    const auto hits = AllHits({0, 0, 0}, {0, 0, 1});
     ASSERT_EQ(Names(hits), (std::vector<std::string>{"Gate", "Ball"}));
     EXPECT_NEAR(hits[0].distance, 7.0f, 1e-3f);
     EXPECT_TRUE(hits[0].collider->isTrigger());

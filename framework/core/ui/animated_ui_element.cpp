@@ -116,7 +116,7 @@ void AnimatedUiElement::OnHold() {
     // A screen fading in with input held back gives no feedback.
     if (Engine::Node* parent = node()->parent())
         if (auto* group = parent->GetComponent<Engine::CanvasGroup>();
-            group && !group->interactable)
+            group && !group->interactable())
             return;
     if (currentSequenceType == SequenceType::HIGH || currentSequenceType == SequenceType::SUPER) {
         sequence.Pause();

@@ -63,7 +63,7 @@ void Ui::FadeIn(Engine::CanvasGroup* group, float speed, bool nonInteractableTil
         SetActive(group->node(), true);
     }
     group->blocksRaycasts = true;
-    if (!nonInteractableTillFullyActive) group->interactable = true;
+    if (!nonInteractableTillFullyActive) group->SetInteractable(true);
     auto tween = Engine::Tweens::ToField<&Engine::CanvasGroup::alpha>(
                      group, 1.0f, (1 - group->alpha) * ELEMENT_FADE_DURATION / speed)
                      .SetEase(Engine::Ease::Linear)
@@ -71,7 +71,7 @@ void Ui::FadeIn(Engine::CanvasGroup* group, float speed, bool nonInteractableTil
     if (nonInteractableTillFullyActive) {
         Engine::Ref<Engine::CanvasGroup> ref(group);
         tween.OnComplete([ref] {
-            if (ref) ref->interactable = true;
+            if (ref) ref->SetInteractable(true);
         });
     }
 }

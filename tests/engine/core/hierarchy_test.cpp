@@ -173,6 +173,41 @@ TEST(Hierarchy, FindAndComponentQueriesSeeInactiveNodesOnlyWhenAsked) {
     EXPECT_EQ(tw.world().FindObjectsOfType<Marker>(true).size(), 2u);
 }
 
+// Lookups by a base or an interface must land on the right subobject, also when the interface
+// is not the first base, and keep answering right once the answer is remembered.
+struct Pressable {
+    virtual ~Pressable() = default;
+    virtual int Press() = 0;
+};
+struct Counted {
+    virtual ~Counted() = default;
+    int count = 7;
+};
+struct Knob : Marker, Counted, Pressable {
+    int Press() override { return ++count; }
+};
+
+TEST(Hierarchy, ComponentLookupsThroughBasesAndInterfaces) {
+    ::Test::TestWorld tw;
+    Node* n = tw.world().CreateNode("N");
+    n->AddComponent<Other>();
+    Knob* knob = n->AddComponent<Knob>();
+    knob->id = 5;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(n->GetComponent<Knob>(), knob);
+        EXPECT_EQ(n->GetComponent<Marker>(), static_cast<Marker*>(knob));
+        EXPECT_EQ(n->GetComponent<Counted>(), static_cast<Counted*>(knob));
+        EXPECT_EQ(n->GetComponent<Pressable>(), static_cast<Pressable*>(knob));
+        EXPECT_EQ(n->GetComponent<Pressable>()->Press(), 8 + round);
+        EXPECT_EQ(n->GetComponent<Marker>()->id, 5);
+    }
+    std::vector<Marker*> markers;
+    n->GetComponents(markers);
+    EXPECT_EQ(markers, std::vector<Marker*>{knob});
+    EXPECT_EQ(ComponentAs<Knob>(n->GetComponent<Other>()), nullptr);
+    EXPECT_EQ(ComponentAs<Knob>(static_cast<Component*>(nullptr)), nullptr);
+}
+
 TEST(Scenes, TagsAndPersistentRoots) {
     ::Test::TestWorld tw;
     Node* player = tw.world().CreateNode("Player");

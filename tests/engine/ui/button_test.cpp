@@ -85,10 +85,10 @@ TEST_F(ButtonTest, NonInteractableButtonsDoNotClick) {
     EXPECT_EQ(clicks, 0);
     button->SetInteractable(true);
     auto* group = canvas->AddComponent<CanvasGroup>();
-    group->interactable = false;
+    group->SetInteractable(false);
     tw.Tap(onButton);
     EXPECT_EQ(clicks, 0);
-    group->interactable = true;
+    group->SetInteractable(true);
     tw.Tap(onButton);
     EXPECT_EQ(clicks, 1);
 }
@@ -136,8 +136,30 @@ TEST_F(ButtonTest, PressSelectsTheButtonAndTintsIt) {
     EXPECT_EQ(button->GetComponent<Image>()->tintColor, button->colors.selectedColor);
     tw.Tap(onNothing);
     EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(button->GetComponent<Image>()->tintColor, button->colors.normalColor);
     button->SetInteractable(false);
     EXPECT_EQ(button->GetComponent<Image>()->tintColor, button->colors.disabledColor);
+}
+
+// The tint is worked out only when something it depends on changes, so each such change must
+// reach it: a group above turning non-interactable, the group going away, a hidden control
+// coming back after its group changed.
+TEST_F(ButtonTest, TintFollowsTheCanvasGroupsAbove) {
+    const Color& tint = button->GetComponent<Image>()->tintColor;
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    group->SetInteractable(false);
+    EXPECT_EQ(tint, button->colors.disabledColor);
+    group->SetEnabled(false);
+    EXPECT_EQ(tint, button->colors.normalColor);
+    group->SetEnabled(true);
+    EXPECT_EQ(tint, button->colors.disabledColor);
+
+    button->node()->SetActive(false);
+    group->SetInteractable(true);
+    button->node()->SetActive(true);
+    EXPECT_EQ(tint, button->colors.normalColor);
+    tw.Step();
+    EXPECT_EQ(tint, button->colors.normalColor);
 }
 
 }  // namespace

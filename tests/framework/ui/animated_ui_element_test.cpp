@@ -228,7 +228,7 @@ TEST_F(AnimatedUiElementTest, TapsOnAClickableElementGiveFeedbackUnlessItsScreen
     };
     for (const Case& c : {Case{true, 0.9f}, Case{false, 1.0f}}) {
         SCOPED_TRACE(c.interactable);
-        panelGroup->interactable = c.interactable;
+        panelGroup->SetInteractable(c.interactable);
         tw.PointerDown(onButton);
         tw.StepSeconds(0.15);
         EXPECT_NEAR(ScaleX(), c.heldScale, 1e-4);

@@ -52,11 +52,11 @@ TEST_F(UiTest, FadeInLastsTheMissingOpacityTimesTheFadeDurationOverSpeed) {
         Ui::MakeInvisible(group);
         screen->SetActive(c.startActive);
         group->alpha = c.startAlpha;
-        group->interactable = false;
+        group->SetInteractable(false);
         Ui::Show(group, true, false, c.speed);
         EXPECT_TRUE(screen->activeSelf());
         EXPECT_TRUE(group->blocksRaycasts);
-        EXPECT_TRUE(group->interactable);
+        EXPECT_TRUE(group->interactable());
         const int frames = FramesUntilAlpha(1);
         EXPECT_NEAR(frames, c.frames, 1);
     }
@@ -64,14 +64,14 @@ TEST_F(UiTest, FadeInLastsTheMissingOpacityTimesTheFadeDurationOverSpeed) {
 
 TEST_F(UiTest, FadeInCanHoldInputBackTillFullyVisible) {
     Ui::MakeInvisible(group);
-    group->interactable = false;
+    group->SetInteractable(false);
     Ui::FadeIn(group, 1, true);
     tw.StepSeconds(0.1);
-    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->interactable());
     EXPECT_GT(group->alpha, 0.3f);
     tw.StepSeconds(0.15);
     EXPECT_EQ(group->alpha, 1.0f);
-    EXPECT_TRUE(group->interactable);
+    EXPECT_TRUE(group->interactable());
 }
 
 TEST_F(UiTest, AnimatedHideFadesOutOverTheCurrentOpacityThenDeactivates) {
@@ -119,18 +119,18 @@ TEST_F(UiTest, AShowDuringAFadeOutWinsAndTheNodeStaysActive) {
 }
 
 TEST_F(UiTest, MakeVisibleAndInvisibleLeaveTheInteractableFlag) {
-    group->interactable = false;
+    group->SetInteractable(false);
     Ui::MakeVisible(group);
     EXPECT_TRUE(screen->activeSelf());
     EXPECT_EQ(group->alpha, 1.0f);
     EXPECT_TRUE(group->blocksRaycasts);
-    EXPECT_FALSE(group->interactable);
-    group->interactable = true;
+    EXPECT_FALSE(group->interactable());
+    group->SetInteractable(true);
     Ui::MakeInvisible(group);
     EXPECT_FALSE(screen->activeSelf());
     EXPECT_EQ(group->alpha, 0.0f);
     EXPECT_FALSE(group->blocksRaycasts);
-    EXPECT_TRUE(group->interactable);
+    EXPECT_TRUE(group->interactable());
 }
 
 TEST_F(UiTest, ANodeWithItsOwnCanvasIsHiddenByDisablingTheCanvas) {

@@ -1,0 +1,47 @@
+#pragma once
+// dynamic_cast<T*> remembered per concrete type. Lookups by type run every frame (a node's
+// components, the UI's event handlers), and a plain dynamic_cast walks the type's bases
+// comparing their names. What is remembered are facts about the program's types, the same in
+// every world, so the tables are shared rather than kept per world.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine {
+
+namespace Detail {
+// A small dense number for each concrete type, handed out the first time it is asked for.
+uint32_t ConcreteTypeNumber(const std::type_info& type);
+
+inline constexpr std::ptrdiff_t kNotConvertible = PTRDIFF_MIN;
+inline constexpr std::ptrdiff_t kNotWorkedOut = PTRDIFF_MIN + 1;
+
+// The step from an object of concrete type `type` to its T, or kNotConvertible.
+template <class T, class From>
+std::ptrdiff_t CastOffset(uint32_t type, From* from) {
+    static std::vector<std::ptrdiff_t> offsets;
+    if (type >= offsets.size()) offsets.resize(type + 1, kNotWorkedOut);
+    std::ptrdiff_t& offset = offsets[type];
+    if (offset == kNotWorkedOut) {
+        T* to = dynamic_cast<T*>(from);
+        offset = to ? reinterpret_cast<const char*>(to) - reinterpret_cast<const char*>(from)
+                    : kNotConvertible;
+    }
+    return offset;
+}
+}  // namespace Detail
+
+// `from`'s concrete type number is passed in, so objects that keep theirs (components) skip
+// even the type lookup.
+template <class T, class From>
+T* CachedCast(From* from, uint32_t concreteType) {
+    if (!from) return nullptr;
+    const std::ptrdiff_t offset = Detail::CastOffset<T>(concreteType, from);
+    if (offset == Detail::kNotConvertible) return nullptr;
+    using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
+    return reinterpret_cast<T*>(reinterpret_cast<Byte*>(from) + offset);
+}
+
+}  // namespace Engine
