@@ -44,7 +44,8 @@ class Component : public Object {
 
     // This component's number among the program's concrete types, for CachedCast.
     uint32_t concreteType() const {
-        if (concreteType_ == kTypeUnknown) concreteType_ = Detail::ConcreteTypeNumber(typeid(*this));
+        if (concreteType_ == kTypeUnknown)
+            concreteType_ = Detail::ConcreteTypeNumber(typeid(*this));
         return concreteType_;
     }
 

@@ -70,8 +70,9 @@ struct AllHitsInto final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         m_collisionObject = r.m_collisionObject;
         const btVector3 normal =
-            normalInWorld ? r.m_hitNormalLocal
-                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normalInWorld
+                ? r.m_hitNormalLocal
+                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         btVector3 point;
         point.setInterpolate3(from, to, r.m_hitFraction);
         out.push_back(MakeHit(r.m_collisionObject, point, normal, r.m_hitFraction * maxDistance));

@@ -52,8 +52,7 @@ CanvasGroupState CanvasGroupState::For(const Node* node) {
     // Groups above count unless one here ignores them; then this node's groups apply top down.
     bool ignoresParents = false;
     for (auto& c : node->components())
-        if (auto* g = ComponentAs<CanvasGroup>(c.get());
-            g && g->enabled() && g->ignoreParentGroups)
+        if (auto* g = ComponentAs<CanvasGroup>(c.get()); g && g->enabled() && g->ignoreParentGroups)
             ignoresParents = true;
     CanvasGroupState state = ignoresParents ? CanvasGroupState{} : For(node->parent());
     for (auto& c : node->components())

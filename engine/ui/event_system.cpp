@@ -133,7 +133,8 @@ void EventSystem::SetSelectedGameObject(Node* node) {
     Node* previous = selected_.Get();
     if (previous == node) return;
     selected_ = node;
-    if (previous) previous->ForEachComponent<Selectable>([](Selectable* s) { s->ApplyTransition(); });
+    if (previous)
+        previous->ForEachComponent<Selectable>([](Selectable* s) { s->ApplyTransition(); });
     if (node) node->ForEachComponent<Selectable>([](Selectable* s) { s->ApplyTransition(); });
 }
 

@@ -119,8 +119,7 @@ TEST(PhysicsRaycast, AllHitsComeSortedByDistanceWithOneHitEach) {
     Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, kept, 15);
     EXPECT_EQ(Names(kept), (std::vector<std::string>{"A"}));
 
-    EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1}, 25)),
-              (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1}, 25)), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(AllHits({0, 0, 0}, {0, 0, -1}).empty());
 }
 
@@ -145,8 +144,7 @@ TEST(PhysicsRaycast, LayerMasksAndTriggersFilterHits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
-        EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1}, 100, c.mask, c.triggers)),
-                  c.expected);
+        EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1}, 100, c.mask, c.triggers)), c.expected);
         RaycastHit hit;
         const bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, c.mask, c.triggers);
         ASSERT_EQ(any, !c.expected.empty());
@@ -156,10 +154,9 @@ TEST(PhysicsRaycast, LayerMasksAndTriggersFilterHits) {
     }
 
     Physics::SetQueriesHitTriggers(false);
-    EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1})),
-              (std::vector<std::string>{"Road", "Wall"}));
+    EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Road", "Wall"}));
     EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers,
-                                        QueryTriggerInteraction::Collide)),
+                            QueryTriggerInteraction::Collide)),
               (std::vector<std::string>{"Trigger", "Road", "Wall"}));
 }
 
@@ -208,8 +205,7 @@ TEST(PhysicsRaycast, RayStartingInsideAColliderDoesNotHitIt) {
     EXPECT_EQ(hit.node->name(), "Ahead");
     ASSERT_TRUE(Physics::Raycast({0, 0, 30}, {0, 0, -1}, hit));
     EXPECT_EQ(hit.node->name(), "Ahead");
-    EXPECT_EQ(Names(AllHits({0, 0, 0.5f}, {0, 0, 1}, 20)),
-              (std::vector<std::string>{"Ahead"}));
+    EXPECT_EQ(Names(AllHits({0, 0, 0.5f}, {0, 0, 1}, 20)), (std::vector<std::string>{"Ahead"}));
 }
 
 // ---- lifetime ---------------------------------------------------------------------------------
