@@ -8,12 +8,9 @@
 
 namespace Racer {
 
-bool& AutoplayStuck() {
-    static bool stuck = false;
-    return stuck;
-}
-
-void AttachAutoplay(int levels, LevelObserver observer) {
+std::shared_ptr<const AutoplayTally> AttachAutoplay(int levels, LevelObserver observer) {
+    auto tally = std::make_shared<AutoplayTally>();
+    tally->wanted = levels;
     Engine::World& world = Engine::World::Current();
     Engine::Node* node = world.CreateNode("Autoplay");
     world.DontDestroyOnLoad(node);
@@ -21,7 +18,10 @@ void AttachAutoplay(int levels, LevelObserver observer) {
     bot->levelsToPlay = levels;
     std::printf("%-6s %-6s %-6s %-7s %-7s %-9s %6s %7s\n", "level", "kind", "dna", "result",
                 "revives", "race time", "gems", "score");
-    bot->onLevel = [observer = std::move(observer)](const Autoplay::LevelResult& r) {
+    bot->onLevel = [observer = std::move(observer), tally](const Autoplay::LevelResult& r) {
+        ++tally->races;
+        tally->passed += r.won;
+        tally->stuck += !r.finished;
         const char* result = r.skipped    ? "skipped"
                              : r.won      ? "won"
                              : r.finished ? "failed"
@@ -35,18 +35,20 @@ void AttachAutoplay(int levels, LevelObserver observer) {
         std::fflush(stdout);
         if (observer) observer(r);
     };
-    bot->onDone = [bot = Engine::Ref<Autoplay>(bot)] {
+    bot->onDone = [bot = Engine::Ref<Autoplay>(bot), tally] {
+        tally->gaveUp = tally->passed < tally->wanted;
         std::string screens;
         if (bot)
             for (const std::string& name : bot->tour().visited()) screens += " " + name;
         std::printf("screens visited:%s\n", screens.c_str());
         Engine::World::Current().RequestQuit();
     };
-    bot->onStuck = [](const std::string& menu) {
+    bot->onStuck = [tally](const std::string& menu) {
         std::printf("stuck on menu %s\n", menu.c_str());
-        AutoplayStuck() = true;
+        tally->menuStuck = true;
         Engine::World::Current().RequestQuit();
     };
+    return tally;
 }
 
 }  // namespace Racer

@@ -47,14 +47,15 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     Engine::World world;  // on the virtual clock
     std::unique_ptr<StartupTimeline> timeline;
     if (options.scene == kStartupScene) {
-        timeline = std::make_unique<StartupTimeline>(options.restartAfter);
+        timeline = std::make_unique<StartupTimeline>(options.restartAfter, options.verbose);
         if (!timeline->Boot()) return result;
     } else if (!Engine::SceneManager::LoadScene(options.scene)) {
         return result;
     }
     if (options.adsTest && !UseTestAdverts(options.adsTestModes)) return result;
     result.loaded = true;
-    if (options.autoplayLevels > 0) AttachAutoplay(options.autoplayLevels, options.onLevel);
+    std::shared_ptr<const AutoplayTally> tally;
+    if (options.autoplayLevels > 0) tally = AttachAutoplay(options.autoplayLevels, options.onLevel);
     AttachConsoleScript(options.consoleLines);
     while (!world.quitRequested() && (options.frames == 0 || result.frames < options.frames)) {
         // The game may change its target frame rate as it starts up; follow it.
@@ -64,6 +65,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     }
     result.quit = world.quitRequested();
     result.exitCode = world.exitCode();
+    result.autoplayOk = !tally || tally->Ok();
     result.gameSeconds = world.time().time;
     result.realSeconds = world.time().realtimeSinceStartup;
     for (Engine::Scene* scene : {&world.activeScene(), &world.dontDestroyOnLoadScene()})

@@ -5,6 +5,7 @@
 
 #include "app/autoplay_runner.h"
 #include "app/headless_run.h"
+#include "app/level_check.h"
 #include "app/window_runner.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
@@ -14,6 +15,10 @@
 #include "framework/framework_types.h"
 #include "game/editor/model_handler.h"
 #include "game/game_types.h"
+
+namespace {
+constexpr int kMaxLevels = 1000000;
+}
 
 int main(int argc, char** argv) {
     Engine::RegisterEngineTypes();
@@ -30,7 +35,8 @@ int main(int argc, char** argv) {
     bool sampleScene = false;
     cli.add_option("scene", scene, "Start scene, a file under Scenes/ in the asset folder")
         ->capture_default_str();
-    cli.add_flag("--headless", headless, "Run without a window, on the virtual clock");
+    CLI::Option* headlessFlag =
+        cli.add_flag("--headless", headless, "Run without a window, on the virtual clock");
     cli.add_option("--frames", frames, "Stop after this many frames (default: until quit)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--restart-after", restartAfter,
@@ -39,25 +45,31 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: XDG data home)");
     cli.add_option("--assets", assetDir, "Asset folder (default: the one this build was made from)")
         ->check(CLI::ExistingDirectory);
-    cli.add_option("--screenshot", screenshot,
-                   "Save the last frame to this PNG file (window mode)");
-    cli.add_flag("--sample-scene", sampleScene,
-                 "Show the renderer's sample scene instead of the game");
+    CLI::Option* screenshotOption = cli.add_option(
+        "--screenshot", screenshot, "Window only: save the last frame to this PNG file");
+    CLI::Option* sampleOption = cli.add_flag(
+        "--sample-scene", sampleScene, "Window only: show the renderer's sample scene");
     bool autoplay = false;
     int levels = 5;
     int seed = 0;
     cli.add_flag("--autoplay", autoplay, "A bot plays the levels through the real buttons");
-    cli.add_option("--levels", levels, "How many levels the bot plays")->check(CLI::PositiveNumber);
+    cli.add_option("--levels", levels,
+                   "How many levels the bot passes (won or skipped) before the run ends; it "
+                   "prints a line per race")
+        ->check(CLI::Range(1, kMaxLevels))
+        ->capture_default_str();
     cli.add_option("--seed", seed, "Seed of the game's random draws (default: from the clock)");
     int raceLevel = 0;
     std::string dna;
-    cli.add_option(
-           "--race", raceLevel,
-           "Window: race this level at once, without the menus, until the player nears a wall "
-           "or finishes (then the screenshot is taken)")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* raceOption =
+        cli.add_option(
+               "--race", raceLevel,
+               "Window only: race this level at once, without the menus, until the player "
+               "nears a wall or finishes (then the screenshot is taken)")
+            ->check(CLI::Range(1, kMaxLevels));
     cli.add_option("--dna", dna,
                    "The player's parts for --race, letters of BHORT (default: the bot's choice)")
+        ->needs(raceOption)
         ->check([](const std::string& d) {
             const bool known =
                 d.size() <= 5 &&
@@ -86,6 +98,13 @@ int main(int argc, char** argv) {
                        ? std::string()
                        : std::string("not 1, 2 or 4 pixel counts separated by commas");
         });
+    // Nothing of these would happen without a window: refuse them rather than run forever.
+    for (CLI::Option* windowOnly : {screenshotOption, sampleOption, raceOption})
+        windowOnly->excludes(headlessFlag);
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose,
+                 "Headless: also print the start-up timeline, the info log and the run's "
+                 "summary (an autoplay run prints only its table without it)");
     CLI11_PARSE(cli, argc, argv);
     if (!safeArea.empty()) {
         Engine::SafeAreaInsets insets;
@@ -97,19 +116,23 @@ int main(int argc, char** argv) {
 
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);
     if (!assetDir.empty()) Engine::AssetFolder::SetRoot(assetDir);
+    // The game races the asset folder's levels; a race without its level would never end.
+    const bool game = !sampleScene && (raceLevel > 0 || scene == Racer::kStartupScene);
+    if (game && !Racer::LevelExists(raceLevel > 0 ? raceLevel : 1)) return 1;
     if (!headless) {
-        const int code = Racer::RunWindow({.frames = frames,
-                                           .screenshot = screenshot,
-                                           .sampleScene = sampleScene,
-                                           .scene = scene,
-                                           .autoplayLevels = autoplayLevels,
-                                           .raceLevel = raceLevel,
-                                           .dna = dna,
-                                           .adsTest = adsTest->count() > 0,
-                                           .adsTestModes = adsTestModes,
-                                           .consoleLines = consoleLines});
-        return code == 0 && !Racer::AutoplayStuck() ? 0 : 1;
+        return Racer::RunWindow({.frames = frames,
+                                 .screenshot = screenshot,
+                                 .sampleScene = sampleScene,
+                                 .scene = scene,
+                                 .autoplayLevels = autoplayLevels,
+                                 .raceLevel = raceLevel,
+                                 .dna = dna,
+                                 .adsTest = adsTest->count() > 0,
+                                 .adsTestModes = adsTestModes,
+                                 .consoleLines = consoleLines});
     }
+    // A headless run talks through its table (or summary); the log's chatter is for --verbose.
+    if (!verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
     const Racer::HeadlessOptions run{.scene = scene,
                                      .frames = frames,
                                      .restartAfter = restartAfter,
@@ -117,9 +140,12 @@ int main(int argc, char** argv) {
                                      .adsTest = adsTest->count() > 0,
                                      .adsTestModes = adsTestModes,
                                      .consoleLines = consoleLines,
-                                     .onLevel = {}};
+                                     .onLevel = {},
+                                     .verbose = verbose};
     const Racer::HeadlessResult result = Racer::RunHeadless(run);
-    std::printf("%s\n", Racer::Summary(run, result).c_str());
-    if (!result.loaded || Racer::AutoplayStuck()) return 1;
+    if (verbose || autoplayLevels == 0 || !result.loaded)
+        std::printf("%s
+", Racer::Summary(run, result).c_str());
+    if (!result.loaded || !result.autoplayOk) return 1;
     return result.exitCode;
 }

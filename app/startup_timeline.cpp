@@ -8,14 +8,15 @@
 #include "framework/core/startup/resource_manager.h"
 #include "framework/core/startup/scene_transition_manager.h"
 
-StartupTimeline::StartupTimeline(int restartAfterFrames)
-    : restartAfterFrames_(restartAfterFrames) {}
+StartupTimeline::StartupTimeline(int restartAfterFrames, bool verbose)
+    : restartAfterFrames_(restartAfterFrames), verbose_(verbose) {}
 
 StartupTimeline::~StartupTimeline() {
     if (EventManager::instance) EventManager::RemoveListeners(&events_);
 }
 
 void StartupTimeline::Print(const std::string& what) const {
+    if (!verbose_) return;
     std::printf("[%7.3f s, frame %4lld] %s\n", Engine::Time::realtimeSinceStartup(),
                 static_cast<long long>(Engine::Time::frameCount()), what.c_str());
     std::fflush(stdout);

@@ -8,7 +8,8 @@
 class StartupTimeline {
   public:
     // restartAfterFrames: frames after the first Init to ask for a restart (0: never).
-    explicit StartupTimeline(int restartAfterFrames);
+    // Quiet, it only drives the restart; verbose, it prints each step of the start-up.
+    StartupTimeline(int restartAfterFrames, bool verbose);
     ~StartupTimeline();
 
     // Loads "StartupScene"; false (logged) when it cannot be read.
@@ -20,6 +21,7 @@ class StartupTimeline {
     void Print(const std::string& what) const;
 
     int restartAfterFrames_;
+    bool verbose_;
     int64_t initFrame_ = -1;
     bool restartRequested_ = false;
     bool loading_ = false;

@@ -58,7 +58,8 @@ int RunWindow(const WindowRunOptions& options) {
         release();
         return 1;
     }
-    if (options.autoplayLevels > 0) AttachAutoplay(options.autoplayLevels);
+    std::shared_ptr<const AutoplayTally> tally;
+    if (options.autoplayLevels > 0) tally = AttachAutoplay(options.autoplayLevels);
     AttachConsoleScript(options.consoleLines);
 
     int ran = 0;
@@ -77,6 +78,7 @@ int RunWindow(const WindowRunOptions& options) {
     const int exitCode = world.exitCode();
     release();
     if (!options.screenshot.empty() && !render.lastScreenshotSucceeded()) return 1;
+    if (tally && !tally->Ok()) return 1;
     return exitCode;
 }
 

@@ -12,7 +12,7 @@ struct WindowRunOptions {
     std::string scene;  // start scene, loaded unless the sample scene is shown
     int width = 576;
     int height = 1024;
-    int autoplayLevels = 0;  // the bot plays this many levels when above 0
+    int autoplayLevels = 0;  // the bot passes this many levels when above 0
     // Above 0: this level is raced at once, without the menus, and the run ends (with the
     // screenshot, when asked for) as the player nears a wall or finishes.
     int raceLevel = 0;
@@ -23,7 +23,7 @@ struct WindowRunOptions {
 };
 
 // Returns the process exit code: 0, or 1 when no window could be opened, the start scene did
-// not load or the screenshot failed.
+// not load, the screenshot failed or the bot's run failed (a stuck race, a level given up).
 int RunWindow(const WindowRunOptions& options);
 
 }  // namespace Racer
