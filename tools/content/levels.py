@@ -13,11 +13,12 @@ from scene_nodes import box_collider, mesh, node, write
 LANE_WIDTH = 10.0
 KINDS = {"road": "Road", "stony": "Stony", "water": "Water", "tread": "Treadmill"}
 GROUND_COLOURS = {"Road": (0.3, 0.31, 0.34), "Stony": (0.58, 0.48, 0.36), "Water": (0.2, 0.55, 0.95, 0.85),
-                  "Treadmill": (0.22, 0.22, 0.24)}
+                  "Treadmill": (0.95, 0.95, 0.95)}
 GROUND_TEXTURES = {"Treadmill": "Textures/Treadmill", "Water": "Textures/Water"}
 WALL_AHEAD = 25.0
 DARK = (0.08, 0.08, 0.09)
 GEM_SPACING = 45.0
+TREADMILL_SLAT = 4.0  # units of belt per repeat of its texture
 
 
 def lanes_for(computers):
@@ -32,6 +33,7 @@ def ground(kind, index, z0, length, centre_x, width):
     name = f"{kind}{index}"
     components = mesh("Cube", GROUND_COLOURS[kind], GROUND_TEXTURES.get(kind)) + [box_collider()]
     if kind == "Treadmill":
+        components[1]["material"]["mainTextureScale"] = [1, round(length / TREADMILL_SLAT, 3)]
         components.append({"type": "Treadmill"})
     if kind == "Water":
         components.append({"type": "Sea"})

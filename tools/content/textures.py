@@ -22,8 +22,14 @@ def write_png(relative_path, width, height, pixel):
 
 
 def treadmill(x, y):
-    stripe = (y // 8) % 2 == 0
-    return (235, 190, 40, 255) if stripe else (50, 50, 55, 255)
+    """One slat of the belt: a light steel bar across dark rubber, with the hazard yellow of the
+    belt's edges; the levels repeat it every few units, so its scroll shows the belt running."""
+    if x < 3 or x > 28:
+        return (240, 190, 30, 255) if ((x + y) // 4) % 2 == 0 else (40, 40, 44, 255)
+    if y < 10:
+        shade = 200 - abs(y - 5) * 12
+        return (shade, shade, shade + 8, 255)
+    return (58, 58, 64, 255)
 
 
 def water(x, y):
