@@ -13,6 +13,7 @@
 #include "framework/core/ads/ad_manager.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/startup/scene_transition_manager.h"
+#include "framework/core/ui/ui.h"
 #include "framework/core/ui/ui_manager_base.h"
 #include "framework/progression/challenges_manager.h"
 #include "framework/progression/level_manager.h"
@@ -126,6 +127,8 @@ void FailMenu::PopBanner() {
     b->SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
     Engine::Tweens::Scale(b, 1.0f, BANNER_POP_DURATION).SetEase(Engine::Ease::InQuad).SetRealTime();
     SetActive(bannerText.Get(), true);
+    // The level number pops in on its badge, as on the win menu; until then it stays hidden.
+    Ui::PlayAppearAnimation(bannerText.Get());
 }
 
 bool FailMenu::CanOfferSecondChance(const Events::Progression::Fail& fail) const {

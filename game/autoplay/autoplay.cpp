@@ -26,7 +26,6 @@ using AutoplayTaps::TapWhenShown;
 
 namespace {
 constexpr double kMaxRaceSeconds = 150;
-constexpr double kReviveGraceSeconds = 5;
 constexpr double kMenuWaitSeconds = 30;
 }  // namespace
 
@@ -140,7 +139,6 @@ Routine Autoplay::PlayLevel() {
     const double started = Time::time();
     const bool skip = !experiment && skipEvery > 0 && race % skipEvery == 0;
     bool skipped = false;
-    bool restartFromOverlay = false;
     if (skip) {
         co_await RealSeconds(1.0);
         const std::string skipButton = ScreenPath("InGameMenu/SkipButton");
@@ -157,19 +155,9 @@ Routine Autoplay::PlayLevel() {
         revived_ = false;
         co_await AnswerFail();
         if (!revived_) break;
+        // The revived race goes on from just before the line; its next crossing decides.
         ++revives;
         resultIn_ = false;
-        // A second chance after crossing the line leaves the car braked beyond it: when no
-        // result comes, a person gives up and restarts from the race overlay.
-        const double revivedAt = Time::time();
-        co_await Until([this, revivedAt] {
-            return resultIn_ || Time::time() - revivedAt > kReviveGraceSeconds;
-        });
-        if (resultIn_) continue;
-        resultIn_ = true;
-        won_ = false;
-        restartFromOverlay = true;
-        break;
     }
     LevelResult result{levelNumber,
                        bonus,
@@ -186,14 +174,17 @@ Routine Autoplay::PlayLevel() {
     if (!result.won && !experiment) ++failures_;
     if (onLevel) onLevel(result);
     ++played_;
-    if (played_ >= levelsToPlay) {
+    if (result.won) ++passed_;
+    if (failures_ >= MAX_TRIES_PER_LEVEL)
+        Log::Error("Autoplay: gave up on {} after {} lost races", levelKey, failures_);
+    if (passed_ >= levelsToPlay || failures_ >= MAX_TRIES_PER_LEVEL) {
         if (onDone) onDone();
         co_return;
     }
     if (result.won) {
         co_await AnswerWin(bonus);
-    } else if (restartFromOverlay || !resultIn_) {
-        // Braked beyond the line after a second chance, or stuck on the track.
+    } else if (!resultIn_) {
+        // Stuck on the track.
         co_await TapWhenShown(ScreenPath("InGameMenu/RestartButton"));
     } else {
         // Second chance used or not offered: take the menu's restart.

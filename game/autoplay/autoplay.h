@@ -26,7 +26,10 @@ class Autoplay final : public Engine::Component {
         int score = 0;  // the race score once the result is in
     };
 
+    // The run ends once the bot has passed this many levels (won or skipped), or has given up
+    // on one after MAX_TRIES_PER_LEVEL lost races.
     int levelsToPlay = 5;
+    static constexpr int MAX_TRIES_PER_LEVEL = 12;
     // Every this many races the bot skips the level instead of racing to the line (0: never).
     int skipEvery = 7;
     // On this race (counted from 1) the bot first tries a plain road car, as a curious player
@@ -38,7 +41,7 @@ class Autoplay final : public Engine::Component {
     bool takeSecondChance = true;
     // Called once per race; the app prints it.
     std::function<void(const LevelResult&)> onLevel;
-    // Called when the bot has played its levels.
+    // Called when the bot has played its levels, or gave up on one.
     std::function<void()> onDone;
     // Called when the bot met a menu it could not leave, with the menu's name; it stops there.
     std::function<void(const std::string&)> onStuck;
@@ -63,7 +66,8 @@ class Autoplay final : public Engine::Component {
     bool resultIn_ = false;
     bool won_ = false;
     bool revived_ = false;  // the fail menu's revive was taken; the race goes on
-    int played_ = 0;
+    int played_ = 0;  // races
+    int passed_ = 0;  // levels won or skipped
     // Lost tries at the level being played, by kind and number. A level once left is never met
     // again under the same key, so only the current one is kept.
     std::string failedLevel_;

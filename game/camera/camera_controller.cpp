@@ -33,6 +33,7 @@ void CameraController::OnEnable() {
         this, [this] { SetFarClip(initialFarClipPlane); });
 
     if (auto* cam = GetComponent<Camera>()) initialFarClipPlane = cam->farClipPlane;
+    if (auto* cam = Camera::main()) initialFieldOfView = cam->fieldOfView;
     initialPosition = node()->localPosition();
     initialAngles = node()->localEulerAngles();
     if (Node* parent = node()->parent()) {
@@ -55,6 +56,7 @@ void CameraController::OnInit() {
         parent->SetLocalPosition(parentInitialPosition);
         parent->SetLocalEulerAngles(parentInitialAngles);
     }
+    if (auto* cam = Camera::main()) cam->fieldOfView = initialFieldOfView;
 }
 
 void CameraController::OnFinishEditing() {

@@ -17,6 +17,8 @@ class CameraController final : public Engine::Component {
     Engine::Vector3 initialPosition{0}, initialAngles{0};
     Engine::Vector3 parentInitialPosition{0}, parentInitialAngles{0};
     float initialFarClipPlane = 1000.0f;
+    // The main camera's editor field of view; the race widens it, each level start restores it.
+    float initialFieldOfView = 60.0f;
     Engine::Ref<MoveWithTag> followComponent;
 
     void FollowPlayer();

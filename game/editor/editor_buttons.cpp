@@ -43,6 +43,8 @@ void RaceButton::OnButtonPressed() {
 }
 
 void RaceButton::ButtonAction() {
+    // A part toggled just before the press must not land its model after the race began.
+    if (auto* handler = ModelHandler::instance.Get()) handler->FinishPendingSwaps();
     EventManager::Call<Events::Game::FinishEditing>();
     if (GameManager::instance && GameManager::instance->state == GameManager::State::READY_TO_PLAY)
         EventManager::Call<Events::Progression::Start>();
@@ -69,8 +71,20 @@ void RestartButton::OnEnable() {
     if (registered_) return;
     registered_ = true;
     OnPhases(
-        this, [this] { node()->SetLocalScale(Vector3(0)); },
-        [this] { Tweens::Scale(node(), 1.0f, 0.3f).SetEase(Ease::OutBack); });
+        this, [this] { node()->SetLocalScale(Vector3(0)); }, [this] { PopIn(); });
+    // The result menus cover the race: this canvas draws under them, and a button of the race
+    // must not show through their shade. A revive brings the race, and the button, back.
+    auto hide = [this] {
+        Tweens::Kill(node());
+        node()->SetLocalScale(Vector3(0));
+    };
+    EventManager::AddListener<Events::Progression::Win>(this, hide);
+    EventManager::AddListener<Events::Progression::Fail>(this, hide);
+    EventManager::AddListener<Events::Progression::Revive>(this, [this] { PopIn(); });
+}
+
+void RestartButton::PopIn() {
+    Tweens::Scale(node(), 1.0f, 0.3f).SetEase(Ease::OutBack);
 }
 
 void SwipeMenu::OnEnable() {

@@ -28,6 +28,7 @@ class RestartButton final : public Engine::Component {
     void OnEnable() override;
 
   private:
+    void PopIn();
     bool registered_ = false;
 };
 

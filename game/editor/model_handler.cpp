@@ -104,13 +104,29 @@ void ModelHandler::ReplaceModel(const std::string& newDna) {
 }
 
 Routine ModelHandler::ChangeModel(std::string newDna, float time) {
+    ++pendingSwaps_;
+    lastSwapDna_ = newDna;
     if (auto* dust = dustParticles.Get()) dust->Play(false);
     for (auto& p : toolParticles)
         if (auto* ps = p.Get()) ps->Play();
     co_await Seconds(time);
+    --pendingSwaps_;
+    StopToolParticles();
+    ReplaceModel(newDna);
+}
+
+void ModelHandler::FinishPendingSwaps() {
+    if (pendingSwaps_ == 0) return;
+    // Only swaps run here; the one left standing would have been the last one started.
+    StopAllRoutines();
+    pendingSwaps_ = 0;
+    StopToolParticles();
+    ReplaceModel(lastSwapDna_);
+}
+
+void ModelHandler::StopToolParticles() {
     for (auto& p : toolParticles)
         if (auto* ps = p.Get()) ps->Stop();
-    ReplaceModel(newDna);
 }
 
 TemplateRef ModelHandler::RandomModel(int numberOfCharacters) const {

@@ -32,6 +32,9 @@ class ModelHandler final : public Engine::Component {
     // A template with exactly n parts, drawn uniformly; n must be 0 to 5.
     Engine::TemplateRef RandomModel(int numberOfCharacters) const;
     void ResetDNA();
+    // The race starts with the model the editor is about to show: swaps still waiting for
+    // their build effect land at once, the last one's dna on top.
+    void FinishPendingSwaps();
 
     static int DNAToIndex(std::string_view dna);
     // Adds or removes one letter, keeping the string in ascending order.
@@ -42,5 +45,8 @@ class ModelHandler final : public Engine::Component {
   private:
     Engine::Node* VehicleNode() const;
     void ReplaceModel(const std::string& newDna);
+    void StopToolParticles();
     bool registered_ = false;
+    int pendingSwaps_ = 0;
+    std::string lastSwapDna_;  // the dna of the latest swap started
 };

@@ -4,12 +4,17 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/events/message_manager.h"
+#include "framework/core/startup/resource_manager.h"
 #include "game/editor/model_handler.h"
 #include "game/level/level_generator.h"
 #include "game/state/game_manager.h"
 #include "game/vehicle/vehicle.h"
 
 using namespace Engine;
+
+namespace {
+constexpr int kMaxLoadingFrames = 60;
+}
 
 RaceRig::RaceRig(bool withCamera) {
     World& world = World::Current();
@@ -18,7 +23,15 @@ RaceRig::RaceRig(bool withCamera) {
     managers->AddComponent<MessageManager>();
     managers->AddComponent<GameManager>();
     managers->AddComponent<LevelGenerator>();
+    auto* resources = managers->AddComponent<ResourceManager>();
     managers_ = managers;
+    // The level's gems and keys come from the game's pool, filled by the loading queue as at
+    // start-up.
+    Instantiate(Resources::Load("Game/LevelPool"));
+    resources->ProcessLoadingQueue();
+    for (int frame = 0; frame < kMaxLoadingFrames && !resources->IsLoadingDone(); ++frame)
+        world.Step();
+    if (!resources->IsLoadingDone()) Log::Error("RaceRig: the loading queue did not finish");
     if (withCamera) Instantiate(Resources::Load("Game/CameraRig"));
 
     Node* handlerNode = world.CreateNode("ModelHandler");

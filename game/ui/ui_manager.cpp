@@ -243,9 +243,13 @@ void UiManager::ShowWinMenu(const Win& data) {
         if (HasCounter(counter) && !IsCounterShowing(counter)) ShowCounter(counter);
 }
 
+// The whole race screen goes before the fail menu fades in, as it does for the win menu, so
+// nothing of it shows through the menu's shade; a revive brings it back.
 Routine UiManager::FailRoutine(Fail data) {
     Hide(IN_GAME_MENU, true, false);
     Hide(LEVEL_NUMBER_INDICATOR, true, false);
+    if (hasProgressBar) Hide(PROGRESS_BAR, true, false);
+    if (hasScoreGroup) Hide(SCORE_GROUP, true, false);
     co_await RealSeconds(FAIL_MENU_DELAY);
     Show(FAIL_MENU, true, true, 1, std::any(data));
 }
@@ -254,6 +258,9 @@ void UiManager::OnRevive() {
     if (!wasChallenge) Show(IN_GAME_MENU, true, false);
     Hide(FAIL_MENU, true, true);
     Show(LEVEL_NUMBER_INDICATOR, true, false);
+    // Back as the level showed them: no bar in a bonus level, no score in a challenge.
+    if (hasProgressBar && !wasBonusLevel) Show(PROGRESS_BAR, true, false);
+    if (hasScoreGroup && !wasChallenge) Show(SCORE_GROUP, true, false);
 }
 
 void UiManager::ShowFlash() {

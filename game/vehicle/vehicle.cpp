@@ -58,6 +58,14 @@ float Vehicle::CarPower() const {
                     : Mathf::Lerp(AI_MIN_POWER, AI_MAX_POWER, t);
 }
 
+void Vehicle::Rejoin(const Vector3& position, bool running) {
+    node()->SetPosition(position);
+    speed = Vector3(0);
+    mSpeed = 0;
+    hasFinished = !running;
+    isAccelerating = running;
+}
+
 void Vehicle::DecreaseSpeed(float intensity) {
     if (maxSpeed > 0) speed.z -= speed.z * intensity / maxSpeed;
 }

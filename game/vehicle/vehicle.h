@@ -60,6 +60,9 @@ class Vehicle final : public Engine::Component {
     }
     void Brake() { isAccelerating = false; }
     void HasFinished() { hasFinished = true; }
+    // Puts the vehicle back on the track at a standstill after a revive: running again, or held
+    // where it stands until the race is over.
+    void Rejoin(const Engine::Vector3& position, bool running);
     void DecreaseSpeed(float intensity);
     void Deflect() { speed.z = DEFLECT_SPEED; }
 

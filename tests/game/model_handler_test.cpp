@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/editor/editor_buttons.h"
+#include "game/vehicle/vehicle.h"
 #include "tests/game/race_fixture.h"
 
 using namespace Engine;
@@ -81,4 +83,23 @@ TEST_F(ModelSwap, ResetShowsBaseAtOnceButPendingSwapStillLands) {
     EXPECT_EQ(race.handler->dna, "");
     race.StepSeconds(0.4);
     EXPECT_EQ(ModelName(), "O(Clone)");
+}
+
+// RACE pressed within the build effect of a toggle: the race starts with the model the editor
+// was about to show, and no swap lands afterwards, out on the track.
+TEST_F(ModelSwap, RacePressedDuringABuildEffectRacesTheToggledModel) {
+    Vehicle* player = vehicleNode->AddComponent<Vehicle>();
+    player->isPlayer = true;
+    Toggle("H", true);
+    race.StepSeconds(0.1);
+    Toggle("R", true);
+    race.StepSeconds(0.1);
+    race.world().CreateNode("Race")->AddComponent<RaceButton>()->ButtonAction();
+    EXPECT_EQ(ModelName(), "HR(Clone)");
+    EXPECT_EQ(player->dna, "HR");
+    race.tw.Step();
+    Node* model = vehicleNode->GetChild(0);
+    race.StepSeconds(1.0);
+    EXPECT_EQ(vehicleNode->childCount(), 1u);
+    EXPECT_EQ(vehicleNode->GetChild(0), model);
 }

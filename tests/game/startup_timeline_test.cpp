@@ -11,6 +11,7 @@
 #include "framework/core/startup/resource_manager.h"
 #include "framework/core/startup/scene_transition_manager.h"
 #include "framework/core/startup/startup_manager.h"
+#include "game/collectibles/gem_controller.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -87,9 +88,10 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     Run(1.0 / 60);
     EXPECT_EQ(
         resources->PendingLoadingNames(),
-        (std::vector<std::string>{"GameSaveManager", "VibrationManager", "LevelManager",
-                                  "GemManager", "ScoreManager", "ChallengesManager", "OfferManager",
-                                  "Tweens", "Garbage collection", "SfxManager", "AdManager"}));
+        (std::vector<std::string>{"LevelPool", "GameSaveManager", "VibrationManager",
+                                  "LevelManager", "GemManager", "ScoreManager", "ChallengesManager",
+                                  "OfferManager", "Tweens", "Garbage collection", "SfxManager",
+                                  "AdManager"}));
     Run(3);
 
     const Mark* revealed = Find("revealed");
@@ -106,7 +108,7 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     EXPECT_TRUE(StartupManager::IsInitialized());
     EXPECT_NEAR(revealed->time - start, 0.25, 0.02);             // the loading screen fades in
     EXPECT_NEAR(loading->time - start, 0.40, 0.02);              // after the fade and the pause
-    EXPECT_NEAR(loaded->time - loading->time, 21.0 / 60, 1e-3);  // eleven items, two frames apart
+    EXPECT_NEAR(loaded->time - loading->time, 23.0 / 60, 1e-3);  // twelve items, two frames apart
     EXPECT_GE(ready->time - loading->time, 0.1);                 // the loading phase's minimum
     EXPECT_LT(loaded->time, ready->time);
     EXPECT_NEAR(covered->time - ready->time, 0.05 + 0.25, 0.04);  // end delay, then the cover
@@ -118,6 +120,8 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     EXPECT_EQ(transition->GetCurrentScene(), SceneTransitionManager::Scene::GAME);
     EXPECT_EQ(transition->GetGameSceneLoadCount(), 1);
     EXPECT_EQ(GarbageCollector::CollectionCount(), collected + 1);  // only the loading item's
+    // The level's gems came from the pool filled while loading: none was made on demand.
+    EXPECT_EQ(Engine::World::Current().FindObjectsOfType<GemController>(true).size(), 20u);
     EXPECT_EQ(Engine::World::Current().FindNode("LoadingScreen"), nullptr);
     EXPECT_EQ(tw.log().Count(Engine::LogLevel::Error), 0u);
 }

@@ -143,7 +143,7 @@ TEST_F(ThreeLevelsTest, ThreeWonLevelsShowEachPhasesScreensAndAdvanceTheSaves) {
     const Strings waiting = {"StartMenu", "LevelNumberIndicator", "ProgressBar", "ScoreGroup"};
     const Strings racing = {"LevelNumberIndicator", "ProgressBar", "ScoreGroup", "InGameMenu"};
     const Strings won = {"WinMenu"};
-    const Strings failed = {"ProgressBar", "ScoreGroup", "FailMenu"};
+    const Strings failed = {"FailMenu"};
     ASSERT_EQ(phases.size(), 3 * results.size());
     int level = 1;
     for (size_t play = 0; play < results.size(); ++play) {

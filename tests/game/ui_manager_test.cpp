@@ -159,14 +159,32 @@ TEST_F(UiManagerTest, AFailShowsTheFailMenuAfterSixTenthsAndARevivePutsTheRaceBa
     Start();
     tw.StepSeconds(0.6);
     EventManager::Call(Events::Progression::Fail(40, true));
-    EXPECT_EQ(Stack(), (Strings{"ProgressBar", "ScoreGroup"}));
+    EXPECT_EQ(Stack(), Strings{});
     tw.StepSeconds(0.5);
     EXPECT_FALSE(OnStack("FailMenu"));
+    // Nothing of the race screen is left to show through the menu as it fades in.
+    for (const char* hud : {"InGameMenu", "LevelNumberIndicator", "ProgressBar", "ScoreGroup"})
+        EXPECT_FALSE(Visible(hud)) << hud;
     tw.StepSeconds(0.15);
     EXPECT_TRUE(OnStack("FailMenu"));
     EventManager::Call<Events::Progression::Revive>();
     EXPECT_EQ(Stack(),
-              (Strings{"ProgressBar", "ScoreGroup", "InGameMenu", "LevelNumberIndicator"}));
+              (Strings{"InGameMenu", "LevelNumberIndicator", "ProgressBar", "ScoreGroup"}));
+}
+
+// The fail menu's banner carries the number of the level lost, popped in on its badge.
+TEST_F(UiManagerTest, TheFailMenuShowsTheLostLevelsNumberOnItsBadge) {
+    NextScene();
+    Start();
+    tw.StepSeconds(0.6);
+    EventManager::Call(Events::Progression::Fail(0, true));
+    tw.StepSeconds(1.5);
+    ASSERT_TRUE(OnStack("FailMenu"));
+    Node* number = Screen("FailMenu/Banner/Texts/LevelNumber");
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(Ui::IsActive(number));
+    EXPECT_EQ(number->GetComponent<Text>()->text, "1");
+    EXPECT_GT(number->lossyScale().x, 0.5f);
 }
 
 TEST_F(UiManagerTest, AChallengeWaitsWithItsOwnStartMenuAndAReviveThereBringsNoInGameMenu) {

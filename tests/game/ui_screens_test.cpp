@@ -292,6 +292,29 @@ std::string Named(RectTransform* rect) {
     return rect->node()->parent()->name() + "/" + rect->node()->name();
 }
 
+bool Apart(const Rect& a, const Rect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+           b.y + b.height <= a.y;
+}
+
+// A short phone, the narrowest canvas and a tablet.
+const std::pair<int, int> kScreenShapes[] = {{576, 1024}, {1080, 2400}, {1536, 2048}};
+
+// Each pair of the rectangles apart on every screen shape.
+void ExpectApart(const std::vector<RectTransform*>& rects, const std::vector<Node*>& roots) {
+    const int savedWidth = Screen::width(), savedHeight = Screen::height();
+    for (auto [width, height] : kScreenShapes) {
+        Screen::SetSize(width, height);
+        for (Node* root : roots) root->GetComponent<RectTransform>()->SyncSubtree();
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_TRUE(Apart(rects[i]->ScreenRect(), rects[j]->ScreenRect()))
+                    << width << "x" << height << ": " << Named(rects[i]) << " meets "
+                    << Named(rects[j]);
+    }
+    Screen::SetSize(savedWidth, savedHeight);
+}
+
 // During the race the overlay's buttons share the screen with what the editor leaves up (its own
 // restart): on a short phone, the narrowest canvas and a tablet, no two of them overlap.
 TEST_F(UiScreensTest, NoTwoButtonsShownDuringTheRaceOverlap) {
@@ -305,21 +328,21 @@ TEST_F(UiScreensTest, NoTwoButtonsShownDuringTheRaceOverlap) {
             if (b->node()->lossyScale().x > 0) shown.push_back(b->GetComponent<RectTransform>());
     ASSERT_EQ(shown.size(), 3u);  // the overlay's restart and skip, the editor's restart
 
-    const int savedWidth = Screen::width(), savedHeight = Screen::height();
-    const std::pair<int, int> shapes[] = {{576, 1024}, {1080, 2400}, {1536, 2048}};
-    for (auto [width, height] : shapes) {
-        Screen::SetSize(width, height);
-        for (Node* root : {canvas, editor}) root->GetComponent<RectTransform>()->SyncSubtree();
-        for (size_t i = 0; i < shown.size(); ++i)
-            for (size_t j = i + 1; j < shown.size(); ++j) {
-                const Rect a = shown[i]->ScreenRect(), b = shown[j]->ScreenRect();
-                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
-                                   a.y + a.height <= b.y || b.y + b.height <= a.y;
-                EXPECT_TRUE(apart) << width << "x" << height << ": " << Named(shown[i]) << " meets "
-                                   << Named(shown[j]);
-            }
-    }
-    Screen::SetSize(savedWidth, savedHeight);
+    ExpectApart(shown, {canvas, editor});
+}
+
+// The social-account offer pops up over the win menu: the level badge above it and the buttons
+// below it stay in sight, so the player sees the level won and can always go on.
+TEST_F(UiScreensTest, TheWinMenusOffersLeaveTheLevelBadgeAndTheButtonsInSight) {
+    Node* win = canvas->Find("WinMenu");
+    ASSERT_NE(win, nullptr);
+    std::vector<RectTransform*> kept;
+    for (const char* path : {"Banner/NumberBadge", "NextButton", "RewardButton"})
+        kept.push_back(win->Find(path)->GetComponent<RectTransform>());
+    for (const char* offer : {"InstagramOffer", "SkinOffer", "ChestRoomOffer"})
+        for (RectTransform* other : kept)
+            ExpectApart({win->Find(offer)->GetChild(0)->GetComponent<RectTransform>(), other},
+                        {canvas});
 }
 
 TEST(UiScreenTemplates, EveryBottomButtonOfTheStartMenuHasItsFaces) {

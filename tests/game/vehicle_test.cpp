@@ -245,3 +245,33 @@ TEST(Vehicle, InitStartsThePlayersVehicleAfresh) {
     race.StepSeconds(1);
     EXPECT_GT(player->speed.z, 50.0f);  // the next level's tap starts it again
 }
+
+// A lost race revived: the player starts again before the line with the rival that beat it
+// held behind, so the next crossing decides, and the player can win it.
+TEST(Finish, AReviveAfterALossGivesARaceThePlayerCanStillWin) {
+    ::Test::RaceFixture race;
+    race.AddGround("Road", -20, 3000);
+    Node* line = race.world().CreateNode("FinishLine");
+    line->SetPosition(Vector3(0, 0, 300));
+    line->AddComponent<Finish>();
+    line->AddComponent<BoxCollider>()->SetSize(Vector3(80, 12, 2));
+    line->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    Vehicle* player = race.AddPlayer("R");
+    Vehicle* rival = race.AddComputer(10, 290);
+    int wins = 0, fails = 0;
+    EventManager::AddListener<Events::Progression::Win>(race.managers, [&] { ++wins; });
+    EventManager::AddListener<Events::Progression::Fail>(race.managers, [&] { ++fails; });
+    race.StartRace();
+    race.StepSeconds(12);
+    ASSERT_EQ(fails, 1);
+    ASSERT_GT(player->node()->position().z, 300.0f);
+
+    race.Raise<Events::Progression::Revive>();
+    EXPECT_LT(player->node()->position().z, 300.0f);
+    EXPECT_LT(rival->node()->position().z, player->node()->position().z);
+    race.tw.Tap(Vector2(288, 512));  // a tap must not set the held rival going again
+    race.StepSeconds(5);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(fails, 1);
+    EXPECT_LT(rival->node()->position().z, 300.0f);
+}

@@ -26,13 +26,21 @@ LIFT_YELLOW = (0.95, 0.75, 0.15)
 # The restart button's place during the race, from the top left corner.
 REBUILD_POS = (58, -318)
 REBUILD_SIZE = (92, 56)
+TAP_PROMPT_Y = -120  # from the middle of the screen, under the player's vehicle
 
 
 def managers():
     return node("GameManagers", components=[
         {"type": "GameManager"}, {"type": "LevelGenerator"}, {"type": "EnvironmentController"},
+        {"type": "RaceMoments"}])
+
+
+def level_pool():
+    # The start-up scene carries the pool among its managers, so it fills from the loading queue
+    # and its gems and keys outlive the load of the game scene; the level solver builds the same.
+    return node("LevelPool", components=[
         {"type": "LevelPool", "pooledTemplates": [{"template": "Props/Gem", "poolSize": 20},
-                                                   {"template": "Props/Key", "poolSize": 3}]}])
+                                                  {"template": "Props/Key", "poolSize": 3}]}])
 
 
 def camera_rig():
@@ -116,7 +124,10 @@ def editor_canvas():
     # width and height while the screens' scales by height, so the gap is kept wide.
     restart = button("RestartButton", "REBUILD", LIFT_YELLOW, pos=REBUILD_POS, size=REBUILD_SIZE, anchor=(0, 1),
                      extra=[{"type": "RestartButton"}, {"type": "RestartOnClick"}], text_size=17, text_color=INK)
-    return canvas("EditorCanvas", 0, [panel, race, reset, restart])
+    # Until the first tap every vehicle waits: the race screen says so, over the track ahead.
+    prompt = label("TapToStart", "TAP TO START", 44, (1, 1, 1), pos=(0, TAP_PROMPT_Y), box=(480, 80))
+    prompt["components"].append({"type": "TapToStart"})
+    return canvas("EditorCanvas", 0, [panel, race, reset, restart, prompt])
 
 
 def ui_manager():
@@ -137,6 +148,7 @@ def rounded_rect(x, y, size=64, radius=24):
 
 def main():
     write("Game/GameManagers.json", managers())
+    write("Game/LevelPool.json", level_pool())
     write("Game/CameraRig.json", camera_rig())
     write("Game/Garage.json", garage())
     write("UI/EditorCanvas.json", editor_canvas())

@@ -10,12 +10,17 @@ NAME = "WinMenu"
 ORDER = 40
 
 
+# The offer panels fit between the banner's level badge and the reward and next buttons, so the
+# player always sees which level was won and can always go on without taking the offer.
+OFFER_POS = (0, -12)
+OFFER_SIZE = (500, 330)
+
+
 def offer(name, title, body, buttons):
-    """A hidden canvas group whose first child is the offer's animated panel. It stays above the
-    reward and next buttons, so the player can always go on without taking the offer."""
-    panel = box("Panel", PANEL, pos=(0, 40), size=(500, 380), extra=[animated()], children=[
-        words("Title", title, 40, GOLD, pos=(0, 140), box_size=(460, 60)),
-        words("Text", body, 28, SOFT_WHITE, pos=(0, 50), box_size=(440, 120))] + buttons)
+    """A hidden canvas group whose first child is the offer's animated panel."""
+    panel = box("Panel", PANEL, pos=OFFER_POS, size=OFFER_SIZE, extra=[animated()], children=[
+        words("Title", title, 40, GOLD, pos=(0, 122), box_size=(460, 60)),
+        words("Text", body, 28, SOFT_WHITE, pos=(0, 40), box_size=(440, 110))] + buttons)
     return node(name, active=False, components=[rect((0, 0), (1, 1), size=(0, 0)), group()], children=[panel])
 
 
@@ -32,12 +37,12 @@ def build():
     reward["children"][0]["components"][0]["anchoredPosition"] = [-30, 0]
     next_button = push_button("NextButton", "NEXT", BLUE, pos=(0, -250), size=(330, 120), text_size=54, active=False)
     instagram = offer("InstagramOffer", "Follow us!", "Visit our account and\nget 50 gems", [
-        push_button("AcceptButton", "+50", (0.76, 0.2, 0.55), pos=(0, -110), size=(300, 100), text_size=46,
+        push_button("AcceptButton", "+50", (0.76, 0.2, 0.55), pos=(0, -95), size=(300, 100), text_size=46,
                     importance="HIGH", children=[gem_icon("Icon", pos=(80, 0), size=44)])])
     skin = offer("SkinOffer", "New look!", "A new skin for your car", [
-        push_button("AcceptButton", "GET IT", GREEN, pos=(0, -80), size=(300, 90), text_size=40),
-        push_button("DeclineButton", "No, thanks", (0, 0, 0, 0), pos=(0, -150), size=(300, 60), text_size=26)])
+        push_button("AcceptButton", "GET IT", GREEN, pos=(0, -55), size=(300, 80), text_size=40),
+        push_button("DeclineButton", "No, thanks", (0, 0, 0, 0), pos=(0, -125), size=(300, 50), text_size=26)])
     chest = offer("ChestRoomOffer", "Chest room", "Open the chests with your keys", [
-        push_button("OpenButton", "OPEN", GOLD, pos=(0, -110), size=(300, 100), text_size=44)])
+        push_button("OpenButton", "OPEN", GOLD, pos=(0, -95), size=(300, 100), text_size=44)])
     return screen(NAME, [backdrop(), banner("Level\nComplete"), perfect, reward, next_button, instagram, skin, chest],
                   element={"type": "WinMenu"})
