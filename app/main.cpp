@@ -144,8 +144,7 @@ int main(int argc, char** argv) {
                                      .verbose = verbose};
     const Racer::HeadlessResult result = Racer::RunHeadless(run);
     if (verbose || autoplayLevels == 0 || !result.loaded)
-        std::printf("%s
-", Racer::Summary(run, result).c_str());
+        std::printf("%s\n", Racer::Summary(run, result).c_str());
     if (!result.loaded || !result.autoplayOk) return 1;
     return result.exitCode;
 }
