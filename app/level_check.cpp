@@ -10,8 +10,10 @@ namespace Racer {
 bool LevelExists(int number) {
     const std::string path = "Levels/Level" + std::to_string(number);
     if (Engine::Resources::Load(path)) return true;
-    std::fprintf(stderr, "No level %d: the asset folder %s has no loadable %s.json\n", number,
-                 Engine::AssetFolder::root().string().c_str(), path.c_str());
+    std::fprintf(stderr,
+                 "Level %d could not be loaded; the game cannot go on (no loadable %s.json in "
+                 "%s)\n",
+                 number, path.c_str(), Engine::AssetFolder::root().string().c_str());
     return false;
 }
 

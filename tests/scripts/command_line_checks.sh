@@ -24,13 +24,13 @@ done
 refused "requires" --headless --dna R
 refused "not in range" --headless --autoplay --levels -3
 grep -qv "[0-9]\{20\}" "$work/out.txt" || fail "the range of --levels is a wall of digits"
-refused "no level 999" --race 999
+refused "level 999 could not be loaded" --race 999
 
 # An asset folder without its levels: every race would be stuck.
 mkdir "$work/assets"
 for entry in "$assets"/*; do
     [ "$(basename "$entry")" = Levels ] || ln -s "$entry" "$work/assets/"
 done
-refused "no level 1" --headless --autoplay --levels 1 --assets "$work/assets"
+refused "level 1 could not be loaded" --headless --autoplay --levels 1 --assets "$work/assets"
 "$racer" --help | grep -q -- "--verbose" || fail "help lacks --verbose"
 echo ok
