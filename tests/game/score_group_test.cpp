@@ -103,7 +103,8 @@ TEST_P(ScoreGroupInit, ShowsTheScoresAndTheBestOnlyWhenThereIsOne) {
     EXPECT_EQ(group->bestVerbalTierSeen, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Earlier, ScoreGroupInit, ::testing::Values(0, 120));
+INSTANTIATE_TEST_SUITE_P(Earlier, ScoreGroupInit, ::testing::Values(0, 120),
+                         [](const auto& info) { return "Best" + std::to_string(info.param); });
 
 TEST_F(ScoreGroupTest, TheRaceStartFadesTheBestScoreAway) {
     EarnEarlier(300);

@@ -1,6 +1,7 @@
 #include "framework/common_ui/ad_bar.h"
 
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "framework/core/config/app.h"
@@ -31,7 +32,11 @@ TEST_P(AdBarSwitchTest, TheStripStaysOnlyWhenBannersCanShow) {
     EXPECT_EQ(bar->activeSelf(), ads && bannerAds);
 }
 INSTANTIATE_TEST_SUITE_P(AdsAndBanners, AdBarSwitchTest,
-                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Ads" : "NoAds") +
+                                    (std::get<1>(info.param) ? "_Banners" : "_NoBanners");
+                         });
 
 TEST_F(AdBarTest, BannersSwitchedOffLaterRemoveTheStripOnTheNextInit) {
     Configure(true, true);

@@ -107,8 +107,10 @@ TEST_P(FailMenuProgressTest, BannerNamesTheLostLevelAndHowFarTheRunGot) {
 INSTANTIATE_TEST_SUITE_P(Percents, FailMenuProgressTest,
                          ::testing::Values(std::tuple<int32_t, const char*>{0, ""},
                                            std::tuple<int32_t, const char*>{40, "40% Completed"},
-                                           std::tuple<int32_t, const char*>{100,
-                                                                            "100% Completed"}));
+                                           std::tuple<int32_t, const char*>{100, "100% Completed"}),
+                         [](const auto& info) {
+                             return std::to_string(std::get<0>(info.param)) + "Percent";
+                         });
 
 TEST_F(FailMenuTest, BannerPopsInOnRealTimeWhileTheGameIsFrozen) {
     Engine::Time::SetTimeScale(0);

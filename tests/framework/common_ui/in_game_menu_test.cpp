@@ -1,6 +1,7 @@
 #include "framework/common_ui/in_game_menu.h"
 
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "engine/ui/button.h"
@@ -50,7 +51,11 @@ TEST_P(SkipButtonTest, SkipShowsOnlyWhenSwitchedOnAndAnAdvertIsReady) {
     EXPECT_EQ(SkipVisible(), switchedOn && adReady);
 }
 INSTANTIATE_TEST_SUITE_P(SwitchAndAdvert, SkipButtonTest,
-                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "On" : "Off") +
+                                    (std::get<1>(info.param) ? "_Ready" : "_NotReady");
+                         });
 
 TEST_F(InGameMenuTest, SkipFollowsTheAdvertEachTimeTheOverlayShows) {
     Build(true, true);
