@@ -1,5 +1,6 @@
 // The designer data readers, with each type's checks, over any JSON text: the first byte picks
 // the asset type, the rest is its file.
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/assets/asset_folder.h"

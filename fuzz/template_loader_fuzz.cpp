@@ -2,6 +2,8 @@
 // (a level, a vehicle, a prop), an array as a scene. Nested "prefab" names load the shipped
 // templates of the asset folder. A template that loads is also built once, detached, as a
 // level is before it joins the scene.
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/asset_folder.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template_loader.h"

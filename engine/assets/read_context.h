@@ -5,7 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -17,6 +17,7 @@ class Object;
 class Component;
 class Template;
 using TemplateRef = std::shared_ptr<const Template>;
+// Only declared here: the readers that look inside a value include <nlohmann/json.hpp>.
 using Json = nlohmann::json;
 
 // How one kind of node reference field (Ref<Node>, Ref<T>, or an element of a vector of them)

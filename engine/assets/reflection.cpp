@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 
@@ -308,6 +309,14 @@ bool ReadRegistered(void* out, std::type_index type, const Json& j, ReadContext&
 bool ExpectArray(const Json& j, ReadContext& ctx) {
     if (!j.is_array()) return ctx.Fail("expected an array");
     return true;
+}
+
+size_t ArraySize(const Json& j) {
+    return j.size();
+}
+
+const Json& ArrayElement(const Json& j, size_t index) {
+    return j[index];
 }
 
 }  // namespace Detail

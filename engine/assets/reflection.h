@@ -144,6 +144,8 @@ bool ReadEnum(long long& out, std::type_index type, const Json& j, ReadContext& 
 bool ReadTemplateRef(TemplateRef& out, const Json& j, ReadContext& ctx);
 bool ReadRegistered(void* out, std::type_index type, const Json& j, ReadContext& ctx);
 bool ExpectArray(const Json& j, ReadContext& ctx);
+size_t ArraySize(const Json& j);
+const Json& ArrayElement(const Json& j, size_t index);
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -221,21 +223,23 @@ bool ReadValue(T& out, const Json& j, ReadContext& ctx) {
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
         if (!ExpectArray(j, ctx)) return false;
+        const size_t size = ArraySize(j);
         out.clear();
-        out.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        out.resize(size);
+        for (size_t i = 0; i < size; ++i) {
             ctx.PushIndex(i);
+            const Json& element = ArrayElement(j, i);
             bool ok;
             if constexpr (IsRef<E>::value) {
                 // Elements live on the heap; the reference is kept as (vector, index).
                 ok = ctx.ReadNodeRef(&out, static_cast<int>(i),
-                                     kNodeRefKind<typename IsRef<E>::Target>, j[i]);
+                                     kNodeRefKind<typename IsRef<E>::Target>, element);
             } else if constexpr (std::is_same_v<E, bool>) {
                 bool b = false;
-                ok = ReadBool(b, j[i], ctx);
+                ok = ReadBool(b, element, ctx);
                 out[i] = b;
             } else {
-                ok = ReadValue(out[i], j[i], ctx);
+                ok = ReadValue(out[i], element, ctx);
             }
             ctx.PopField();
             if (!ok) return false;

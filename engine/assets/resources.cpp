@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/template_loader.h"
 #include "engine/core/log.h"
@@ -48,6 +49,14 @@ void Resources::UnloadAll() {
 
 size_t Resources::cachedCount() {
     return TheCache().templates.size();
+}
+
+bool Resources::ReadData(std::string_view path, void* out, std::type_index type) {
+    auto json = AssetFolder::ReadJson(path);
+    if (!json) return false;
+    ReadContext ctx(std::string(path) + ".json");
+    ctx.loadTemplate = [](std::string_view p, ReadContext&) { return Load(p); };
+    return ctx.Guard([&] { return Detail::ReadRegistered(out, type, *json, ctx); });
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 // Loading assets by path from the asset folder.
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 #include "engine/assets/asset_folder.h"
 #include "engine/assets/reflection.h"
@@ -25,15 +26,15 @@ class Resources {
     // wrong type logs an error naming file and field and leaves `out` untouched.
     template <class T>
     static bool LoadData(std::string_view path, T& out) {
-        auto json = AssetFolder::ReadJson(path);
-        if (!json) return false;
         T value = out;
-        ReadContext ctx(std::string(path) + ".json");
-        ctx.loadTemplate = [](std::string_view p, ReadContext&) { return Load(p); };
-        if (!ctx.Guard([&] { return ReadStruct(*json, value, ctx); })) return false;
+        if (!ReadData(path, &value, typeid(T))) return false;
         out = std::move(value);
         return true;
     }
+
+  private:
+    // Reads the asset into `out`, a registered struct of `type`.
+    static bool ReadData(std::string_view path, void* out, std::type_index type);
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/assets/scene_manager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/assets/asset_folder.h"
@@ -39,12 +40,12 @@ class SceneLoader final : public System {
                 auto json = AssetFolder::ParseJson(op.text_, path + ".json");
                 op.text_ = {};
                 if (!json) return Fail(op);
-                op.json_ = std::move(*json);
+                op.json_ = std::make_unique<Json>(std::move(*json));
                 return Next(op, Stage::Describe, 0.2f);
             }
             case Stage::Describe: {
-                op.description_ = TemplateLoader::Load(op.json_, path, true);
-                op.json_ = {};
+                op.description_ = TemplateLoader::Load(*op.json_, path, true);
+                op.json_.reset();
                 if (!op.description_) return Fail(op);
                 op.builder_ = std::make_unique<Template::Builder>(*op.description_, false);
                 return Next(op, Stage::Build, 0.3f);
@@ -87,13 +88,16 @@ class SceneLoader final : public System {
         op.done_ = true;
         op.stage_ = AsyncOperation::Stage::Done;
         op.text_ = {};
-        op.json_ = {};
+        op.json_.reset();
         op.builder_.reset();
         op.description_.reset();
     }
 
     std::vector<std::shared_ptr<AsyncOperation>> operations_;
 };
+
+AsyncOperation::AsyncOperation() = default;
+AsyncOperation::~AsyncOperation() = default;
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();

@@ -18,6 +18,8 @@ namespace Engine {
 
 class AsyncOperation {
   public:
+    AsyncOperation();
+    ~AsyncOperation();
     // 0 to 0.9 while loading, 0.9 while waiting for activation, 1 once done.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
@@ -36,7 +38,7 @@ class AsyncOperation {
     bool failed_ = false;
     Stage stage_ = Stage::Read;
     std::string text_;
-    Json json_;
+    std::unique_ptr<Json> json_;  // parsed, not yet described
     TemplateRef description_;
     std::unique_ptr<Template::Builder> builder_;
     std::unique_ptr<Scene> scene_;

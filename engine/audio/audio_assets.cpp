@@ -2,6 +2,7 @@
 // ("Sounds/Click" is <assets>/Sounds/Click.wav). Mixers are assets of their own, and a field
 // names one of their groups as {"mixer": "Audio/Mixer", "group": "SFX"}.
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_folder.h"
 #include "engine/assets/reflection.h"

@@ -2,6 +2,8 @@
 //
 //   {"MeshFilter": {"mesh": "Cube"}}
 //   {"MeshRenderer": {"material": {"color": [1, 0, 0, 1], "mainTexture": "Textures/Road"}}}
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/reflection.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_assets.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/asset_folder.h"

@@ -1,5 +1,6 @@
 #include "framework/progression/progression.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

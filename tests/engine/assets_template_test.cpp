@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/assets.h"
 #include "tests/support/asset_dir.h"
 

@@ -2,6 +2,8 @@
 // start-up scene carries the sound and vibration managers.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/assets.h"
 #include "framework/core/haptics/vibration_manager.h"
 #include "framework/core/sound/audio_manager.h"

@@ -1,5 +1,7 @@
 #include "framework/core/sound/sfx_config.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/reflection.h"
 
 const SoundEffect* SfxConfig::Get(std::string_view effectId) const {

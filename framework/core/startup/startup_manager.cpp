@@ -1,6 +1,7 @@
 #include "framework/core/startup/startup_manager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/reflection.h"
 #include "engine/core/log.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/assets.h"
 #include "engine/assets/template_loader.h"
 #include "tests/engine/ui/ui_fixture.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/assets.h"
 #include "tests/support/test_world.h"
 
