@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     Engine::RegisterEngineTypes();
     RegisterFrameworkTypes();
     RegisterGameTypes();
+    Engine::AssetFolder::SetDefaultRoot(RACER_ASSET_DIR);
     CLI::App cli{"Parts Race: build a vehicle, race it to the finish"};
     std::string scene = Racer::kStartupScene;
     bool headless = false;

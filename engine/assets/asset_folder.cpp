@@ -13,15 +13,15 @@
 namespace Engine {
 
 namespace {
+const char* EnvironmentRoot() {
+    const char* env = std::getenv("RACER_ASSETS");
+    return env && *env ? env : nullptr;
+}
+
 std::filesystem::path& Root() {
     static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("RACER_ASSETS"); env && *env)
-            return std::filesystem::path(env);
-#ifdef RACER_ASSET_DIR
-        return std::filesystem::path(RACER_ASSET_DIR);
-#else
-        return std::filesystem::path("assets");
-#endif
+        const char* env = EnvironmentRoot();
+        return std::filesystem::path(env ? env : "assets");
     }();
     return root;
 }
@@ -76,6 +76,10 @@ const std::filesystem::path& AssetFolder::root() {
 void AssetFolder::SetRoot(std::filesystem::path root) {
     Root() = std::move(root);
     Resources::UnloadAll();
+}
+
+void AssetFolder::SetDefaultRoot(std::filesystem::path root) {
+    if (!EnvironmentRoot()) SetRoot(std::move(root));
 }
 
 bool AssetFolder::IsSafePath(std::string_view path) {

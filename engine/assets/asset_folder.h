@@ -1,9 +1,9 @@
 #pragma once
 // The read-only asset folder and reading JSON files from it.
 //
-// The folder is the build's RACER_ASSET_DIR unless the RACER_ASSETS environment variable or
-// AssetFolder::SetRoot says otherwise. Asset paths are relative and use '/': "Levels/Level3"
-// names <root>/Levels/Level3.json.
+// The folder is the one the RACER_ASSETS environment variable names, else the program's own
+// (SetDefaultRoot), else "assets" in the working directory; SetRoot overrides them all. Asset
+// paths are relative and use '/': "Levels/Level3" names <root>/Levels/Level3.json.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +18,8 @@ class AssetFolder {
     static const std::filesystem::path& root();
     // Also forgets every cached template, since they came from the old folder.
     static void SetRoot(std::filesystem::path root);
+    // The program's own content folder, used unless RACER_ASSETS names another.
+    static void SetDefaultRoot(std::filesystem::path root);
 
     // Asset paths come from content; only plain relative paths inside the folder are accepted.
     static bool IsSafePath(std::string_view path);

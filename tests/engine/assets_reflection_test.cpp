@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/assets/assets.h"
 #include "tests/support/asset_dir.h"
@@ -331,6 +333,19 @@ TEST(AssetsFolder, DefaultsToTheEnvironmentsFolder) {
     const char* env = std::getenv("RACER_ASSETS");
     if (!env) GTEST_SKIP() << "RACER_ASSETS is not set";
     EXPECT_EQ(AssetFolder::root(), std::filesystem::path(env));
+}
+
+TEST(AssetsFolder, TheProgramsOwnFolderGivesWayToTheEnvironments) {
+    const char* env = std::getenv("RACER_ASSETS");
+    if (!env) GTEST_SKIP() << "RACER_ASSETS is not set";
+    const std::string named = env;
+    AssetFolder::SetDefaultRoot("/elsewhere/assets");
+    EXPECT_EQ(AssetFolder::root(), std::filesystem::path(named));
+    unsetenv("RACER_ASSETS");
+    AssetFolder::SetDefaultRoot("/elsewhere/assets");
+    EXPECT_EQ(AssetFolder::root(), std::filesystem::path("/elsewhere/assets"));
+    setenv("RACER_ASSETS", named.c_str(), 1);
+    AssetFolder::SetRoot(named);
 }
 
 TEST(AssetsFolder, AcceptsOnlyPlainRelativePaths) {

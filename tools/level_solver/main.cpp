@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     Engine::RegisterEngineTypes();
     RegisterFrameworkTypes();
     RegisterGameTypes();
+    Engine::AssetFolder::SetDefaultRoot(RACER_ASSET_DIR);
     CLI::App cli{"Races each level with all 32 part sets and tells which win"};
     std::string levels = "1-30";
     int seed = 1;
