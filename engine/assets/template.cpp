@@ -101,7 +101,8 @@ std::unique_ptr<Node> CopyNode(const Node& original, std::string name) {
     node->SetLocalScale(original.localScale());
     if (!original.activeSelf()) node->SetActive(false);
     for (const auto& component : original.components()) {
-        const ComponentType* type = TypeRegistry::FindComponent(typeid(*component));
+        const Component& c = *component;
+        const ComponentType* type = TypeRegistry::FindComponent(typeid(c));
         if (!type) {
             Log::Warning(
                 "A copy of \"{}\" leaves out a component the reflection table does not know",
