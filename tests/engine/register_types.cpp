@@ -1,5 +1,6 @@
-#include "engine/engine_types.h"
 #include "tests/support/register_types.h"
+
+#include "engine/engine_types.h"
 
 void Test::RegisterTypes() {
     Engine::RegisterEngineTypes();
