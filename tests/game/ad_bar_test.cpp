@@ -13,9 +13,6 @@
 namespace {
 
 TEST(AdBarInGameScene, StaysWhileBannersCanShowAndGoesOnTheNextStartWhenTheyCannot) {
-    struct ConfigReset {
-        ~ConfigReset() { App::currentConfig.reset(); }
-    } configReset;
     ::Test::TestWorld tw;
     ASSERT_TRUE(Engine::SceneManager::LoadScene("StartupScene"));
     auto bar = [] {
@@ -27,9 +24,9 @@ TEST(AdBarInGameScene, StaysWhileBannersCanShowAndGoesOnTheNextStartWhenTheyCann
     ASSERT_TRUE(App::AreBannerAdsEnabled());  // the shipped configuration
     EXPECT_TRUE(bar()->activeInHierarchy());
 
-    AppConfig noBanners = App::currentConfig ? *App::currentConfig : AppConfig{};
+    AppConfig noBanners = App::CurrentConfig() ? *App::CurrentConfig() : AppConfig{};
     noBanners.bannerAds = false;
-    App::currentConfig = std::make_shared<AppConfig>(noBanners);
+    App::SetCurrentConfig(std::make_shared<AppConfig>(noBanners));
     SceneTransitionManager::instance->RestartGameScene();
     tw.StepSeconds(1);
     ASSERT_NE(bar(), nullptr);

@@ -46,7 +46,6 @@ class StartupTimelineTest : public ::testing::Test {
              })
             add(this, name);
     }
-    ~StartupTimelineTest() override { App::currentConfig.reset(); }
 
     void Note(const std::string& what) {
         marks.push_back({what, Engine::Time::frameCount(), Engine::Time::realtimeSinceStartup()});

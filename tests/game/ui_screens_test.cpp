@@ -238,10 +238,9 @@ TEST_F(UiScreensTest, OnGooglePlayEveryVideoBadgeNamesTheAdvertInWords) {
     // No badge elsewhere that this list would miss.
     EXPECT_EQ(canvas->GetComponentsInChildren<AdIcon>(true).size(), icons.size());
 
-    const auto saved = App::currentConfig;
     AppConfig config;
     config.targetStore = Store::GOOGLE_PLAY;
-    App::currentConfig = std::make_shared<AppConfig>(config);
+    App::SetCurrentConfig(std::make_shared<AppConfig>(config));
     // Some badges wait inactive until their screen needs them; wake them and what holds them.
     for (AdIcon* icon : icons)
         for (Node* n = icon->node(); n != canvas; n = n->parent()) n->SetActive(true);
@@ -251,7 +250,6 @@ TEST_F(UiScreensTest, OnGooglePlayEveryVideoBadgeNamesTheAdvertInWords) {
         EXPECT_FALSE(icon->GetComponent<Image>()->enabled());
         EXPECT_TRUE(icon->node()->Find("Text")->activeInHierarchy());
     }
-    App::currentConfig = saved;
 }
 
 // The banner strip spans the bottom edge above every screen, and no button or scrolling list of

@@ -1,5 +1,6 @@
 #pragma once
-// The registry of advert zone names. It only records them; nothing reads ShouldAutoLoad yet.
+// The registry of advert zone names, kept by the world. It only records them; nothing reads
+// ShouldAutoLoad yet.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,6 @@ class AdZone {
     // The first zone with that Id, or null.
     static const AdZone* Get(std::string_view id);
     static bool Exists(std::string_view id) { return Get(id) != nullptr; }
-
-    // Defined out of line: Clang needs AdZone complete before a vector of it is built.
-    static std::vector<AdZone> zones;
+    // Every registered zone, in the order they were added.
+    static const std::vector<AdZone>& All();
 };

@@ -9,8 +9,13 @@
 #include "engine/assets/reflection.h"
 #include "engine/platform/platform.h"
 #include "framework/core/config/data_asset_field.h"
+#include "framework/core/singleton/world_state.h"
 
 namespace {
+
+struct Published {
+    std::shared_ptr<const AppConfig> config;
+};
 
 bool ReadCurve(Engine::AnimationCurve& out, const Engine::Json& j, Engine::ReadContext& ctx) {
     std::vector<Engine::Keyframe> keys;
@@ -61,13 +66,23 @@ bool CheckAppConfig(const AppConfig& c, Engine::ReadContext& ctx) {
 }  // namespace
 
 void App::Awake() {
-    currentConfig = config;
+    SetCurrentConfig(config);
     Engine::Platform::uriOpener().SetAllowedSchemes(Current().AllowedUriSchemes());
+}
+
+std::shared_ptr<const AppConfig> App::CurrentConfig() {
+    return Engine::World::CurrentOrNull() ? Singleton::WorldState<Published>().config : nullptr;
+}
+
+void App::SetCurrentConfig(std::shared_ptr<const AppConfig> published) {
+    Singleton::WorldState<Published>().config = std::move(published);
 }
 
 const AppConfig& App::Current() {
     static const AppConfig fresh;
-    return currentConfig ? *currentConfig : fresh;
+    const AppConfig* published =
+        Engine::World::CurrentOrNull() ? Singleton::WorldState<Published>().config.get() : nullptr;
+    return published ? *published : fresh;
 }
 
 void RegisterAppTypes() {

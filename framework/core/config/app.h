@@ -1,6 +1,7 @@
 #pragma once
-// Publishes the build's AppConfig when created (before start-up runs) and is the static face
-// every other part reads it through. Until an App exists the answers are a fresh asset's.
+// Publishes the build's AppConfig to its world when created (before start-up runs) and is the
+// static face every other part reads it through. Until an App exists in the current world the
+// answers are a fresh asset's.
 // Creating it also gives the platform's URI opener the schemes the build may open.
 #include <memory>
 #include <string_view>
@@ -40,7 +41,10 @@ class App final : public Engine::Component {
 
     // The configuration read from the asset this App names ("Config/AppConfig" in the scene).
     std::shared_ptr<const AppConfig> config;
-    static inline std::shared_ptr<const AppConfig> currentConfig;
+    // The current world's published configuration (null before its App wakes); tests publish
+    // their own with SetCurrentConfig.
+    static std::shared_ptr<const AppConfig> CurrentConfig();
+    static void SetCurrentConfig(std::shared_ptr<const AppConfig> published);
 
   private:
     static const AppConfig& Current();

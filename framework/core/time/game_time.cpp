@@ -4,6 +4,19 @@
 
 #include "engine/assets/reflection.h"
 #include "engine/core/time.h"
+#include "framework/core/singleton/world_state.h"
+
+// The sums, kept by the world.
+struct GameTime::Clock {
+    float realTime = 0;
+    float time = 0;
+    float unscaledTime = 0;
+    float equivalenceTimer = 0;
+    float unscaledEquivalenceTimer = 0;
+    int64_t lastFrameEquivalenceUpdateFrameNumber = -1;
+    int32_t frameEquivalence = 1;
+    int32_t unscaledFrameEquivalence = 1;
+};
 
 namespace {
 
@@ -32,36 +45,53 @@ float GameTime::UnscaledDeltaTime() {
     return std::min(Engine::Time::unscaledDeltaTime(), MAX_DELTA_TIME);
 }
 
+GameTime::Clock& GameTime::TheClock() {
+    return Singleton::WorldState<Clock>();
+}
+
+float GameTime::RealTimeSinceStart() {
+    return TheClock().realTime;
+}
+
+float GameTime::TimeSinceStart() {
+    return TheClock().time;
+}
+
+float GameTime::UnscaledTimeSinceStart() {
+    return TheClock().unscaledTime;
+}
+
 void GameTime::Awake() {
-    realTime = time = unscaledTime = 0;
-    equivalenceTimer = unscaledEquivalenceTimer = 0;
-    lastFrameEquivalenceUpdateFrameNumber = -1;
-    frameEquivalence = unscaledFrameEquivalence = 1;
+    TheClock() = Clock{};
 }
 
 void GameTime::Update() {
-    realTime += UnscaledDeltaTime();
-    time += DeltaTime();
-    unscaledTime += UnscaledDeltaTime();
+    Clock& clock = TheClock();
+    clock.realTime += UnscaledDeltaTime();
+    clock.time += DeltaTime();
+    clock.unscaledTime += UnscaledDeltaTime();
 }
 
 int32_t GameTime::FrameEquivalence() {
-    UpdateFrameEquivalence();
-    return frameEquivalence;
+    Clock& clock = TheClock();
+    UpdateFrameEquivalence(clock);
+    return clock.frameEquivalence;
 }
 
 int32_t GameTime::UnscaledFrameEquivalence() {
-    UpdateFrameEquivalence();
-    return unscaledFrameEquivalence;
+    Clock& clock = TheClock();
+    UpdateFrameEquivalence(clock);
+    return clock.unscaledFrameEquivalence;
 }
 
-void GameTime::UpdateFrameEquivalence() {
+void GameTime::UpdateFrameEquivalence(Clock& clock) {
     const int64_t frame = Engine::Time::frameCount();
-    if (frame == lastFrameEquivalenceUpdateFrameNumber) return;
-    lastFrameEquivalenceUpdateFrameNumber = frame;
+    if (frame == clock.lastFrameEquivalenceUpdateFrameNumber) return;
+    clock.lastFrameEquivalenceUpdateFrameNumber = frame;
     const float f = TargetFrameTime();
-    frameEquivalence = ConsumeFrames(equivalenceTimer, DeltaTime(), f);
-    unscaledFrameEquivalence = ConsumeFrames(unscaledEquivalenceTimer, UnscaledDeltaTime(), f);
+    clock.frameEquivalence = ConsumeFrames(clock.equivalenceTimer, DeltaTime(), f);
+    clock.unscaledFrameEquivalence =
+        ConsumeFrames(clock.unscaledEquivalenceTimer, UnscaledDeltaTime(), f);
 }
 
 void RegisterGameTimeTypes() {

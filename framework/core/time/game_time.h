@@ -3,7 +3,8 @@
 // background never moves game logic further than that, and a count of how many target-rate
 // frames the last frame stood for, for logic written per frame.
 //
-// One GameTime component drives the sums every frame; its clock starts when it is created.
+// One GameTime component drives the sums every frame; its clock starts when it is created. The
+// sums belong to the world, so a new world starts at zero.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -14,9 +15,9 @@ class GameTime final : public Engine::Component {
 
     static float DeltaTime();
     static float UnscaledDeltaTime();
-    static float RealTimeSinceStart() { return realTime; }
-    static float TimeSinceStart() { return time; }
-    static float UnscaledTimeSinceStart() { return unscaledTime; }
+    static float RealTimeSinceStart();
+    static float TimeSinceStart();
+    static float UnscaledTimeSinceStart();
     static int32_t FrameEquivalence();
     static int32_t UnscaledFrameEquivalence();
 
@@ -24,14 +25,7 @@ class GameTime final : public Engine::Component {
     void Update() override;
 
   private:
-    static void UpdateFrameEquivalence();
-
-    static inline float realTime = 0;
-    static inline float time = 0;
-    static inline float unscaledTime = 0;
-    static inline float equivalenceTimer = 0;
-    static inline float unscaledEquivalenceTimer = 0;
-    static inline int64_t lastFrameEquivalenceUpdateFrameNumber = -1;
-    static inline int32_t frameEquivalence = 1;
-    static inline int32_t unscaledFrameEquivalence = 1;
+    struct Clock;
+    static Clock& TheClock();
+    static void UpdateFrameEquivalence(Clock& clock);
 };

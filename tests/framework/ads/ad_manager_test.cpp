@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "framework/core/ads/ad_provider_interface.h"
@@ -567,12 +568,13 @@ TEST(AdManager, ErrorMessages) {
     EXPECT_EQ(AdManager::GetAdErrorMessage(AdError::CRITICAL), "");
 }
 
-TEST(AdZone, RegistersEachIdOnce) {
+TEST(AdZone, RegistersEachIdOnceForTheWorld) {
+    auto tw = std::make_unique<::Test::TestWorld>();
     AdZone::Add("test-zone-a");
     AdZone::Add("test-zone-a", [] { return true; });
     AdZone::Add("test-zone-b", [] { return true; });
     size_t a = 0;
-    for (const AdZone& z : AdZone::zones) a += z.Id == "test-zone-a";
+    for (const AdZone& z : AdZone::All()) a += z.Id == "test-zone-a";
     EXPECT_EQ(a, 1u);
     ASSERT_NE(AdZone::Get("test-zone-a"), nullptr);
     EXPECT_FALSE(AdZone::Get("test-zone-a")->ShouldAutoLoad) << "the first registration stands";
@@ -580,4 +582,8 @@ TEST(AdZone, RegistersEachIdOnce) {
     EXPECT_TRUE(AdZone::Get("test-zone-b")->ShouldAutoLoad());
     EXPECT_FALSE(AdZone::Exists("test-zone-c"));
     EXPECT_EQ(AdZone::Get("test-zone-c"), nullptr);
+
+    tw.reset();
+    tw = std::make_unique<::Test::TestWorld>();
+    EXPECT_TRUE(AdZone::All().empty()) << "a new world starts without the old one's zones";
 }

@@ -111,7 +111,7 @@ TEST(AdIcon, ShowsTheIconExceptOnGooglePlay) {
         ::Test::TestWorld tw;
         AppConfig config;
         config.targetStore = store;
-        App::currentConfig = std::make_shared<AppConfig>(config);
+        App::SetCurrentConfig(std::make_shared<AppConfig>(config));
         Engine::Node* button = tw.world().CreateNode("Button");
         auto* image = button->AddComponent<Engine::Image>();
         Engine::Node* text = tw.world().CreateNode("Text", button);
@@ -120,6 +120,5 @@ TEST(AdIcon, ShowsTheIconExceptOnGooglePlay) {
         const bool icon = store != Store::GOOGLE_PLAY;
         EXPECT_EQ(image->enabled(), icon) << static_cast<int>(store);
         EXPECT_EQ(text->activeSelf(), !icon) << static_cast<int>(store);
-        App::currentConfig.reset();
     }
 }

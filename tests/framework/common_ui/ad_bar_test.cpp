@@ -11,12 +11,11 @@ namespace {
 
 class AdBarTest : public CommonUiTest::Fixture {
   protected:
-    void TearDown() override { App::currentConfig.reset(); }
     static void Configure(bool ads, bool bannerAds) {
         auto config = std::make_shared<AppConfig>();
         config->ads = ads;
         config->bannerAds = bannerAds;
-        App::currentConfig = config;
+        App::SetCurrentConfig(config);
     }
 };
 

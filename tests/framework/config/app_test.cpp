@@ -9,7 +9,6 @@ namespace {
 
 class AppTest : public ::testing::Test {
   protected:
-    ~AppTest() override { App::currentConfig.reset(); }
     void Publish(const AppConfig& config) {
         Engine::Node* node = tw.world().CreateNode("App");
         node->SetActive(false);
@@ -55,7 +54,7 @@ TEST_F(AppTest, DerivedAnswers) {
         EXPECT_EQ(App::RequireInternetConnection(), c.expectRequire);
         EXPECT_EQ(App::AreBannerAdsEnabled(), c.expectBanner);
         EXPECT_FALSE(App::IsRecordMode());
-        EXPECT_FALSE(App::currentConfig->RecordMode());
+        EXPECT_FALSE(App::CurrentConfig()->RecordMode());
     }
 }
 
@@ -79,6 +78,19 @@ TEST_F(AppTest, SceneNamesTheAssetItReads) {
         R"([{"name": "App", "components": [{"type": "App", "config": "Config/Broken"}]}])");
     EXPECT_FALSE(Engine::SceneManager::LoadScene("Bad"));
     EXPECT_EQ(App::GetTargetStore(), Store::CAFE_BAZAAR);
+}
+
+TEST(AppWorld, ANewWorldStartsWithTheFreshAssetsAnswers) {
+    {
+        ::Test::TestWorld tw;
+        AppConfig config;
+        config.targetStore = Store::GOOGLE_PLAY;
+        App::SetCurrentConfig(std::make_shared<AppConfig>(config));
+        EXPECT_EQ(App::GetTargetStore(), Store::GOOGLE_PLAY);
+    }
+    ::Test::TestWorld tw;
+    EXPECT_EQ(App::CurrentConfig(), nullptr);
+    EXPECT_EQ(App::GetTargetStore(), Store::UNDEFINED);
 }
 
 }  // namespace

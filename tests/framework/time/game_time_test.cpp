@@ -54,4 +54,17 @@ TEST_F(GameTimeTest, ReadingTwiceInAFrameUpdatesOnce) {
     EXPECT_EQ(GameTime::FrameEquivalence(), 1);
 }
 
+TEST(GameTimeWorld, ANewWorldStartsAtZero) {
+    {
+        ::Test::TestWorld tw;
+        tw.world().CreateNode("Time")->AddComponent<GameTime>();
+        tw.world().StepFrames(10, 0.05f);
+        EXPECT_GT(GameTime::UnscaledTimeSinceStart(), 0.0f);
+    }
+    ::Test::TestWorld tw;
+    EXPECT_EQ(GameTime::TimeSinceStart(), 0.0f);
+    EXPECT_EQ(GameTime::UnscaledTimeSinceStart(), 0.0f);
+    EXPECT_EQ(GameTime::RealTimeSinceStart(), 0.0f);
+}
+
 }  // namespace
