@@ -5,6 +5,7 @@
 #include "engine/assets/reflection.h"
 #include "engine/core/log.h"
 #include "framework/core/console/debug_console.h"
+#include "framework/core/singleton/world_state.h"
 
 namespace DInternal {
 
@@ -30,21 +31,34 @@ const T* Chosen(const DebugShortcuts::DebugShortcut<T>& shortcut) {
 
 }  // namespace
 
+// Kept by the world, so a new world starts without the last one's bindings.
+struct DebugShortcuts::Bindings {
+    std::vector<DebugShortcut<std::string>> console;
+    std::vector<DebugShortcut<Action>> actions;
+};
+
+std::vector<DebugShortcuts::DebugShortcut<std::string>>& DebugShortcuts::ConsoleList() {
+    return Singleton::WorldState<Bindings>().console;
+}
+
+std::vector<DebugShortcuts::DebugShortcut<DebugShortcuts::Action>>& DebugShortcuts::ActionList() {
+    return Singleton::WorldState<Bindings>().actions;
+}
+
 bool DebugShortcuts::HasConsoleShortcut(Engine::KeyCode key) {
-    return HasKey(consoleShortcuts, key);
+    return HasKey(ConsoleList(), key);
 }
 bool DebugShortcuts::HasActionShortcut(Engine::KeyCode key) {
-    return HasKey(actionShortcuts, key);
+    return HasKey(ActionList(), key);
 }
 
 void DebugShortcuts::Add(Engine::KeyCode key, std::string consoleCommand,
                          std::optional<std::string> shiftCommand) {
     const char* name = Engine::KeyName(key);
     // The same binding again (a manager made anew) is already there.
-    const bool same =
-        std::any_of(consoleShortcuts.begin(), consoleShortcuts.end(), [&](const auto& s) {
-            return s.key == key && s.command == consoleCommand && s.shiftCommand == shiftCommand;
-        });
+    const bool same = std::any_of(ConsoleList().begin(), ConsoleList().end(), [&](const auto& s) {
+        return s.key == key && s.command == consoleCommand && s.shiftCommand == shiftCommand;
+    });
     if (same) return;
     if (HasConsoleShortcut(key)) {
         Engine::Log::Error(
@@ -59,8 +73,8 @@ void DebugShortcuts::Add(Engine::KeyCode key, std::string consoleCommand,
             name, consoleCommand);
         return;
     }
-    consoleShortcuts.emplace_back(key, std::move(consoleCommand), std::move(shiftCommand),
-                                  std::string());
+    ConsoleList().emplace_back(key, std::move(consoleCommand), std::move(shiftCommand),
+                               std::string());
 }
 
 void DebugShortcuts::Add(Engine::KeyCode key, std::string description, Action action,
@@ -81,21 +95,21 @@ void DebugShortcuts::Add(Engine::KeyCode key, std::string description, Action ac
     }
     std::optional<Action> shift;
     if (shiftAction) shift = std::move(shiftAction);
-    actionShortcuts.emplace_back(key, std::move(action), std::move(shift), std::move(description));
+    ActionList().emplace_back(key, std::move(action), std::move(shift), std::move(description));
 }
 
 std::string DebugShortcuts::_GetHelpString() {
     std::string help;
-    for (const auto& s : consoleShortcuts) {
+    for (const auto& s : ConsoleList()) {
         help += Engine::KeyName(s.key);
         help += ": " + s.command;
         if (s.hasShiftCommand) help += " / " + *s.shiftCommand;
         help += "\n";
     }
-    for (size_t i = 0; i < actionShortcuts.size(); ++i) {
+    for (size_t i = 0; i < ActionList().size(); ++i) {
         if (i > 0) help += "\n";
-        help += Engine::KeyName(actionShortcuts[i].key);
-        help += ": " + actionShortcuts[i].description;
+        help += Engine::KeyName(ActionList()[i].key);
+        help += ": " + ActionList()[i].description;
     }
     return help;
 }
@@ -103,14 +117,14 @@ std::string DebugShortcuts::_GetHelpString() {
 void DebugShortcuts::Update() {
     if (DebugConsole::IsVisible()) return;
     // By index, copying only what fires: a command may add bindings while the lists are walked.
-    for (size_t i = 0; i < consoleShortcuts.size(); ++i) {
-        if (!Engine::Input::GetKeyDown(consoleShortcuts[i].key)) continue;
-        if (const std::string* line = Chosen(consoleShortcuts[i]))
+    for (size_t i = 0; i < ConsoleList().size(); ++i) {
+        if (!Engine::Input::GetKeyDown(ConsoleList()[i].key)) continue;
+        if (const std::string* line = Chosen(ConsoleList()[i]))
             DebugConsole::Execute(std::string(*line));
     }
-    for (size_t i = 0; i < actionShortcuts.size(); ++i) {
-        if (!Engine::Input::GetKeyDown(actionShortcuts[i].key)) continue;
-        if (const Action* action = Chosen(actionShortcuts[i])) Action{*action}();
+    for (size_t i = 0; i < ActionList().size(); ++i) {
+        if (!Engine::Input::GetKeyDown(ActionList()[i].key)) continue;
+        if (const Action* action = Chosen(ActionList()[i])) Action{*action}();
     }
 }
 

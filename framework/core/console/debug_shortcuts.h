@@ -44,10 +44,11 @@ class DebugShortcuts final : public Engine::Component {
                     Action shiftAction = nullptr);
     static std::string _GetHelpString();
 
+    // The current world's bindings.
     static const std::vector<DebugShortcut<std::string>>& ConsoleShortcuts() {
-        return consoleShortcuts;
+        return ConsoleList();
     }
-    static const std::vector<DebugShortcut<Action>>& ActionShortcuts() { return actionShortcuts; }
+    static const std::vector<DebugShortcut<Action>>& ActionShortcuts() { return ActionList(); }
 
     void Update() override;
 
@@ -55,8 +56,9 @@ class DebugShortcuts final : public Engine::Component {
     static bool HasConsoleShortcut(Engine::KeyCode key);
     static bool HasActionShortcut(Engine::KeyCode key);
 
-    static inline std::vector<DebugShortcut<std::string>> consoleShortcuts;
-    static inline std::vector<DebugShortcut<Action>> actionShortcuts;
+    struct Bindings;
+    static std::vector<DebugShortcut<std::string>>& ConsoleList();
+    static std::vector<DebugShortcut<Action>>& ActionList();
 };
 
 }  // namespace DInternal

@@ -6,9 +6,6 @@
 class GarbageCollector {
   public:
     static void Collect();
-    // Collections forced since start, for the pacing to be checked.
-    static int64_t CollectionCount() { return collections; }
-
-  private:
-    static inline int64_t collections = 0;
+    // Collections forced in the current world, for the pacing to be checked.
+    static int64_t CollectionCount();
 };

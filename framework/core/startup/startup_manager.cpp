@@ -10,11 +10,16 @@
 #include "engine/tween/tween.h"
 #include "framework/core/config/app.h"
 #include "framework/core/preferences/preferences.h"
+#include "framework/core/singleton/world_state.h"
 #include "framework/core/startup/garbage_collector.h"
 #include "framework/core/startup/resource_manager.h"
 #include "framework/core/startup/scene_transition_manager.h"
 
 namespace {
+
+struct Initialized {
+    bool done = false;
+};
 
 bool ReadOptionalCollection(std::optional<ShaderVariantCollection>& out, const Engine::Json& j,
                             Engine::ReadContext& ctx) {
@@ -39,7 +44,11 @@ Engine::Routine StartupManager::Startup() {
     } else {
         Engine::Log::Error("StartupManager found no SceneTransitionManager to hand over to");
     }
-    initialized = true;
+    Singleton::WorldState<Initialized>().done = true;
+}
+
+bool StartupManager::IsInitialized() {
+    return Singleton::WorldState<Initialized>().done;
 }
 
 void StartupManager::Init() {

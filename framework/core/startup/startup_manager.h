@@ -10,7 +10,8 @@
 
 class StartupManager final : public Engine::Component {
   public:
-    static bool IsInitialized() { return initialized; }
+    // Whether start-up has run in the current world.
+    static bool IsInitialized();
 
     void Start() override;
 
@@ -21,6 +22,5 @@ class StartupManager final : public Engine::Component {
     void Init();
     void LoadResources();
 
-    static inline bool initialized = false;
     std::vector<ShaderVariantCollection> additionalShaderVariantCollections;
 };
