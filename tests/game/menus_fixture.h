@@ -32,7 +32,7 @@ class Fixture : public ProgressionTest::Fixture {
         commonUi = managers->AddComponent<CommonUi>();
         commonUi->config = std::make_shared<CommonUiConfig>(uiConfig);
     }
-    // Call after setting `uiConfig` (and `App::currentConfig`) as the test wants them.
+    // Call after setting `uiConfig` (and `App::SetCurrentConfig`) as the test wants them.
     void Build() {
         Launch(ProgressionTest::MakeConfig(30, 3, {}, 100, 100));
         game = managers->AddComponent<GameManager>();

@@ -24,7 +24,6 @@ class StartMenuTest : public MenusTest::Fixture {
                                            {BottomButton::RATE, 1},
                                            {BottomButton::SKINS, 1}};
     }
-    void TearDown() override { App::currentConfig = nullptr; }
     Node* Bar() const { return Screen("StartMenu/ButtonsBar"); }
     std::vector<std::string> BarChildren() const {
         std::vector<std::string> names;
@@ -132,7 +131,7 @@ TEST_F(StartMenuTest, WithNoDelayTheBarSlidesInAtOnceFromHiddenOverAFifthOfASeco
 TEST_F(StartMenuTest, WithBannersOffTheBarRestsAtTheBottomEdgeAndTheStripIsHidden) {
     auto app = std::make_shared<AppConfig>();
     app->bannerAds = false;
-    App::currentConfig = app;
+    App::SetCurrentConfig(app);
     Build();
     NextScene();
     tw.StepSeconds(1);
