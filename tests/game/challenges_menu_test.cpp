@@ -30,7 +30,9 @@ class ChallengesMenuTest : public MenusTest::Fixture {
         menu = At<ChallengesMenu>("ChallengesMenu");
         ASSERT_NE(menu, nullptr);
     }
-    std::string Button(int i) const { return std::string(LIST) + "Challenge" + std::to_string(i + 1); }
+    std::string Button(int i) const {
+        return std::string(LIST) + "Challenge" + std::to_string(i + 1);
+    }
     Color ColorOf(int i) const { return At<Image>(Button(i) + "/Button")->color; }
     bool Shows(int i, const std::string& part) const {
         return Screen(Button(i) + "/" + part)->activeSelf();
@@ -76,7 +78,8 @@ TEST_F(ChallengesMenuTest, TheGradientRunsBlueGreenYellowRedAndAFinishedChalleng
         {9, ChallengesMenu::THIRD_COLOR},
         {12, Color::Lerp(ChallengesMenu::THIRD_COLOR, ChallengesMenu::LAST_COLOR, 0.5f)},
     };
-    for (const Case& c : cases) ExpectColor(ChallengesMenu::GradientColor(c.index, 15, false), c.color);
+    for (const Case& c : cases)
+        ExpectColor(ChallengesMenu::GradientColor(c.index, 15, false), c.color);
     Finish(0);
     menu->UpdateButtons();
     ExpectColor(ColorOf(0), ChallengesMenu::FIRST_COLOR * 0.75f);  // alpha included
@@ -159,7 +162,7 @@ TEST_F(ChallengesMenuTest, AChallengeIsPlayedFromTheMenuAndAfterAWinOrALossThePl
     std::vector<std::string> stack;
     for (const auto& e : ui->stack) stack.push_back(e->node()->name());
     EXPECT_EQ(stack, (std::vector<std::string>{"ProgressBar", "ScoreGroup", "StartMenu",
-                                                "LevelNumberIndicator"}));
+                                               "LevelNumberIndicator"}));
 }
 
 TEST_F(ChallengesMenuTest, TheBadgeInvitesFromLevelTwentyUntilTheFirstChallengeIsStarted) {

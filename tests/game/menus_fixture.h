@@ -41,7 +41,9 @@ class Fixture : public ProgressionTest::Fixture {
         ui = root->GetComponent<UiManager>();
         ASSERT_NE(ui, nullptr);
     }
-    void AtLevel(int32_t level) { levels->_OverrideLevel(ProgressionTest::LevelType::COMMON, level); }
+    void AtLevel(int32_t level) {
+        levels->_OverrideLevel(ProgressionTest::LevelType::COMMON, level);
+    }
 
     Engine::Node* Screen(const std::string& path) const { return root->Find("Canvas/" + path); }
     bool Visible(const std::string& path) const {

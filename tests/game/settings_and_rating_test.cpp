@@ -60,9 +60,9 @@ TEST_F(SettingsTest, EachSwitchShowsItsPreferenceAndAPressFlipsBothTheSwitchAndT
         EXPECT_FALSE((prefs->*row.read)());
         EXPECT_FALSE(Switch(row.name)->IsOn());
         EXPECT_EQ(Label(row.name), "OFF");
-        EXPECT_FALSE(Screen(std::string("SettingsMenu/Panel/") + row.name + "/" + row.name +
-                            "Button/On")
-                         ->activeSelf());
+        EXPECT_FALSE(
+            Screen(std::string("SettingsMenu/Panel/") + row.name + "/" + row.name + "Button/On")
+                ->activeSelf());
     }
     // Shown again, the switches follow the preferences whatever they showed before.
     prefs->SetSound(true);
@@ -227,7 +227,7 @@ TEST_F(RatingRequestTest, TheRequestWaitsForASceneStartWithNoInterstitialDueAndC
     EXPECT_FALSE(offers->IsRateOfferDue());  // marked done at once
     tw.StepSeconds(0.25);
     EXPECT_FALSE(OnStack("RateOffer"));
-    tw.StepSeconds(0.1);  // 0.3 s of real time after the scene start
+    tw.StepSeconds(0.1);                // 0.3 s of real time after the scene start
     EXPECT_TRUE(OnStack("RateOffer"));  // this desktop's stand-in for the store's review sheet
     EXPECT_EQ(FileBytes("offers.bin")[4], 0);  // saved as done
 

@@ -20,9 +20,8 @@ class StartMenuTest : public MenusTest::Fixture {
   protected:
     void SetUp() override {
         uiConfig.startMenuMinLevel = 1;
-        uiConfig.startMenuBottomButtons = {{BottomButton::CHALLENGE, 15},
-                                           {BottomButton::RATE, 1},
-                                           {BottomButton::SKINS, 1}};
+        uiConfig.startMenuBottomButtons = {
+            {BottomButton::CHALLENGE, 15}, {BottomButton::RATE, 1}, {BottomButton::SKINS, 1}};
     }
     Node* Bar() const { return Screen("StartMenu/ButtonsBar"); }
     std::vector<std::string> BarChildren() const {

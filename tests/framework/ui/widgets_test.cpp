@@ -69,9 +69,10 @@ TEST(LoadingBar, FadesInOverFourTenthsAfterItsFirstFrame) {
 
 TEST(RoundedImage, TheMultiplierKeepsCornersToTheShortSideAndRoundnessZeroIsATinyRadius) {
     EXPECT_FLOAT_EQ(RoundedImage::Multiplier(100, 100, 1), 2);
-    EXPECT_FLOAT_EQ(RoundedImage::Multiplier(100, 200, 1), 1);    // twice the box, same share
+    EXPECT_FLOAT_EQ(RoundedImage::Multiplier(100, 200, 1), 1);     // twice the box, same share
     EXPECT_FLOAT_EQ(RoundedImage::Multiplier(100, 100, 0.5f), 4);  // half the corners
-    EXPECT_FLOAT_EQ(RoundedImage::Multiplier(100, 100, 0), RoundedImage::Multiplier(100, 100, 0.001f));
+    EXPECT_FLOAT_EQ(RoundedImage::Multiplier(100, 100, 0),
+                    RoundedImage::Multiplier(100, 100, 0.001f));
     EXPECT_FALSE(std::isinf(RoundedImage::Multiplier(100, 0, 0)));
 }
 
@@ -121,10 +122,14 @@ TEST(SafeAreaInsets, ParseOneTwoOrFourPixelCountsAndFollowTheScreenSize) {
         SafeAreaInsets insets;
     };
     const Case cases[] = {
-        {"90", true, {90, 0, 0, 0}},    {"90,40", true, {90, 40, 0, 0}},
-        {"90,40,10,12", true, {90, 40, 10, 12}}, {"", false, {}},
-        {"90,", false, {}},             {"90,40,10", false, {}},
-        {"-5", false, {}},              {"1,2,3,4,5", false, {}},
+        {"90", true, {90, 0, 0, 0}},
+        {"90,40", true, {90, 40, 0, 0}},
+        {"90,40,10,12", true, {90, 40, 10, 12}},
+        {"", false, {}},
+        {"90,", false, {}},
+        {"90,40,10", false, {}},
+        {"-5", false, {}},
+        {"1,2,3,4,5", false, {}},
         {"9x", false, {}},
     };
     for (const Case& c : cases) {
