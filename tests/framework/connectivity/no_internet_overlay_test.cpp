@@ -22,7 +22,7 @@ class NoInternetOverlayTest : public ::testing::Test {
         AppConfig config;
         config.targetStore = Store::GOOGLE_PLAY;
         config.requireInternetConnection = required;
-        App::currentConfig = std::make_shared<AppConfig>(config);
+        App::SetCurrentConfig(std::make_shared<AppConfig>(config));
         tw.world().CreateNode("Managers")->AddComponent<EventManager>();
         root = tw.world().CreateNode("NoInternetOverlay");
         Engine::Node* canvas = tw.world().CreateNode("NoInternetCanvas", root);
@@ -30,7 +30,6 @@ class NoInternetOverlayTest : public ::testing::Test {
     }
     ~NoInternetOverlayTest() override {
         Engine::Platform::SetHttp(nullptr);
-        App::currentConfig.reset();
         UiManagerBase::connectivityGate = nullptr;
     }
 
