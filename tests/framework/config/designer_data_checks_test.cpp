@@ -2,6 +2,8 @@
 // error naming the file and the field.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/assets.h"
 #include "framework/core/config/app_config.h"
 #include "framework/progression/progression_config.h"
