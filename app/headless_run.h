@@ -29,7 +29,7 @@ struct HeadlessResult {
     size_t nodes = 0;
     size_t components = 0;
     bool quit = false;
-    int exitCode = 0;  // non-zero when the game quit because it could not go on
+    int exitCode = 0;        // non-zero when the game quit because it could not go on
     bool autoplayOk = true;  // no race of the bot got stuck and it did not give up
 };
 

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     CLI::Option* screenshotOption = cli.add_option(
         "--screenshot", screenshot, "Window only: save the last frame to this PNG file");
-    CLI::Option* sampleOption = cli.add_flag(
-        "--sample-scene", sampleScene, "Window only: show the renderer's sample scene");
+    CLI::Option* sampleOption = cli.add_flag("--sample-scene", sampleScene,
+                                             "Window only: show the renderer's sample scene");
     bool autoplay = false;
     int levels = 5;
     int seed = 0;
@@ -63,10 +63,9 @@ int main(int argc, char** argv) {
     int raceLevel = 0;
     std::string dna;
     CLI::Option* raceOption =
-        cli.add_option(
-               "--race", raceLevel,
-               "Window only: race this level at once, without the menus, until the player "
-               "nears a wall or finishes (then the screenshot is taken)")
+        cli.add_option("--race", raceLevel,
+                       "Window only: race this level at once, without the menus, until the player "
+                       "nears a wall or finishes (then the screenshot is taken)")
             ->check(CLI::Range(1, kMaxLevels));
     cli.add_option("--dna", dna,
                    "The player's parts for --race, letters of BHORT (default: the bot's choice)")

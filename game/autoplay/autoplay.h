@@ -66,8 +66,8 @@ class Autoplay final : public Engine::Component {
     bool resultIn_ = false;
     bool won_ = false;
     bool revived_ = false;  // the fail menu's revive was taken; the race goes on
-    int played_ = 0;  // races
-    int passed_ = 0;  // levels won or skipped
+    int played_ = 0;        // races
+    int passed_ = 0;        // levels won or skipped
     // Lost tries at the level being played, by kind and number. A level once left is never met
     // again under the same key, so only the current one is kept.
     std::string failedLevel_;

@@ -1,8 +1,8 @@
 #pragma once
 // A race without the menus: the game's managers, its level pool filled through the loading
 // queue, the model handler with the 32 vehicle models, the player's vehicle and the level
-// generator, in the current world, and on request the race camera. The level solver, the benchmarks, the tests and the window's race view race
-// through it.
+// generator, in the current world, and on request the race camera. The level solver, the
+// benchmarks, the tests and the window's race view race through it.
 #include <string>
 
 #include "engine/core/core.h"

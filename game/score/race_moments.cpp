@@ -95,8 +95,7 @@ void RaceMoments::WatchWalls(const Vehicle& player) {
         if (!wall || !entry.standing || wall->RemainingBricks() > 0) continue;
         entry.standing = false;
         const Vector3 w = wall->node()->position();
-        if (std::abs(w.x - at.x) < LANE_HALF_WIDTH && w.z > at.z - LAST_STRETCH)
-            Praise(WALL_TIER);
+        if (std::abs(w.x - at.x) < LANE_HALF_WIDTH && w.z > at.z - LAST_STRETCH) Praise(WALL_TIER);
     }
 }
 

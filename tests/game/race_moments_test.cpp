@@ -37,9 +37,8 @@ TEST(RaceMoments, ProgressFollowsThePlayerAndEachMomentEarnsItsPraise) {
     std::vector<int> tiers;
     std::vector<float> progress;
     EventManager::AddListener<Events::Progression::VerbalRewardGiven>(
-        race.managers, [&](const Events::Progression::VerbalRewardGiven& e) {
-            tiers.push_back(e.tier);
-        });
+        race.managers,
+        [&](const Events::Progression::VerbalRewardGiven& e) { tiers.push_back(e.tier); });
     EventManager::AddListener<Events::Progression::LevelProgressChanged>(
         race.managers, [&](const Events::Progression::LevelProgressChanged& e) {
             progress.push_back(e.progress);

@@ -85,12 +85,11 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     const int64_t collected = GarbageCollector::CollectionCount();
     const double start = Engine::Time::realtimeSinceStartup();
     Run(1.0 / 60);
-    EXPECT_EQ(
-        resources->PendingLoadingNames(),
-        (std::vector<std::string>{"LevelPool", "GameSaveManager", "VibrationManager",
-                                  "LevelManager", "GemManager", "ScoreManager", "ChallengesManager",
-                                  "OfferManager", "Tweens", "Garbage collection", "SfxManager",
-                                  "AdManager"}));
+    EXPECT_EQ(resources->PendingLoadingNames(),
+              (std::vector<std::string>{"LevelPool", "GameSaveManager", "VibrationManager",
+                                        "LevelManager", "GemManager", "ScoreManager",
+                                        "ChallengesManager", "OfferManager", "Tweens",
+                                        "Garbage collection", "SfxManager", "AdManager"}));
     Run(3);
 
     const Mark* revealed = Find("revealed");
