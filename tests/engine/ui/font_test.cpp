@@ -9,13 +9,14 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "tests/support/source_tree.h"
 
 using namespace Engine;
 
 namespace {
 
 std::vector<uint8_t> Seed(const char* name) {
-    std::ifstream in(std::string(RACER_SOURCE_DIR) + "/fuzz/corpus/font/" + name, std::ios::binary);
+    std::ifstream in(Test::SourcePath("fuzz/corpus/font") / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

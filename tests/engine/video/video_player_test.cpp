@@ -6,6 +6,7 @@
 
 #include "engine/video/video.h"
 #include "tests/support/local_https_server.h"
+#include "tests/support/source_tree.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -13,8 +14,7 @@ namespace {
 using Engine::VideoDecoder;
 
 // One second of red, then one of blue, 64 x 36 at 10 frames a second.
-const std::filesystem::path RED_THEN_BLUE =
-    std::filesystem::path(RACER_TEST_DATA) / "video" / "red_then_blue.mp4";
+const std::filesystem::path RED_THEN_BLUE = Test::TestDataPath("video/red_then_blue.mp4");
 
 template <class P>
 bool WaitFor(P pred, double seconds = 10) {
