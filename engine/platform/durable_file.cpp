@@ -77,7 +77,11 @@ FileWriteResult WriteFileDurably(const std::filesystem::path& target,
         return result;
     };
 
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A file left by a killed write is stale; a link planted there is removed, never followed,
+    // and one planted between the two calls makes the create fail rather than write through it.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT)
+        return fail(Failure("Could not remove the stale", tmp, errno));
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd.get() < 0) return fail(Failure("Could not create", tmp, errno));
     if (!WriteAll(fd.get(), data)) return fail(Failure("Could not write", tmp, errno));
     if (::fsync(fd.get()) != 0) return fail(Failure("Could not flush", tmp, errno));

@@ -76,3 +76,15 @@ TEST(DurableFile, CopyReplacesTheDestinationAndReportsAMissingSource) {
     EXPECT_NE(why.find("Could not open"), std::string::npos) << why;
     EXPECT_EQ(ReadAll(to), std::string(40000, 'z'));
 }
+
+TEST(DurableFile, ALinkPlantedAtTheTemporaryPathIsNeverWrittenThrough) {
+    ::Test::TempDir dir;
+    const fs::path target = dir.path() / "a.bin";
+    const fs::path victim = dir.path() / "victim.txt";
+    std::ofstream(victim) << "someone else's file";
+    fs::create_symlink(victim, DurableTempPath(target));
+    ASSERT_TRUE(WriteFileDurably(target, Bytes("whole")).ok);
+    EXPECT_EQ(ReadAll(target), "whole");
+    EXPECT_EQ(ReadAll(victim), "someone else's file");
+    EXPECT_FALSE(fs::is_symlink(target));
+}
