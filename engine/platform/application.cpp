@@ -1,6 +1,11 @@
 #include "engine/platform/application.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -29,13 +34,36 @@ const char* NonEmptyEnv(const char* name) {
     return value && *value ? value : nullptr;
 }
 
+// The user's own folder in the shared temporary folder: made private, or refused (empty)
+// when someone else could have made it or can look inside.
+std::filesystem::path PrivateTempFolder() {
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    const std::filesystem::path folder =
+        (ec ? std::filesystem::path("/tmp") : temp) / ("racer-" + std::to_string(::geteuid()));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        Log::Error("Could not make the data folder \"{}\": {}", folder.string(),
+                   std::strerror(errno));
+        return {};
+    }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+        Log::Error("The data folder \"{}\" is not a private folder of this user; set HOME, "
+                   "XDG_DATA_HOME or --data-dir",
+                   folder.string());
+        return {};
+    }
+    return folder;
+}
+
 }  // namespace
 
 std::filesystem::path Application::DefaultPersistentDataPath() {
     if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "racer";
     if (const char* home = NonEmptyEnv("HOME"))
         return std::filesystem::path(home) / ".local" / "share" / "racer";
-    return std::filesystem::temp_directory_path() / "racer";
+    return PrivateTempFolder();
 }
 
 const std::filesystem::path& Application::persistentDataPath() {

@@ -12,7 +12,8 @@ namespace Engine {
 class Application {
   public:
     // The folder for files kept between runs: set by the app (--data-dir), else
-    // $XDG_DATA_HOME/racer, else ~/.local/share/racer.
+    // $XDG_DATA_HOME/racer, else ~/.local/share/racer, else a private folder of this user in
+    // the temporary folder. Empty when that one cannot be made private (logged).
     static const std::filesystem::path& persistentDataPath();
     // Switching folders also switches the key-value store to the one in the new folder.
     static void SetPersistentDataPath(std::filesystem::path path);

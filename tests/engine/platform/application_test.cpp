@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -50,6 +51,24 @@ TEST(Application, DataFolderFollowsXdgThenHome) {
     EnvVar home("HOME", "/home/player");
     EXPECT_EQ(Application::DefaultPersistentDataPath(),
               fs::path("/home/player/.local/share/racer"));
+}
+
+TEST(Application, WithoutHomeTheDataFolderIsPrivateOrRefused) {
+    ::Test::TempDir temp;
+    EnvVar tmpdir("TMPDIR", temp.path().c_str());
+    EnvVar xdg("XDG_DATA_HOME", "");
+    EnvVar home("HOME", "");
+    const fs::path own = temp.path() / ("racer-" + std::to_string(::geteuid()));
+    EXPECT_EQ(Application::DefaultPersistentDataPath(), own);
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+    // One that others can enter may have been planted: refused, not used.
+    fs::permissions(own, fs::perms::all);
+    Engine::LogCapture log;
+    EXPECT_EQ(Application::DefaultPersistentDataPath(), fs::path());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "is not a private folder of this user"));
+    fs::remove(own);
+    fs::create_symlink(temp.path(), own);
+    EXPECT_EQ(Application::DefaultPersistentDataPath(), fs::path());
 }
 
 TEST(Application, TheTestWorldInstallsItsDataFolder) {
