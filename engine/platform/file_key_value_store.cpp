@@ -14,22 +14,41 @@ FileKeyValueStore::FileKeyValueStore(std::filesystem::path file) : file_(std::mo
     Load();
 }
 
-void FileKeyValueStore::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    auto corrupt = [&](std::string_view why) {
-        Log::Error("Key-value store \"{}\" is damaged ({}); starting empty", file_.string(), why);
-        values_.clear();
-    };
-    const auto size = std::filesystem::file_size(file_, ec);
-    if (ec) return corrupt(ec.message());
-    if (size > MAX_FILE_SIZE) return corrupt("too large");
-    std::ifstream in(file_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return corrupt("unreadable");
+std::filesystem::path FileKeyValueStore::backupFile() const {
+    std::filesystem::path backup = file_;
+    backup += BACKUP_SUFFIX;
+    return backup;
+}
 
+FileKeyValueStore::Outcome FileKeyValueStore::LoadFrom(const std::filesystem::path& path,
+                                                       std::string* problem) {
+    values_.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return Outcome::MISSING;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        *problem = ec.message();
+        return Outcome::UNREADABLE;
+    }
+    if (size > MAX_FILE_SIZE) {
+        *problem = "too large";
+        return Outcome::DAMAGED;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        *problem = "cannot be opened";
+        return Outcome::UNREADABLE;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        *problem = "unreadable";
+        return Outcome::UNREADABLE;
+    }
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object()) return corrupt("not a JSON object");
+    if (!doc.is_object()) {
+        *problem = "not a JSON object";
+        return Outcome::DAMAGED;
+    }
     for (const auto& [key, value] : doc.items()) {
         if (value.is_string()) {
             values_.emplace(key, value.get<std::string>());
@@ -37,9 +56,45 @@ void FileKeyValueStore::Load() {
                    value <= std::numeric_limits<int>::max()) {
             values_.emplace(key, value.get<int>());
         } else {
-            Log::Warning("Key-value store \"{}\": ignoring the value of \"{}\"", file_.string(),
+            Log::Warning("Key-value store \"{}\": ignoring the value of \"{}\"", path.string(),
                          key);
         }
+    }
+    return Outcome::LOADED;
+}
+
+void FileKeyValueStore::Load() {
+    std::string problem;
+    std::string backupProblem;
+    switch (LoadFrom(file_, &problem)) {
+        case Outcome::LOADED:
+            return;
+        case Outcome::UNREADABLE:
+            writable_ = false;
+            values_.clear();
+            Log::Error("Key-value store \"{}\" cannot be read ({}); settings are not saved in this "
+                       "run",
+                       file_.string(), problem);
+            return;
+        case Outcome::MISSING:
+            // The next save writes the file again and leaves the backup as it is.
+            if (LoadFrom(backupFile(), &backupProblem) == Outcome::LOADED)
+                Log::Error("Key-value store \"{}\" is missing; it was restored from its backup",
+                           file_.string());
+            else
+                values_.clear();
+            return;
+        case Outcome::DAMAGED:
+            keepBackup_ = true;
+            if (LoadFrom(backupFile(), &backupProblem) == Outcome::LOADED) {
+                Log::Error("Key-value store \"{}\" is damaged ({}); its backup was used",
+                           file_.string(), problem);
+                return;
+            }
+            values_.clear();
+            Log::Error("Key-value store \"{}\" is damaged ({}); starting empty", file_.string(),
+                       problem);
+            return;
     }
 }
 
@@ -76,6 +131,7 @@ void FileKeyValueStore::DeleteKey(std::string_view key) {
 
 void FileKeyValueStore::Save() {
     ReportFinishedWrite();
+    if (!writable_) return;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     nlohmann::json doc = nlohmann::json::object();
@@ -83,7 +139,11 @@ void FileKeyValueStore::Save() {
         std::visit([&, &k = key](const auto& v) { doc[k] = v; }, value);
     // Invalid UTF-8 in a value is replaced rather than thrown on.
     const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    FileWriteJob job{file_, std::vector<uint8_t>(text.begin(), text.end()), {}};
+    FileWriteJob job{.target = file_,
+                     .data = std::vector<uint8_t>(text.begin(), text.end()),
+                     .backup = keepBackup_ ? std::filesystem::path() : backupFile(),
+                     .backupLimit = MAX_FILE_SIZE};
+    keepBackup_ = false;
     lastWrite_ = Platform::fileWriter().Submit(std::move(job));
 }
 

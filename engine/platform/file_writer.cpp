@@ -12,8 +12,13 @@ FileWriteResult RunFileWriteJob(const FileWriteJob& job) {
         return AppendFile(job.target, job.data);
     }
     // An empty file is the trace of a cut-off write, never contents worth keeping.
-    if (!job.backup.empty() && std::filesystem::file_size(job.target, ec) > 0 && !ec)
-        backupError = CopyFileDurably(job.target, job.backup);
+    const auto size = job.backup.empty() ? 0 : std::filesystem::file_size(job.target, ec);
+    if (!ec && size > 0) {
+        if (job.backupLimit > 0 && size > job.backupLimit)
+            backupError = "\"" + job.target.string() + "\" is too long to be a backup";
+        else
+            backupError = CopyFileDurably(job.target, job.backup);
+    }
     // The folder may have been removed since the job was made.
     std::filesystem::create_directories(job.target.parent_path(), ec);
     FileWriteResult result = WriteFileDurably(job.target, job.data);

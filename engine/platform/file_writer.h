@@ -19,6 +19,8 @@ struct FileWriteJob {
     // When set, `data` is added at the end of the target instead of replacing it, without the
     // durable write's flushes (no backup): for logs.
     bool append = false;
+    // When set, a target longer than this is damage, not worth keeping: no backup is taken.
+    size_t backupLimit = 0;
 };
 
 namespace detail {

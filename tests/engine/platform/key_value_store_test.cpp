@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/platform/platform.h"
 #include "tests/support/manual_file_writer.h"
 #include "tests/support/test_world.h"
+#include "tests/support/unprivileged_user.h"
 
 namespace fs = std::filesystem;
 using Engine::FileKeyValueStore;
@@ -80,6 +83,69 @@ TEST(FileKeyValueStore, ADamagedFileIsLoggedAndReadAsEmpty) {
         Engine::Platform::fileWriter().WaitIdle();
         EXPECT_EQ(FileKeyValueStore(file).GetInt("a"), 4);
     }
+}
+
+namespace {
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+TEST(FileKeyValueStore, EachSaveKeepsThePreviousFileAsTheBackup) {
+    ::Test::TestWorld tw;
+    const fs::path file = tw.dataDir() / "kv.json";
+    FileKeyValueStore store(file);
+    store.SetInt("a", 1);
+    store.Save();
+    Engine::Platform::fileWriter().WaitIdle();
+    const std::string first = ReadText(file);
+    EXPECT_FALSE(fs::exists(store.backupFile()));
+    store.SetInt("a", 2);
+    store.Save();
+    Engine::Platform::fileWriter().WaitIdle();
+    EXPECT_EQ(ReadText(store.backupFile()), first);
+    EXPECT_EQ(FileKeyValueStore(file).GetInt("a"), 2);
+}
+
+TEST(FileKeyValueStore, ADamagedOrMissingFileIsAnsweredFromAWholeBackupWhichItNeverReplaces) {
+    const std::optional<std::string> files[] = {"{\"a\": 1", std::string(2 << 20, ' '),
+                                                std::nullopt};
+    for (const auto& text : files) {
+        ::Test::TestWorld tw;
+        const fs::path file = tw.dataDir() / "kv.json";
+        const fs::path backup = tw.dataDir() / "kv.json1";
+        if (text) std::ofstream(file, std::ios::binary) << *text;
+        std::ofstream(backup) << R"({"a": 7, "language": "English"})";
+        FileKeyValueStore store(file);
+        EXPECT_EQ(store.GetInt("a"), 7);
+        EXPECT_EQ(store.GetString("language"), "English");
+        EXPECT_EQ(tw.log().Count(Engine::LogLevel::Error), 1u);
+        store.SetInt("a", 8);
+        store.Save();
+        Engine::Platform::fileWriter().WaitIdle();
+        EXPECT_EQ(FileKeyValueStore(file).GetInt("a"), 8);
+        EXPECT_EQ(ReadText(backup), R"({"a": 7, "language": "English"})");
+    }
+}
+
+TEST(FileKeyValueStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+    ::Test::TestWorld tw;
+    const fs::path file = tw.dataDir() / "kv.json";
+    std::ofstream(file) << R"({"a": 7})";
+    fs::permissions(file, fs::perms::none);
+    ::Test::UnprivilegedUser::OpenFolder(tw.dataDir());
+    {
+        ::Test::UnprivilegedUser user;
+        FileKeyValueStore store(file);
+        EXPECT_FALSE(store.writable());
+        EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "cannot be read"));
+        store.SetInt("a", 1);
+        store.Save();
+        Engine::Platform::fileWriter().WaitIdle();
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadText(file), R"({"a": 7})");
 }
 
 TEST(FileKeyValueStore, ValuesOfOtherKindsAreSkippedWithAWarning) {
