@@ -3,32 +3,17 @@
 #include "engine/assets/reflection.h"
 #include "engine/core/log.h"
 #include "framework/core/events/core_events.h"
-#include "framework/core/events/data_storage_events.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/message_manager.h"
 #include "framework/core/events/progression_events.h"
-#include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
-#include "framework/core/startup/resource_manager.h"
 
 void ChallengesManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
 
-void ChallengesManager::Start() {
+void ChallengesManager::RegisterListeners() {
     EventManager::AddListener<Events::Core::End>(this, [this] { OnEnd(); });
-    EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] {
-        if (IsInitialized()) Load();
-    });
-    if (!ResourceManager::instance) {
-        Engine::Log::Error("ChallengesManager: no ResourceManager to run its start-up work");
-        return;
-    }
-    ResourceManager::instance->AddToLoadingQueue(
-        [self = Engine::Ref<ChallengesManager>(this)] {
-            if (self) self->Init();
-        },
-        "ChallengesManager");
 }
 
 void ChallengesManager::Init() {
@@ -47,42 +32,29 @@ void ChallengesManager::ClearFlags(int32_t from) {
     }
 }
 
-void ChallengesManager::Load() {
-    GameSave save(GameSave::Type::READ, -1);
-    if (GameSave::Exists(SAVE_FILE_NAME)) save.Load(SAVE_FILE_NAME);
-    if (!GameSave::Exists(SAVE_FILE_NAME) || save.GetVersion() == 0) {
+void ChallengesManager::Serialize(SaveArchive& archive) {
+    if (!IsInitialized()) return;
+    // Written as the full series; an older, shorter series leaves the rest unfinished.
+    int32_t count = CHALLENGE_COUNT;
+    archive.Int("challenge count", count,
+                {.fallback = 0, .initial = CHALLENGE_COUNT, .min = 0, .max = CHALLENGE_COUNT});
+    if (archive.IsReading() && !archive.Whole()) {
+        // Nothing after a bad count is where it should be.
+        ClearFlags(0);
         hasPlayedAnyChallenge = false;
-        for (auto& challenge : challenges) challenge->SetFinished(false);
-        Save();
         return;
     }
-    int32_t count = save.ReadInt(0);
-    const bool damaged = count < 0 || count > CHALLENGE_COUNT;
-    if (damaged) {
-        // What follows the pairs can no longer be trusted to be where it should be.
-        Engine::Log::Error(
-            "challenges.bin holds {} challenges, not 0 to {}; only the first {} are read", count,
-            CHALLENGE_COUNT, CHALLENGE_COUNT);
-        count = count < 0 ? 0 : CHALLENGE_COUNT;
-    }
     for (int32_t i = 0; i < count; ++i) {
-        challenges[static_cast<size_t>(i)]->SetFinished(save.ReadBool(false));
-        challenges[static_cast<size_t>(i)]->SetSpecialUnlockConditionComplete(save.ReadBool(false));
+        ChallengeWinLevel& challenge = *challenges[static_cast<size_t>(i)];
+        bool finished = challenge.IsFinishedOnce();
+        bool unlocked = challenge.IsSpecialUnlockConditionComplete();
+        archive.Bool("finished", finished);
+        archive.Bool("unlocked", unlocked);
+        challenge.SetFinished(finished);
+        challenge.SetSpecialUnlockConditionComplete(unlocked);
     }
     ClearFlags(count);
-    hasPlayedAnyChallenge = damaged ? false : save.ReadBool(false);
-}
-
-void ChallengesManager::Save() const {
-    if (!IsInitialized()) return;
-    GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
-    save.WriteInt(CHALLENGE_COUNT);
-    for (const auto& challenge : challenges) {
-        save.WriteBool(challenge->IsFinishedOnce());
-        save.WriteBool(challenge->IsSpecialUnlockConditionComplete());
-    }
-    save.WriteBool(hasPlayedAnyChallenge);
-    save.Save(SAVE_FILE_NAME);
+    archive.Bool("hasPlayedAnyChallenge", hasPlayedAnyChallenge);
 }
 
 void ChallengesManager::StartChallenge(int32_t index) {

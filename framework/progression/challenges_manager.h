@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/save/persistent_manager.h"
 #include "framework/progression/challenge_data.h"
 #include "framework/progression/challenge_win_level.h"
 
-class ChallengesManager final : public Engine::Component {
+class ChallengesManager final : public PersistentManager {
   public:
     static constexpr int32_t CHALLENGE_COUNT = 15;
     static constexpr std::string_view SAVE_FILE_NAME = "challenges.bin";
@@ -22,7 +22,10 @@ class ChallengesManager final : public Engine::Component {
 
     static inline Engine::Ref<ChallengesManager> instance;
 
-    void Init();
+    ChallengesManager()
+        : PersistentManager("ChallengesManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
+
+    void Init() override;
     void StartChallenge(int32_t index);
     // The challenge at 0 to 14; none before Init or outside that range.
     Challenge* GetChallenge(int32_t index) const;
@@ -40,11 +43,13 @@ class ChallengesManager final : public Engine::Component {
     void OnChallengeVideoWatched() { Save(); }
 
     void Awake() override;
-    void Start() override;
 
   private:
-    void Load();
-    void Save() const;
+    void RegisterListeners() override;
+    void Serialize(SaveArchive& archive) override;
+    // Version 0 records predate the unlock flags and are not read.
+    int32_t OldestReadableVersion() const override { return 1; }
+    bool IsReadyToSave() const override { return IsInitialized(); }
     void OnEnd();
     void ClearFlags(int32_t from);
 

@@ -8,13 +8,10 @@
 #include "engine/core/log.h"
 #include "framework/core/console/debug_console.h"
 #include "framework/core/console/debug_shortcuts.h"
-#include "framework/core/events/data_storage_events.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/progression_events.h"
 #include "framework/core/events/ui_events.h"
-#include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
-#include "framework/core/startup/resource_manager.h"
 
 namespace {
 
@@ -29,7 +26,7 @@ void GemManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
 
-void GemManager::Start() {
+void GemManager::RegisterListeners() {
     using namespace Events::Progression;
     EventManager::AddListener<Events::Progression::AddGems>(
         this, [this](const Events::Progression::AddGems& e) { AddGems(e.count); });
@@ -39,16 +36,6 @@ void GemManager::Start() {
         this, [this] { currentLevelGemsCollected = 0; });
     EventManager::AddListener<Win>(this, [this] { OnLevelEnd(); });
     EventManager::AddListener<Fail>(this, [this] { OnLevelEnd(); });
-    EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] { Load(); });
-    if (!ResourceManager::instance) {
-        Engine::Log::Error("GemManager: no ResourceManager to run its start-up work");
-        return;
-    }
-    ResourceManager::instance->AddToLoadingQueue(
-        [self = Engine::Ref<GemManager>(this)] {
-            if (self) self->Init();
-        },
-        "GemManager");
 }
 
 void GemManager::Init() {
@@ -122,21 +109,8 @@ void GemManager::OnLevelEnd() {
     EventManager::Call(Events::Progression::GemCountChanged(gemCount));
 }
 
-void GemManager::Load() {
-    if (!GameSave::Exists(SAVE_FILE_NAME)) {
-        gemCount = 0;
-        Save();
-        return;
-    }
-    GameSave save(GameSave::Type::READ, -1);
-    save.Load(SAVE_FILE_NAME);
-    gemCount = save.ReadInt(0);
-}
-
-void GemManager::Save() const {
-    GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
-    save.WriteInt(gemCount);
-    save.Save(SAVE_FILE_NAME);
+void GemManager::Serialize(SaveArchive& archive) {
+    archive.Int("gemCount", gemCount, {.fallback = 0, .initial = 0, .min = 0});
 }
 
 void RegisterGemManagerTypes() {

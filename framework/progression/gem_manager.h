@@ -5,26 +5,27 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/save/persistent_manager.h"
 
-class GemManager final : public Engine::Component {
+class GemManager final : public PersistentManager {
   public:
     static constexpr std::string_view SAVE_FILE_NAME = "gems.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 0;
 
     static inline Engine::Ref<GemManager> instance;
 
+    GemManager() : PersistentManager("GemManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
+
     int32_t GetGemCount() const { return gemCount; }
     int32_t GetCurrentLevelCollectedGemCount() const { return currentLevelGemsCollected; }
 
     void Awake() override;
-    void Start() override;
 
   private:
-    void Init();
-    void Load();
-    void Save() const;
+    void RegisterListeners() override;
+    void Init() override;
+    void Serialize(SaveArchive& archive) override;
     void RegisterCommands();
     void AddGems(int32_t count);
     void SpendGems(int32_t count);

@@ -7,12 +7,9 @@
 #include "engine/core/log.h"
 #include "framework/core/console/debug_console.h"
 #include "framework/core/events/core_events.h"
-#include "framework/core/events/data_storage_events.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/message_manager.h"
-#include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
-#include "framework/core/startup/resource_manager.h"
 #include "framework/core/startup/scene_transition_manager.h"
 #include "framework/core/utils/d_random.h"
 #include "framework/progression/challenges_manager.h"
@@ -32,21 +29,11 @@ void LevelManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
 
-void LevelManager::Start() {
+void LevelManager::RegisterListeners() {
     EventManager::AddListener<Events::Core::PreInit>(this, [this] { OnPreInit(); });
     EventManager::AddListener<Events::Progression::Win>(this, [this] { OnWin(); });
     EventManager::AddListener<Events::Progression::Fail>(
         this, [this](const Events::Progression::Fail& e) { OnFail(e); });
-    EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] { Load(); });
-    if (!ResourceManager::instance) {
-        Engine::Log::Error("LevelManager: no ResourceManager to run its start-up work");
-        return;
-    }
-    ResourceManager::instance->AddToLoadingQueue(
-        [self = Engine::Ref<LevelManager>(this)] {
-            if (self) self->Init();
-        },
-        "LevelManager");
 }
 
 void LevelManager::Init() {
@@ -108,27 +95,13 @@ void LevelManager::RegisterCommands() {
                              "progression");
 }
 
-void LevelManager::Load() {
-    if (!GameSave::Exists(SAVE_FILE_NAME)) {
-        commonLevelNumber = 1;
-        currentLevelMaxProgressPercent = 0;
-        bonusLevelNumber = 1;
-        Save();
-        return;
-    }
-    GameSave save(GameSave::Type::READ, -1);
-    save.Load(SAVE_FILE_NAME);
-    commonLevelNumber = save.ReadInt(1);
-    currentLevelMaxProgressPercent = save.ReadInt(1);
-    bonusLevelNumber = save.ReadInt(1);
-}
-
-void LevelManager::Save() const {
-    GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
-    save.WriteInt(commonLevelNumber);
-    save.WriteInt(currentLevelMaxProgressPercent);
-    save.WriteInt(bonusLevelNumber);
-    save.Save(SAVE_FILE_NAME);
+void LevelManager::Serialize(SaveArchive& archive) {
+    archive.Int("commonLevelNumber", commonLevelNumber,
+                {.fallback = 1, .initial = 1, .min = 1, .max = MAX_LEVEL_NUMBER});
+    archive.Int("currentLevelMaxProgressPercent", currentLevelMaxProgressPercent,
+                {.fallback = 1, .initial = 0, .min = 0, .max = 100});
+    archive.Int("bonusLevelNumber", bonusLevelNumber,
+                {.fallback = 1, .initial = 1, .min = 1, .max = MAX_LEVEL_NUMBER});
 }
 
 void LevelManager::OnPreInit() {
@@ -221,12 +194,12 @@ void LevelManager::OnWin() {
     } else if (bonusActivated) {
         bonusActivated = false;
         commonLevelsPlayedInSequence = 0;
-        ++bonusLevelNumber;
+        bonusLevelNumber = std::min(bonusLevelNumber + 1, MAX_LEVEL_NUMBER);
         DrawLevelsPerBonus();
     } else {
         currentLevelMaxProgressPercent = 0;
-        ++commonLevelNumber;
-        ++commonLevelsPlayedInSequence;
+        commonLevelNumber = std::min(commonLevelNumber + 1, MAX_LEVEL_NUMBER);
+        commonLevelsPlayedInSequence = std::min(commonLevelsPlayedInSequence + 1, MAX_LEVEL_NUMBER);
     }
     Save();
     hasFailedLastLevel = false;
@@ -235,7 +208,7 @@ void LevelManager::OnWin() {
 void LevelManager::OnFail(const Events::Progression::Fail& e) {
     if (!bonusActivated)
         currentLevelMaxProgressPercent =
-            std::max(currentLevelMaxProgressPercent, e.progressPercent);
+            std::max(currentLevelMaxProgressPercent, std::clamp(e.progressPercent, 0, 100));
     Save();
     hasFailedLastLevel = true;
 }
@@ -246,7 +219,7 @@ void LevelManager::_OverrideLevel(LevelType type, int32_t level) {
     if (SceneTransitionManager::instance &&
         SceneTransitionManager::instance->GetSceneLoadProgress() < 1)
         return;
-    if (type != LevelType::CHALLENGE && level < 1) {
+    if (type != LevelType::CHALLENGE && (level < 1 || level > MAX_LEVEL_NUMBER)) {
         Engine::Log::Warning("LevelManager: there is no level {}", level);
         return;
     }

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "framework/core/events/progression_events.h"
+#include "framework/core/save/persistent_manager.h"
 #include "framework/progression/progression_config.h"
 
-class LevelManager final : public Engine::Component {
+class LevelManager final : public PersistentManager {
   public:
     using LevelType = Events::Progression::LevelType;
     struct Level {
@@ -24,8 +24,13 @@ class LevelManager final : public Engine::Component {
 
     static constexpr std::string_view SAVE_FILE_NAME = "progress.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 0;
+    // Level numbers stop counting here (a level a minute for two years); a stored number
+    // beyond it is damage.
+    static constexpr int32_t MAX_LEVEL_NUMBER = 1'000'000;
 
     static inline Engine::Ref<LevelManager> instance;
+
+    LevelManager() : PersistentManager("LevelManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
 
     int32_t GetLevelNumber() const { return commonLevelNumber; }
     int32_t GetCommonLevelNumber() const { return commonLevelNumber; }
@@ -51,12 +56,11 @@ class LevelManager final : public Engine::Component {
     bool WasBonusLevel() const { return wasBonusLevel; }
 
     void Awake() override;
-    void Start() override;
 
   private:
-    void Init();
-    void Load();
-    void Save() const;
+    void RegisterListeners() override;
+    void Init() override;
+    void Serialize(SaveArchive& archive) override;
     void RegisterCommands();
     void OnPreInit();
     void OnWin();

@@ -1,35 +1,28 @@
 #include "framework/progression/offer_manager.h"
 
+#include <algorithm>
+
 #include "engine/assets/reflection.h"
 #include "engine/core/log.h"
 #include "framework/core/ads/ad_manager.h"
 #include "framework/core/events/core_events.h"
-#include "framework/core/events/data_storage_events.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/progression_events.h"
-#include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
-#include "framework/core/startup/resource_manager.h"
 #include "framework/core/utils/os.h"
 #include "framework/progression/level_manager.h"
 #include "framework/progression/progression.h"
 
 void OfferManager::Start() {
     Singleton::SetInstance(this, instance);
+    PersistentManager::Start();
+}
+
+void OfferManager::RegisterListeners() {
     EventManager::AddListener<Events::Progression::Start>(this, [this] {
         if (skinOfferCooldown > 0) --skinOfferCooldown;
     });
-    EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] { Load(); });
     EventManager::AddListener<Events::Core::Init>(this, [this] { OnSceneInit(); });
-    if (!ResourceManager::instance) {
-        Engine::Log::Error("OfferManager: no ResourceManager to run its start-up work");
-        return;
-    }
-    ResourceManager::instance->AddToLoadingQueue(
-        [self = Engine::Ref<OfferManager>(this)] {
-            if (self) self->Init();
-        },
-        "OfferManager");
 }
 
 void OfferManager::Init() {
@@ -72,7 +65,9 @@ void OfferManager::OnShowInstagramOffer() {
     } else if (nextInstagramOfferTryLevel < INSTAGRAM_OFFER_SECOND_LEVEL) {
         shouldTryToShowInstagramOffer = false;
     } else {
-        nextInstagramOfferTryLevel += INSTAGRAM_OFFER_LONG_TERM_INTERVAL;
+        nextInstagramOfferTryLevel =
+            std::min(nextInstagramOfferTryLevel, LevelManager::MAX_LEVEL_NUMBER) +
+            INSTAGRAM_OFFER_LONG_TERM_INTERVAL;
     }
     Save();
 }
@@ -88,49 +83,29 @@ void OfferManager::MarkRateOfferDone() {
     Save();
 }
 
-void OfferManager::Load() {
-    if (!GameSave::Exists(SAVE_FILE_NAME)) {
-        const auto& progression = Progression::instance ? Progression::instance->config : nullptr;
-        shouldTryToShowRateOffer = true;
-        nextRateOfferTryLevel =
-            progression ? progression->RateOfferLevel() : ProgressionConfig{}.RateOfferLevel();
-        reservedFlag = RESERVED_FLAG_DEFAULT;
-        reservedLevel = RESERVED_LEVEL_DEFAULT;
-        shouldTryToShowInstagramOffer = true;
-        nextInstagramOfferTryLevel = INSTAGRAM_OFFER_FIRST_LEVEL;
-        Save();
-        return;
-    }
-    GameSave save(GameSave::Type::READ, -1);
-    save.Load(SAVE_FILE_NAME);
-    const int32_t version = save.GetVersion();
-    shouldTryToShowRateOffer = save.ReadBool(false);
-    nextRateOfferTryLevel = save.ReadInt(0);
-    if (version >= 1) {
-        reservedFlag = save.ReadBool(false);
-        reservedLevel = save.ReadInt(0);
-    } else {
-        reservedFlag = RESERVED_FLAG_DEFAULT;
-        reservedLevel = RESERVED_LEVEL_DEFAULT;
-    }
-    if (version >= 2) {
-        shouldTryToShowInstagramOffer = save.ReadBool(false);
-        nextInstagramOfferTryLevel = save.ReadInt(0);
-    } else {
-        shouldTryToShowInstagramOffer = true;
-        nextInstagramOfferTryLevel = INSTAGRAM_OFFER_FIRST_LEVEL;
-    }
-}
-
-void OfferManager::Save() const {
-    GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
-    save.WriteBool(shouldTryToShowRateOffer);
-    save.WriteInt(nextRateOfferTryLevel);
-    save.WriteBool(reservedFlag);
-    save.WriteInt(reservedLevel);
-    save.WriteBool(shouldTryToShowInstagramOffer);
-    save.WriteInt(nextInstagramOfferTryLevel);
-    save.Save(SAVE_FILE_NAME);
+void OfferManager::Serialize(SaveArchive& archive) {
+    using Level = SaveArchive::Number<int32_t>;
+    constexpr int32_t MAX_LEVEL = LevelManager::MAX_LEVEL_NUMBER;
+    const auto& progression = Progression::instance ? Progression::instance->config : nullptr;
+    const int32_t rateOfferLevel =
+        progression ? progression->RateOfferLevel() : ProgressionConfig{}.RateOfferLevel();
+    archive.Bool("shouldTryToShowRateOffer", shouldTryToShowRateOffer,
+                 {.fallback = false, .initial = true});
+    archive.Int("nextRateOfferTryLevel", nextRateOfferTryLevel,
+                Level{.fallback = 0, .initial = rateOfferLevel, .min = 0, .max = MAX_LEVEL});
+    archive.Bool("reservedFlag", reservedFlag,
+                 {.fallback = false, .initial = RESERVED_FLAG_DEFAULT, .since = 1});
+    archive.Int("reservedLevel", reservedLevel,
+                {.fallback = 0, .initial = RESERVED_LEVEL_DEFAULT, .since = 1});
+    archive.Bool("shouldTryToShowInstagramOffer", shouldTryToShowInstagramOffer,
+                 {.fallback = false, .initial = true, .since = 2});
+    // The long-term offer moves on by 50 levels each time, so it may run past the last level.
+    archive.Int("nextInstagramOfferTryLevel", nextInstagramOfferTryLevel,
+                Level{.fallback = 0,
+                      .initial = INSTAGRAM_OFFER_FIRST_LEVEL,
+                      .min = 0,
+                      .max = MAX_LEVEL + INSTAGRAM_OFFER_LONG_TERM_INTERVAL,
+                      .since = 2});
 }
 
 void RegisterOfferManagerTypes() {

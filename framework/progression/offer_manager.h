@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "framework/core/save/persistent_manager.h"
 
-class OfferManager final : public Engine::Component {
+class OfferManager final : public PersistentManager {
   public:
     static constexpr std::string_view SAVE_FILE_NAME = "offers.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 2;
@@ -28,6 +28,8 @@ class OfferManager final : public Engine::Component {
     static constexpr int32_t RESERVED_LEVEL_DEFAULT = 50;
 
     static inline Engine::Ref<OfferManager> instance;
+
+    OfferManager() : PersistentManager("OfferManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
 
     bool ShouldShowRateOffer(int32_t currentLevel) const;
     bool ShouldShowInstagramOffer() const;
@@ -47,11 +49,11 @@ class OfferManager final : public Engine::Component {
     void Start() override;
 
   private:
-    void Init();
+    void RegisterListeners() override;
+    void Init() override;
+    void Serialize(SaveArchive& archive) override;
     void OnSceneInit();
     Engine::Routine RateOfferRoutine();
-    void Load();
-    void Save() const;
     void MarkRateOfferDone();
     static int32_t CommonLevelNumber();
 

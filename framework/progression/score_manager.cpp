@@ -5,12 +5,9 @@
 
 #include "engine/assets/reflection.h"
 #include "engine/core/log.h"
-#include "framework/core/events/data_storage_events.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/progression_events.h"
-#include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
-#include "framework/core/startup/resource_manager.h"
 #include "framework/progression/challenges_manager.h"
 #include "framework/progression/level_manager.h"
 
@@ -47,23 +44,13 @@ void ScoreManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
 
-void ScoreManager::Start() {
+void ScoreManager::RegisterListeners() {
     using namespace Events::Progression;
     EventManager::AddListener<AddScore>(this, [this](const AddScore& e) { OnAddScore(e.count); });
     EventManager::AddListener<Events::Progression::Start>(this, [this] { OnStart(); });
     EventManager::AddListener<Win>(this, [this] { OnWin(); });
     EventManager::AddListener<Fail>(this, [this] { OnFail(); });
     EventManager::AddListener<Revive>(this, [this] { OnRevive(); });
-    EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] { Load(); });
-    if (!ResourceManager::instance) {
-        Engine::Log::Error("ScoreManager: no ResourceManager to run its start-up work");
-        return;
-    }
-    ResourceManager::instance->AddToLoadingQueue(
-        [self = Engine::Ref<ScoreManager>(this)] {
-            if (self) self->Load();
-        },
-        "ScoreManager");
 }
 
 void ScoreManager::OnStart() {
@@ -103,24 +90,10 @@ void ScoreManager::OnRevive() {
     Save();
 }
 
-void ScoreManager::Load() {
-    if (!GameSave::Exists(SAVE_FILE_NAME)) {
-        score = 0;
-        highscore = 0;
-        Save();
-        return;
-    }
-    GameSave save(GameSave::Type::READ, -1);
-    save.Load(SAVE_FILE_NAME);
-    score = save.ReadInt(0);
-    highscore = save.ReadInt(0);
-}
-
-void ScoreManager::Save() const {
-    GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
-    save.WriteInt(score);
-    save.WriteInt(highscore);
-    save.Save(SAVE_FILE_NAME);
+void ScoreManager::Serialize(SaveArchive& archive) {
+    // A running score can have been pushed below zero by negative awards; the best one cannot.
+    archive.Int("score", score, {.fallback = 0, .initial = 0});
+    archive.Int("highscore", highscore, {.fallback = 0, .initial = 0, .min = 0});
 }
 
 void RegisterScoreManagerTypes() {

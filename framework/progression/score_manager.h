@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/save/persistent_manager.h"
 
-class ScoreManager final : public Engine::Component {
+class ScoreManager final : public PersistentManager {
   public:
     static constexpr std::string_view SAVE_FILE_NAME = "score.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 0;
 
     static inline Engine::Ref<ScoreManager> instance;
+
+    ScoreManager() : PersistentManager("ScoreManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
 
     int32_t GetScore() const { return score; }
     int32_t GetHighscore() const { return highscore; }
@@ -23,11 +25,10 @@ class ScoreManager final : public Engine::Component {
     static int32_t CalculateScoreMultiplier(int32_t levelNumber);
 
     void Awake() override;
-    void Start() override;
 
   private:
-    void Load();
-    void Save() const;
+    void RegisterListeners() override;
+    void Serialize(SaveArchive& archive) override;
     void OnStart();
     void OnAddScore(int32_t count);
     void OnWin();

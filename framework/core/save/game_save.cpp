@@ -52,6 +52,11 @@ GameSave::GameSave(Type type, int32_t version) : type(type) {
     CheckSavesDirectory();
 }
 
+GameSave::GameSave(std::vector<uint8_t> contents) : type(Type::READ) {
+    reader.emplace(std::move(contents));
+    version = ReadInt(0);
+}
+
 std::filesystem::path GameSave::GetSavesDirectory() {
     return Engine::Application::persistentDataPath() / "Saves";
 }
@@ -86,7 +91,7 @@ bool GameSave::Exists(std::string_view name) {
     return std::filesystem::exists(GetSaveFilePath(name), ec);
 }
 
-void GameSave::Load(std::string_view name) {
+void GameSave::Load(std::string_view name, size_t maxSize) {
     if (type == Type::WRITE) {
         Log::Warning("Load() called on WRITE game save.");
         return;
@@ -98,19 +103,27 @@ void GameSave::Load(std::string_view name) {
     if (IsCloudSaveAvailable()) {
         reader.emplace(CloudSaveManagerBase::instance->GetSaveData(name));
     } else {
-        reader = LoadInternal(name);
+        reader = LoadInternal(name, maxSize);
     }
     version = ReadInt(0);
 }
 
-std::optional<SaveReader> GameSave::LoadInternal(std::string_view name) {
+std::optional<SaveReader> GameSave::LoadInternal(std::string_view name, size_t maxSize) {
     const std::filesystem::path path = GetSaveFilePath(name);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
+        unreadable = errno != ENOENT;
         Log::Error("Could not open save \"{}\": {}", name, std::strerror(errno));
         return std::nullopt;
     }
-    if (FileLength(file) == 0) {
+    const long length = FileLength(file);
+    if (length < 0 || static_cast<unsigned long>(length) > maxSize) {
+        std::fclose(file);
+        Log::Error("Save \"{}\" is {} bytes, more than a record can be ({}); it is not read",
+                   name, length, maxSize);
+        return std::nullopt;
+    }
+    if (length == 0) {
         // The trace of a write that was cut off: the backup holds the previous contents.
         const bool closed = std::fclose(file) == 0;
         std::error_code ec;
@@ -130,7 +143,14 @@ std::optional<SaveReader> GameSave::LoadInternal(std::string_view name) {
                        std::string(name) + std::string(BACKUP_SUFFIX), std::strerror(errno));
             return std::nullopt;
         }
-        if (FileLength(file) == 0) {
+        const long backupLength = FileLength(file);
+        if (backupLength < 0 || static_cast<unsigned long>(backupLength) > maxSize) {
+            Log::Error("Backup for file \"{}\" is {} bytes, more than a record can be ({})", name,
+                       backupLength, maxSize);
+            std::fclose(file);
+            return std::nullopt;
+        }
+        if (backupLength == 0) {
             Log::Error("Backup for file \"{}\" is 0 bytes", name);
             std::fclose(file);
             return std::nullopt;
@@ -176,8 +196,13 @@ T GameSave::Read(std::optional<T> (SaveReader::*read)(), T fallback) {
     if (type != Type::READ || !reader) return fallback;
     std::optional<T> value = ((*reader).*read)();
     if (value) return *value;
+    readFailed = true;
     Log::Error(reader->error());
     return fallback;
+}
+
+size_t GameSave::RemainingBytes() const {
+    return reader ? reader->remaining() : 0;
 }
 
 bool GameSave::ReadBool(bool fallback) {
@@ -224,15 +249,15 @@ void GameSave::WriteString(std::string_view value) {
     if (CanWrite()) writer->WriteString(value);
 }
 
-Engine::WriteTicket GameSave::SaveAsync(std::string_view name, std::vector<uint8_t> contents) {
+Engine::WriteTicket GameSave::SaveAsync(std::string_view name, std::vector<uint8_t> contents,
+                                        bool withBackup) {
     const std::filesystem::path path = GetSaveFilePath(name);
-    std::filesystem::path backup = path;
-    backup += BACKUP_SUFFIX;
-    return Engine::Platform::fileWriter().Submit({path, std::move(contents), std::move(backup)});
-}
-
-void GameSave::ReportWrite(std::string_view name, const Engine::FileWriteResult& result) {
-    if (!result.backupError.empty())
-        Log::Error("Could not back up \"{}\": {}", name, result.backupError);
-    if (!result.ok) Log::Exception(result.error);
+    std::filesystem::path backup;
+    if (withBackup) {
+        backup = path;
+        backup += BACKUP_SUFFIX;
+    }
+    return Engine::Platform::fileWriter().Submit(
+        {.target = path, .data = std::move(contents), .backup = std::move(backup),
+         .backupLimit = MAX_SAVE_FILE_SIZE});
 }

@@ -36,14 +36,19 @@ class GameSave {
     static constexpr float READ_ERROR_VALUE_FLOAT = 0;
     static constexpr double READ_ERROR_VALUE_DOUBLE = 0;
     static constexpr std::string_view READ_ERROR_VALUE_STRING = "";
+    // No record comes near this; a longer file is damage, not something to read whole.
+    static constexpr size_t MAX_SAVE_FILE_SIZE = 64 * 1024;
 
     // WRITE: the buffer starts with `version`. READ: pass -1; the version comes from the file.
     GameSave(Type type, int32_t version);
+    // A READ save over contents already in memory (a kept copy, a fuzzed record).
+    explicit GameSave(std::vector<uint8_t> contents);
     GameSave(const GameSave&) = delete;
     GameSave& operator=(const GameSave&) = delete;
 
     static bool Exists(std::string_view name);
-    void Load(std::string_view name);
+    // A file longer than `maxSize` is not read: it loads like a damaged one, without data.
+    void Load(std::string_view name, size_t maxSize = MAX_SAVE_FILE_SIZE);
     void Save(std::string_view name);
     static void Delete(std::string_view name);
     int32_t GetVersion() const { return version; }
@@ -62,21 +67,29 @@ class GameSave {
     void WriteDouble(double value);
     void WriteString(std::string_view value);
 
+    // After Load: whether file contents were read (possibly the backup's, for a zero-byte
+    // file), and whether the file is there but could not be opened (permissions).
+    bool HasData() const { return reader.has_value(); }
+    bool Unreadable() const { return unreadable; }
+    // Whether a field read failed since loading, and how many bytes no read has reached.
+    bool ReadFailed() const { return readFailed; }
+    size_t RemainingBytes() const;
+
     // The bytes written so far (WRITE saves).
     const std::vector<uint8_t>& bytes() const { return data; }
 
     // Hands the complete file contents to the platform's file writer: the current file is
-    // durably copied to the backup, then replaced durably (temporary file, flush, rename).
-    static Engine::WriteTicket SaveAsync(std::string_view name, std::vector<uint8_t> contents);
-    // Logs what went wrong with a finished write of `name`.
-    static void ReportWrite(std::string_view name, const Engine::FileWriteResult& result);
+    // durably copied to the backup (unless `withBackup` is false, or it is longer than any
+    // save can be), then replaced durably (temporary file, flush, rename).
+    static Engine::WriteTicket SaveAsync(std::string_view name, std::vector<uint8_t> contents,
+                                         bool withBackup = true);
 
     static std::filesystem::path GetSavesDirectory();
     static std::filesystem::path GetSaveFilePath(std::string_view name);
 
   private:
     static void CheckSavesDirectory();
-    static std::optional<SaveReader> LoadInternal(std::string_view name);
+    std::optional<SaveReader> LoadInternal(std::string_view name, size_t maxSize);
     static bool IsCloudSaveAvailable();
     template <class T>
     T Read(std::optional<T> (SaveReader::*read)(), T fallback);
@@ -87,4 +100,6 @@ class GameSave {
     std::vector<uint8_t> data;
     std::optional<SaveReader> reader;
     std::optional<SaveWriter> writer;
+    bool unreadable = false;
+    bool readFailed = false;
 };

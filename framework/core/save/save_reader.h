@@ -23,6 +23,7 @@ class SaveReader {
     // Why the last failed read failed.
     const std::string& error() const { return error_; }
     size_t position() const { return position_; }
+    size_t remaining() const { return bytes_.size() - position_; }
 
   private:
     std::optional<uint64_t> ReadLittleEndian(int bytes);

@@ -1,5 +1,6 @@
 // Challenges: the record of "challenges.bin" and damaged files, a challenge's try across
 // win, fail, restart and End, and what the level manager loads meanwhile.
+#include "framework/core/events/data_storage_events.h"
 #include "tests/framework/progression/progression_fixture.h"
 
 namespace ProgressionTest {
@@ -48,13 +49,19 @@ TEST_F(ChallengesTest, AShortFileLeavesTheLastChallengesUnfinished) {
     EXPECT_TRUE(challenges->HasAnyChallengeBeenPlayed());
 }
 
-TEST_F(ChallengesTest, AFileWithTooManyChallengesIsReadForTheFirstFifteen) {
+TEST_F(ChallengesTest, AFileWithTooManyChallengesIsAnsweredFromItsBackupOrStartsOver) {
+    // What follows a count out of range is not where it should be: nothing of it is trusted.
     placed = ChallengesFile(20, Pairs(20, {14, 15}), true);
     Launch();
-    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "challenges.bin holds 20 challenges"));
-    EXPECT_TRUE(challenges->GetChallenge(14)->IsFinishedOnce());
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "challenge count 20 is outside 0 to 15"));
+    for (int i = 0; i < 15; ++i) EXPECT_FALSE(challenges->GetChallenge(i)->IsFinishedOnce()) << i;
     EXPECT_EQ(challenges->GetChallenge(15), nullptr);
     EXPECT_FALSE(challenges->HasAnyChallengeBeenPlayed());
+
+    PlaceFile("challenges.bin1", ChallengesFile(15, Pairs(15, {2}), true));
+    EventManager::Call<Events::DataStorage::CloudSaveLoaded>();
+    EXPECT_TRUE(challenges->GetChallenge(2)->IsFinishedOnce());
+    EXPECT_TRUE(challenges->HasAnyChallengeBeenPlayed());
 }
 
 TEST_F(ChallengesTest, AVersionZeroFileStartsOver) {
