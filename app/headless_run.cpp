@@ -11,6 +11,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
+#include "framework/core/save/game_save_manager.h"
 
 namespace Racer {
 
@@ -58,11 +59,13 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     if (options.autoplayLevels > 0) tally = AttachAutoplay(options.autoplayLevels, options.onLevel);
     AttachConsoleScript(options.consoleLines);
     while (!world.quitRequested() && (options.frames == 0 || result.frames < options.frames)) {
+        if (Engine::QuitSignals::Received()) world.RequestQuit();
         // The game may change its target frame rate as it starts up; follow it.
         world.Step(static_cast<float>(world.frameInterval()));
         if (timeline) timeline->AfterFrame();
         ++result.frames;
     }
+    Internal::GameSaveManager::FlushAtQuit();
     result.quit = world.quitRequested();
     result.exitCode = world.exitCode();
     result.autoplayOk = !tally || tally->Ok();

@@ -111,10 +111,15 @@ int main(int argc, char** argv) {
         Engine::Screen::ParseSafeAreaInsets(safeArea, insets);
         Engine::Screen::SetSafeAreaInsets(insets);
     }
+    Engine::QuitSignals::Install();
     if (seed != 0) Utils::DRandom::R() = Utils::DRandom::Generator(seed);
     const int autoplayLevels = autoplay ? levels : 0;
 
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);
+    if (Engine::Application::persistentDataPath().empty()) {
+        std::fprintf(stderr, "No private folder for saves and settings: set --data-dir\n");
+        return 1;
+    }
     if (!assetDir.empty()) Engine::AssetFolder::SetRoot(assetDir);
     // The game races the asset folder's levels; a race without its level would never end.
     const bool game = !sampleScene && (raceLevel > 0 || scene == Racer::kStartupScene);

@@ -15,6 +15,7 @@
 #include "engine/platform/gamepad_rumble.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
+#include "framework/core/save/game_save_manager.h"
 
 namespace Racer {
 
@@ -65,6 +66,7 @@ int RunWindow(const WindowRunOptions& options) {
     int ran = 0;
     while (!world.quitRequested()) {
         window->PumpEvents(world);
+        if (Engine::QuitSignals::Received()) world.RequestQuit();
         const bool moment = race && (race->PlayerNearWall(kNearWall) || race->Finished());
         const bool last = moment || (options.frames > 0 && ran + 1 >= options.frames);
         if (last && !options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
@@ -74,6 +76,7 @@ int RunWindow(const WindowRunOptions& options) {
         // A paused (minimised or unfocused) game need not spin at full speed.
         if (world.applicationPaused()) SDL_Delay(15);
     }
+    Internal::GameSaveManager::FlushAtQuit();
     race.reset();
     const int exitCode = world.exitCode();
     release();

@@ -16,4 +16,5 @@
 #include "engine/platform/local_clock.h"
 #include "engine/platform/local_date_time.h"
 #include "engine/platform/platform_services.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/platform/uri_opener.h"
