@@ -16,11 +16,15 @@ void ChallengesManager::RegisterListeners() {
     EventManager::AddListener<Events::Core::End>(this, [this] { OnEnd(); });
 }
 
-void ChallengesManager::Init() {
+void ChallengesManager::BuildChallenges() {
     // Built once: the challenges' listeners belong to this component and hold on to them.
     if (!IsInitialized())
         for (int32_t i = 0; i < CHALLENGE_COUNT; ++i)
             challenges.push_back(std::make_unique<ChallengeWinLevel>(this));
+}
+
+void ChallengesManager::Init() {
+    BuildChallenges();
     Load();
     MessageManager::Listen("IsChallengeLevel", [this] { return IsAnyChallengeActive(); });
 }

@@ -26,6 +26,8 @@ class ChallengesManager final : public PersistentManager {
         : PersistentManager("ChallengesManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
 
     void Init() override;
+    // The fifteen challenges, without loading them (Init does both).
+    void BuildChallenges();
     void StartChallenge(int32_t index);
     // The challenge at 0 to 14; none before Init or outside that range.
     Challenge* GetChallenge(int32_t index) const;

@@ -1,9 +1,11 @@
-// Crash test of the save files: checks what the last (killed) run left in the data folder,
-// then saves a few files every frame until it is killed. Every file and backup must hold one
-// complete record, never a short or mixed one, and a file never goes back to an older record.
+// Crash test of the save files and the key-value store: checks what the last (killed) run left
+// in the data folder, then saves a few files and the store every frame until it is killed.
+// Every file and backup must hold one complete record, never a short or mixed one, and a file
+// never goes back to an older record; the store must be whole and never go back either.
 //
 //   save_storm --data-dir D            check, then storm until killed
 //   save_storm --data-dir D --check    check only
+//   save_storm --data-dir D --saves N  check, then save N records, write them all and stop
 // Exit status 1 names the first broken file.
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -26,6 +28,7 @@ namespace {
 
 constexpr int FILES = 4;
 constexpr int32_t VERSION = 1;
+constexpr const char* STORE_KEY = "storm";
 
 std::string FileName(int f) {
     return "storm" + std::to_string(f) + ".bin";
@@ -90,6 +93,16 @@ std::filesystem::path FloorsFile() {
     return Engine::Application::persistentDataPath() / "floors.txt";
 }
 
+// The store's storm value, or why the store is not whole.
+Record ReadStore() {
+    Engine::LogCapture log;
+    Engine::FileKeyValueStore store(Engine::Application::persistentDataPath() /
+                                    Engine::FileKeyValueStore::FILE_NAME);
+    if (log.Count(Engine::LogLevel::Error) > 0)
+        return {std::nullopt, "is not whole: " + log.entries.front().message};
+    return {std::stoll(store.GetString(STORE_KEY, "-1")), ""};
+}
+
 std::map<std::string, int64_t> ReadFloors() {
     std::map<std::string, int64_t> floors;
     std::ifstream in(FloorsFile());
@@ -140,6 +153,19 @@ std::optional<int64_t> CheckFiles() {
         floors[name] = *r.seq;
         highest = std::max(highest, *r.seq);
     }
+    Record store = ReadStore();
+    if (!store.seq) {
+        std::printf("%s %s\n", Engine::FileKeyValueStore::FILE_NAME, store.problem.c_str());
+        return std::nullopt;
+    }
+    if (floors.count(STORE_KEY) > 0 && *store.seq < floors[STORE_KEY]) {
+        std::printf("the key-value store went back from %lld to %lld\n",
+                    static_cast<long long>(floors[STORE_KEY]), static_cast<long long>(*store.seq));
+        return std::nullopt;
+    }
+    floors[STORE_KEY] = *store.seq;
+    // The store is written at once, the files through the queue: it may be ahead of them.
+    highest = std::max(highest, *store.seq);
     std::string text;
     for (const auto& [name, seq] : floors) text += name + " " + std::to_string(seq) + "\n";
     Engine::FileWriteResult saved =
@@ -160,8 +186,11 @@ int main(int argc, char** argv) {
     CLI::App cli{"Save file crash test: check the data folder, then save until killed"};
     std::string dataDir;
     bool checkOnly = false;
+    int64_t saves = 0;
     cli.add_option("--data-dir", dataDir, "Folder the saves go to")->required();
     cli.add_flag("--check", checkOnly, "Only check the files");
+    cli.add_option("--saves", saves, "Stop after this many records, all written (0: never)")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Exception);
@@ -169,7 +198,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     Engine::World world;
-    world.CreateNode("Managers")->AddComponent<Internal::GameSaveManager>();
+    auto* queue = world.CreateNode("Managers")->AddComponent<Internal::GameSaveManager>();
     world.Step();
 
     const std::optional<int64_t> highest = CheckFiles();
@@ -180,8 +209,14 @@ int main(int argc, char** argv) {
     }
     std::printf("storming\n");
     std::fflush(stdout);
-    for (int64_t seq = *highest + 1;; ++seq) {
+    Engine::KeyValueStore& store = Engine::Platform::keyValueStore();
+    for (int64_t seq = *highest + 1; saves == 0 || seq <= *highest + saves; ++seq) {
         SaveRecord(FileName(static_cast<int>(seq % FILES)), seq);
+        store.SetString(STORE_KEY, std::to_string(seq));
+        store.Save();
         world.Step();
     }
+    queue->Flush(Internal::GameSaveManager::QUIT_FLUSH_LIMIT);
+    Engine::Platform::fileWriter().WaitIdle();
+    return 0;
 }

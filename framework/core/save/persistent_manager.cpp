@@ -114,15 +114,13 @@ void PersistentManager::Load() {
         case Outcome::EMPTY: {
             // The damaged file must not become the backup at the next write.
             if (queue) queue->KeepBackup(saveFileName);
-            GameSave kept(GameSave::Type::WRITE, saveFileVersion);
-            SaveArchive keep(SaveArchive::Mode::WRITE, &kept, saveFileVersion);
-            Serialize(keep);
+            std::vector<uint8_t> kept = BuildRecord();
             if (GameSave::Exists(backup) && ReadFrom(backup, &backupProblem) == Outcome::WHOLE) {
                 Log::Error("Save \"{}\" is damaged ({}); its backup was used", saveFileName,
                            problem);
                 break;
             }
-            GameSave restore(kept.bytes());
+            GameSave restore(std::move(kept));
             SaveArchive back(SaveArchive::Mode::READ, &restore, saveFileVersion);
             Serialize(back);
             loadedWhole = false;
@@ -135,10 +133,20 @@ void PersistentManager::Load() {
     OnLoaded();
 }
 
+void PersistentManager::Write(GameSave& save) {
+    SaveArchive archive(SaveArchive::Mode::WRITE, &save, saveFileVersion);
+    Serialize(archive);
+}
+
+std::vector<uint8_t> PersistentManager::BuildRecord() {
+    GameSave save(GameSave::Type::WRITE, saveFileVersion);
+    Write(save);
+    return save.bytes();
+}
+
 void PersistentManager::Save() {
     if (!IsReadyToSave()) return;
     GameSave save(GameSave::Type::WRITE, saveFileVersion);
-    SaveArchive archive(SaveArchive::Mode::WRITE, &save, saveFileVersion);
-    Serialize(archive);
+    Write(save);
     save.Save(saveFileName);
 }

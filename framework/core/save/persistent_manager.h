@@ -38,6 +38,8 @@ class PersistentManager : public Engine::Component {
     // Reads a record held in memory as a load reads the file (for fuzzing and tools); answers
     // whether it was one whole record. Nothing is saved.
     bool LoadRecord(std::vector<uint8_t> contents);
+    // The record a save would write now.
+    std::vector<uint8_t> BuildRecord();
     // Whether the last load found a whole record (its own or the backup's) or wrote defaults.
     bool LoadedWhole() const { return loadedWhole; }
 
@@ -70,6 +72,7 @@ class PersistentManager : public Engine::Component {
     enum class Outcome { WHOLE, DAMAGED, EMPTY, UNREADABLE, TOO_OLD };
     Outcome ReadFrom(std::string_view fileName, std::string* problem);
     Outcome Read(GameSave& save, std::string* problem);
+    void Write(GameSave& save);
     void SetDefaults();
 
     std::string typeName;

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Every way out of a headless run writes the saves still queued: the end after the last level,
+# SIGTERM and SIGINT. After each, gems.bin holds the balance of the last finished level.
+# Usage: save_drain.sh <racer-binary> <build-dir>
+set -u
+racer="$1"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The balance in the last result line of $1, and the one in gems.bin of folder $2.
+printed_gems() { grep -E '^[0-9]+ +(common|bonus|chall\.) ' "$1" | tail -1 | awk '{print $(NF-1)}'; }
+saved_gems() { od -An -t d4 -j 4 -N 4 "$2/Saves/gems.bin" | tr -d ' '; }
+check_gems() {  # output file, data folder, what ended the run
+  local printed saved
+  printed=$(printed_gems "$1" "$2")
+  saved=$(saved_gems "$1" "$2")
+  [ -n "$printed" ] || fail "$3: no level finished"
+  [ "$printed" = "$saved" ] || fail "$3: the last level ended with $printed gems, gems.bin holds $saved"
+  echo "$3: gems.bin holds the $saved gems of the last level"
+}
+
+"$racer" --headless --autoplay --levels 1 --seed 3 --data-dir "$data/one" >"$data/one.txt" 2>&1 \
+  || fail "the one-level run failed"
+check_gems "$data/one.txt" "$data/one" "headless end"
+
+# Runs the game until it has finished a level, then sends the signal; it must end cleanly.
+signal_after_a_level() {  # signal, folder name, extra arguments
+  local sig=$1 name=$2
+  shift 2
+  "$racer" --autoplay --levels 500 --seed 5 --data-dir "$data/$name" "$@" \
+    >"$data/$name.txt" 2>&1 &
+  local pid=$!
+  for ((t = 0; t < 1200; t++)); do
+    [ -n "$(printed_gems "$data/$name.txt")" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -s "$sig" "$pid"
+  wait "$pid"
+  local rc=$?
+  [ "$rc" -eq 0 ] || { tail -n 5 "$data/$name.txt"; fail "$sig: the game ended with status $rc"; }
+  check_gems "$data/$name.txt" "$data/$name" "$sig ($name)"
+}
+signal_after_a_level TERM term --headless
+signal_after_a_level INT int --headless
+
