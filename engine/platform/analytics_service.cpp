@@ -1,10 +1,8 @@
 #include "engine/platform/analytics_service.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/platform/application.h"
-#include "engine/platform/background_file_writer.h"
 
 namespace Engine {
 
@@ -96,63 +94,72 @@ AnalyticsEvent AnalyticsEvent::Error(ErrorSeverity severity, std::string message
     return e;
 }
 
-std::string ToJson(const AnalyticsEvent& event) {
-    nlohmann::ordered_json j;
-    j["kind"] = ToString(event.kind);
-    switch (event.kind) {
-        case AnalyticsEventKind::Design:
-            j["name"] = event.name;
-            j["value"] = event.value;
-            break;
-        case AnalyticsEventKind::Progression:
-            j["status"] = ToString(event.status);
-            j["level"] = event.name;
-            break;
-        case AnalyticsEventKind::Resource:
-            j["flow"] = ToString(event.flow);
-            j["currency"] = event.currency;
-            j["amount"] = event.value;
-            j["itemType"] = event.itemType;
-            j["itemId"] = event.name;
-            break;
-        case AnalyticsEventKind::Error:
-            j["severity"] = ToString(event.severity);
-            j["message"] = event.name;
-            break;
+void AnalyticsService::Initialize(const AnalyticsSettings& settings,
+                                  const std::function<void()>& dimensionsDeclared) {
+    // A second start (a new world in the same process) declares everything afresh.
+    dimensions_ = {};
+    declared_.customDimensionValues = settings.customDimensionValues;
+    if (dimensionsDeclared) dimensionsDeclared();
+    declared_.resourceCurrencies = settings.resourceCurrencies;
+    declared_.resourceItemTypes = settings.resourceItemTypes;
+    initialized_ = true;
+    OnInitialized(settings);
+}
+
+void AnalyticsService::SetCustomDimension(int index, std::string_view value) {
+    if (index < 1 || index > AnalyticsSettings::CUSTOM_DIMENSION_COUNT) {
+        Log::Warning("Analytics has no custom dimension {}", index);
+        return;
     }
-    // Texts come from the game and from the network: bad UTF-8 is replaced, never thrown on.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-JsonLinesAnalytics::JsonLinesAnalytics(FileWriter* writer) : writer_(writer) {}
-
-JsonLinesAnalytics::~JsonLinesAnalytics() = default;
-
-FileWriter& JsonLinesAnalytics::Writer() {
-    if (writer_) return *writer_;
-    // Its thread starts with the first event.
-    if (!ownWriter_) ownWriter_ = std::make_unique<BackgroundFileWriter>();
-    return *ownWriter_;
-}
-
-void JsonLinesAnalytics::Send(const AnalyticsEvent& event) {
-    ReportFinishedWrites();
-    std::string line = ToJson(event);
-    line += '\n';
-    FileWriteJob job;
-    job.target = Application::persistentDataPath() / FILE_NAME;
-    job.data.assign(line.begin(), line.end());
-    job.append = true;
-    inFlight_.push_back(Writer().Submit(std::move(job)));
-}
-
-void JsonLinesAnalytics::ReportFinishedWrites() {
-    while (!inFlight_.empty() && inFlight_.front().done()) {
-        if (!inFlight_.front().result().ok)
-            Log::Warning("Analytics events could not be written: {}",
-                         inFlight_.front().result().error);
-        inFlight_.pop_front();
+    const auto& permitted = declared_.customDimensionValues[static_cast<size_t>(index - 1)];
+    if (!value.empty() && std::find(permitted.begin(), permitted.end(), value) == permitted.end()) {
+        Log::Warning("Analytics: \"{}\" is not a permitted value of custom dimension {:02}", value,
+                     index);
+        return;
     }
+    dimensions_[static_cast<size_t>(index - 1)] = std::string(value);
+}
+
+std::string AnalyticsService::GetRemoteConfigValue(std::string_view key,
+                                                   std::string_view defaultValue) const {
+    const auto it = remoteValues_.find(key);
+    return it == remoteValues_.end() ? std::string(defaultValue) : it->second;
+}
+
+size_t AnalyticsService::AddRemoteConfigListener(std::function<void()> listener) {
+    remoteConfigListeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void AnalyticsService::RemoveRemoteConfigListener(size_t id) {
+    std::erase_if(remoteConfigListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+bool AnalyticsService::IsDeclaredResource(const AnalyticsEvent& event) const {
+    if (!initialized_ || event.kind != AnalyticsEventKind::Resource) return true;
+    const auto declared = [](const std::vector<std::string>& list, const std::string& value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
+    };
+    if (declared(declared_.resourceCurrencies, event.currency) &&
+        declared(declared_.resourceItemTypes, event.itemType))
+        return true;
+    Log::Warning(
+        "Analytics: resource event in undeclared currency \"{}\" or item type \"{}\" dropped",
+        event.currency, event.itemType);
+    return false;
+}
+
+void AnalyticsService::ReceiveRemoteValues(RemoteValues values) {
+    remoteValues_ = std::move(values);
+    // A listener may remove itself while being told.
+    const auto listeners = remoteConfigListeners_;
+    for (const auto& [id, listener] : listeners) listener();
+}
+
+void RecordingAnalytics::Send(const AnalyticsEvent& event) {
+    if (!IsDeclaredResource(event)) return;
+    events_.push_back(event);
+    eventDimensions_.push_back(customDimensions());
 }
 
 std::vector<std::string> RecordingAnalytics::designNames() const {

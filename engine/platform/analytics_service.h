@@ -1,14 +1,18 @@
 #pragma once
 // The analytics facility as the game sees it: design, progression, resource and error events,
-// sent and forgotten. The desktop writes them as JSON lines to a file in the data folder
-// (JsonLinesAnalytics); RecordingAnalytics keeps them for tests.
-#include <deque>
-#include <memory>
+// sent and forgotten; three custom dimensions with declared permitted values, stamped on every
+// event; remote values as text, with a notification when new ones arrive. AnalyticsFacility is
+// the game's (analytics_facility.h); RecordingAnalytics keeps the events for tests.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/file_writer.h"
+#include "engine/platform/analytics_settings.h"
 
 namespace Engine {
 
@@ -21,6 +25,8 @@ const char* ToString(AnalyticsEventKind kind);
 const char* ToString(ProgressionStatus status);
 const char* ToString(ResourceFlow flow);
 const char* ToString(ErrorSeverity severity);
+
+using CustomDimensions = std::array<std::string, AnalyticsSettings::CUSTOM_DIMENSION_COUNT>;
 
 // One event; the fields a kind does not use keep their defaults.
 struct AnalyticsEvent {
@@ -44,47 +50,71 @@ struct AnalyticsEvent {
     bool operator==(const AnalyticsEvent&) const = default;
 };
 
-// The event as one line of JSON (no newline), e.g.
-// {"kind":"design","name":"Social:Share","value":1.0}
-std::string ToJson(const AnalyticsEvent& event);
+using RemoteValues = std::map<std::string, std::string, std::less<>>;
 
 class AnalyticsService {
   public:
     virtual ~AnalyticsService() = default;
-    // Never fails visibly: a facility that cannot deliver drops the event.
-    virtual void Send(const AnalyticsEvent& event) = 0;
-};
 
-// Appends each event to FILE_NAME in the current persistent data folder through a file writer,
-// so a frame never waits on the disk. A failed write is logged. By default the lines go through
-// a writer of their own, so they never hold up the saves queued on the platform's writer.
-class JsonLinesAnalytics final : public AnalyticsService {
-  public:
-    static constexpr std::string_view FILE_NAME = "analytics.jsonl";
-    // `writer` (not owned) takes the lines instead; it must outlive this.
-    explicit JsonLinesAnalytics(FileWriter* writer = nullptr);
-    ~JsonLinesAnalytics() override;
-    void Send(const AnalyticsEvent& event) override;
+    // Declares the permitted custom-dimension values, then runs `dimensionsDeclared` (where the
+    // game sets its dimensions, before any event), then declares the currencies and item types
+    // and starts fetching remote values.
+    void Initialize(const AnalyticsSettings& settings,
+                    const std::function<void()>& dimensionsDeclared = {});
+    bool isInitialized() const { return initialized_; }
+
+    // Never fails visibly: an event the facility cannot take is dropped with a warning.
+    virtual void Send(const AnalyticsEvent& event) = 0;
+    // Once per frame: finished writes and transfers, remote values that arrived.
+    virtual void Poll() {}
+
+    // `index` 1 to 3. A value that was not declared is refused with a warning; "" clears.
+    void SetCustomDimension(int index, std::string_view value);
+    const CustomDimensions& customDimensions() const { return dimensions_; }
+
+    // The remote value for `key`, or `defaultValue` when none has arrived.
+    std::string GetRemoteConfigValue(std::string_view key, std::string_view defaultValue) const;
+    bool hasRemoteValues() const { return !remoteValues_.empty(); }
+    // Heard after each arrival of remote values, on the main thread.
+    size_t AddRemoteConfigListener(std::function<void()> listener);
+    void RemoveRemoteConfigListener(size_t id);
+
+  protected:
+    virtual void OnInitialized(const AnalyticsSettings& /*settings*/) {}
+    // Whether a resource event names a declared currency and item type (always, before
+    // Initialize); logs the refusal.
+    bool IsDeclaredResource(const AnalyticsEvent& event) const;
+    // Replaces the remote values and tells the listeners.
+    void ReceiveRemoteValues(RemoteValues values);
 
   private:
-    void ReportFinishedWrites();
-    FileWriter& Writer();
-    FileWriter* writer_;
-    std::unique_ptr<FileWriter> ownWriter_;
-    std::deque<WriteTicket> inFlight_;
+    bool initialized_ = false;
+    AnalyticsSettings declared_;
+    CustomDimensions dimensions_;
+    RemoteValues remoteValues_;
+    std::vector<std::pair<size_t, std::function<void()>>> remoteConfigListeners_;
+    size_t nextListenerId_ = 1;
 };
 
-// Keeps every event in order.
+// Keeps every event in order, with the dimensions it was sent under; remote values arrive when
+// a test says so.
 class RecordingAnalytics : public AnalyticsService {
   public:
-    void Send(const AnalyticsEvent& event) override { events_.push_back(event); }
+    void Send(const AnalyticsEvent& event) override;
     const std::vector<AnalyticsEvent>& events() const { return events_; }
+    // The dimensions of events()[i].
+    const std::vector<CustomDimensions>& eventDimensions() const { return eventDimensions_; }
     // The names of the design events, in order.
     std::vector<std::string> designNames() const;
-    void Clear() { events_.clear(); }
+    void Clear() {
+        events_.clear();
+        eventDimensions_.clear();
+    }
+    void ArriveRemoteValues(RemoteValues values) { ReceiveRemoteValues(std::move(values)); }
 
   private:
     std::vector<AnalyticsEvent> events_;
+    std::vector<CustomDimensions> eventDimensions_;
 };
 
 }  // namespace Engine

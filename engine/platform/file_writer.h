@@ -21,6 +21,11 @@ struct FileWriteJob {
     bool append = false;
     // When set, a target longer than this is damage, not worth keeping: no backup is taken.
     size_t backupLimit = 0;
+    // Appends only: when the target holds something and would grow past this many bytes, it
+    // is first moved aside to "<target>.1" (an older ".1" to ".2", and so on), keeping
+    // `rotatedFilesKept` of them. 0 never rotates.
+    uint64_t rotateAtBytes = 0;
+    int rotatedFilesKept = 0;
 };
 
 namespace detail {
@@ -55,8 +60,8 @@ class FileWriter {
     virtual void WaitIdle() = 0;
 };
 
-// Runs one job on the calling thread: the backup copy, then the durable write or the append (making
-// the target's folder when it is missing).
+// Runs one job on the calling thread: the backup copy, then the durable write or the append
+// with its rotation (making the target's folder when it is missing).
 FileWriteResult RunFileWriteJob(const FileWriteJob& job);
 
 }  // namespace Engine

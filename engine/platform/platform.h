@@ -3,7 +3,10 @@
 // the main thread, the key-value store, the local clock and time zone, the vibration motor,
 // opening URIs, the analytics facility, HTTP requests, and the application's pause, background
 // and quit.
+#include "engine/platform/analytics_facility.h"
+#include "engine/platform/analytics_json_line.h"
 #include "engine/platform/analytics_service.h"
+#include "engine/platform/analytics_settings.h"
 #include "engine/platform/application.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/curl_http_client.h"
@@ -17,4 +20,5 @@
 #include "engine/platform/local_date_time.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/quit_signals.h"
+#include "engine/platform/remote_config_document.h"
 #include "engine/platform/uri_opener.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/platform/analytics_facility.h"
 #include "engine/platform/application.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/curl_http_client.h"
@@ -59,8 +60,8 @@ UriOpener& Platform::uriOpener() {
 
 AnalyticsService& Platform::analytics() {
     if (AnalyticsService* a = slots().analytics) return *a;
-    static JsonLinesAnalytics jsonLines;
-    return jsonLines;
+    static AnalyticsFacility facility;
+    return facility;
 }
 
 LocalClock& Platform::localClock() {

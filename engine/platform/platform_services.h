@@ -21,7 +21,7 @@ class Platform {
     static Haptics& haptics();
     // Default: the desktop's handlers, through SDL.
     static UriOpener& uriOpener();
-    // Default: JSON lines in the current persistent data folder.
+    // Default: the game's facility (JSON lines in the current persistent data folder).
     static AnalyticsService& analytics();
     // Default: the system's clock and time zone.
     static LocalClock& localClock();
