@@ -13,6 +13,7 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/message_manager.h"
 #include "framework/core/events/progression_events.h"
+#include "framework/core/remote_config/remote_config_manager.h"
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/startup/resource_manager.h"
 #include "framework/core/time/game_time.h"
@@ -414,8 +415,10 @@ void AdManager::OnGameSceneInit() {
 }
 
 void AdManager::OnRemoteConfigReceived() {
-    const std::string key(REMOTE_KILL_SWITCH_KEY);
-    const std::string value = remoteValueReader ? remoteValueReader(key, "0") : std::string("0");
+    const std::string value =
+        RemoteConfigManager::instance
+            ? RemoteConfigManager::instance->GetConfig(REMOTE_KILL_SWITCH_KEY, "0")
+            : std::string("0");
     if (value == REMOTE_KILL_SWITCH_VALUE &&
         AskProvider("IsKillSwitchEnabled", true, [](auto& p) { return p.IsKillSwitchEnabled(); })) {
         Engine::Log::Warning("Adverts were switched off remotely; quitting");

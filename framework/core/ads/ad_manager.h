@@ -65,11 +65,6 @@ class AdManager final : public Engine::Component {
     // Internal rewarded zones in creation order: "rewarded-1" .. "rewarded-3".
     static inline std::vector<std::pair<std::string, RewardedAdZoneState>> rewardedAdZoneStates;
     static inline int interstitialAdVideoInterval = DEFAULT_INTERSTITIAL_AD_VIDEO_INTERVAL;
-    // Answers a remote configuration value (key, default); until remote configuration is
-    // wired in, every key answers its default.
-    static inline std::function<std::string(const std::string& key,
-                                            const std::string& defaultValue)>
-        remoteValueReader;
 
     float interstitialAdInterval = 0.0f;
     int sessionInterstitialAdCount = 0;

@@ -1,8 +1,41 @@
 #include "framework/core/analytics/analytics.h"
 
+#include <algorithm>
+
+#include "engine/assets/reflection.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "framework/core/analytics/analytics_extensions_base.h"
+#include "framework/core/config/data_asset_field.h"
+#include "framework/core/events/event_manager.h"
+#include "framework/core/events/progression_events.h"
+#include "framework/core/preferences/preference_change_report.h"
+#include "framework/core/remote_config/ab_test.h"
+#include "framework/core/startup/resource_manager.h"
 
 namespace {
+
+const auto analyticsConfigStruct =
+    Engine::Reflect::Struct<AnalyticsConfig>("AnalyticsConfig")
+        .Field("collectorUrl", &AnalyticsConfig::collectorUrl)
+        .Field("remoteConfigUrl", &AnalyticsConfig::remoteConfigUrl)
+        .Field("uploadBatchSize", &AnalyticsConfig::uploadBatchSize)
+        .Field("uploadIntervalSeconds", &AnalyticsConfig::uploadIntervalSeconds)
+        .Field("logRotateKilobytes", &AnalyticsConfig::logRotateKilobytes)
+        .Field("logFilesKept", &AnalyticsConfig::logFilesKept);
+const auto analyticsType = Engine::Reflect::Component<Analytics>("Analytics")
+                               .Field("config", &Analytics::config, ReadDataAsset<AnalyticsConfig>);
+
+std::string CurrentLevelId() {
+    return AnalyticsExtensionsBase::instance
+               ? AnalyticsExtensionsBase::instance->GetCurrentLevelId()
+               : std::string();
+}
+
+void SendProgression(Engine::ProgressionStatus status, std::string levelId) {
+    Engine::Platform::analytics().Send(
+        Engine::AnalyticsEvent::Progression(status, std::move(levelId)));
+}
 
 void SendDesign(std::string name, float value) {
     Engine::Platform::analytics().Send(Engine::AnalyticsEvent::Design(std::move(name), value));
@@ -28,6 +61,61 @@ void SendGems(Engine::ResourceFlow flow, int32_t amount, std::string_view itemId
 }
 
 }  // namespace
+
+void Analytics::Start() {
+    currentLevelId.clear();
+    using namespace Events::Progression;
+    EventManager::AddListener<Events::Progression::Start>(this, [this] { OnRaceStart(); });
+    EventManager::AddListener<Win>(this, [this] { OnRaceResult(true); });
+    EventManager::AddListener<Fail>(this, [this] { OnRaceResult(false); });
+    if (!ResourceManager::instance) {
+        Engine::Log::Error("Analytics: no ResourceManager to run its start-up work");
+        return;
+    }
+    ResourceManager::instance->AddToLoadingQueue(
+        [self = Engine::Ref<Analytics>(this)] {
+            if (self) self->Init();
+        },
+        "Analytics", true);
+}
+
+Engine::AnalyticsSettings Analytics::MakeSettings(const AnalyticsConfig& config) {
+    Engine::AnalyticsSettings s;
+    for (auto& values : s.customDimensionValues)
+        for (int32_t id = AbTest::MIN_VARIANT_ID; id <= AbTest::MAX_VARIANT_ID; ++id)
+            values.push_back(AbTest::GetGroupName(id));
+    s.resourceCurrencies = {std::string(GEM_CURRENCY)};
+    s.resourceItemTypes = {std::string(GEM_ITEM_TYPE)};
+    s.collectorUrl = config.collectorUrl;
+    s.remoteConfigUrl = config.remoteConfigUrl;
+    s.uploadBatchSize = config.uploadBatchSize;
+    s.uploadIntervalSeconds = config.uploadIntervalSeconds;
+    s.logRotateBytes = static_cast<uint64_t>(std::max(config.logRotateKilobytes, 1)) * 1024;
+    s.logFilesKept = config.logFilesKept;
+    return s;
+}
+
+void Analytics::Init() {
+    const AnalyticsConfig defaults;
+    Engine::Platform::analytics().Initialize(MakeSettings(config ? *config : defaults), [] {
+        if (AbTest::instance) AbTest::instance->Initialize();
+    });
+    PreferenceChangeReport::SetSink([](std::string_view preference, std::string_view value) {
+        OnPreferenceChange(preference, value);
+    });
+}
+
+void Analytics::OnRaceStart() {
+    currentLevelId = CurrentLevelId();
+    SendProgression(Engine::ProgressionStatus::Start, currentLevelId);
+}
+
+void Analytics::OnRaceResult(bool won) {
+    // The race's own id: a win may already have moved the level number on.
+    if (currentLevelId.empty()) currentLevelId = CurrentLevelId();
+    SendProgression(won ? Engine::ProgressionStatus::Complete : Engine::ProgressionStatus::Fail,
+                    currentLevelId);
+}
 
 void Analytics::SendCustomEvent(std::string_view dimension1, float value) {
     SendDesign(Join({dimension1}), value);

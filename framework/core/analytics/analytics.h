@@ -1,14 +1,24 @@
 #pragma once
 // The one front through which the game sends analytics: every event name the game reports is
-// built here, so reports built on them stay stable. Events go to the platform's facility.
+// built here, so reports built on them stay stable. Events go to the platform's facility,
+// which the component starts in its loading-queue item (declaring the custom dimensions and
+// letting AbTest set them before any event); it turns each race's start and result into
+// progression events under the level id of AnalyticsExtensionsBase. In the start-up scene:
+//   {"type": "Analytics", "config": "Config/AnalyticsConfig"}
 //
 //   Analytics::OnEarnGems(50, Analytics::GemSource::SOCIAL);
 //   Analytics::OnRewardedAdStart("SecondChance");   // Monetization:RewardedAd:SecondChance:Start
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-class Analytics final {
+#include "engine/core/component.h"
+#include "engine/platform/analytics_settings.h"
+#include "framework/core/analytics/analytics_config.h"
+
+class Analytics final : public Engine::Component {
   public:
     enum class GemSource : int32_t {
         IAP = 0,
@@ -25,6 +35,17 @@ class Analytics final {
 
     static constexpr std::string_view GEM_CURRENCY = "Gem";
     static constexpr std::string_view GEM_ITEM_TYPE = "Default";
+
+    // The level id captured at the last race start, reused for its result.
+    static inline std::string currentLevelId;
+
+    std::shared_ptr<const AnalyticsConfig> config;
+
+    void Start() override;
+
+    // What the facility is told: Group_01 to Group_20 for each dimension, the gem currency
+    // and item type, and the configured addresses.
+    static Engine::AnalyticsSettings MakeSettings(const AnalyticsConfig& config);
 
     // Design events: the dimensions joined by ":".
     static void SendCustomEvent(std::string_view dimension1, float value = 1.0f);
@@ -64,4 +85,9 @@ class Analytics final {
 
     // The item id a source is reported under ("LevelReward"); empty outside the enumeration.
     static std::string_view GetItemId(GemSource source);
+
+  private:
+    void Init();
+    void OnRaceStart();
+    void OnRaceResult(bool won);
 };

@@ -59,7 +59,6 @@ class AdFixture : public ::testing::Test {
         providerNode->AddComponent<AdConfig>();
     }
     ~AdFixture() override {
-        AdManager::remoteValueReader = {};
         AdManager::rewardedAdZoneStates.clear();
         AdManager::interstitialAdVideoInterval = AdManager::DEFAULT_INTERSTITIAL_AD_VIDEO_INTERVAL;
     }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "framework/core/ads/ad_provider_interface.h"
+#include "framework/core/remote_config/remote_config_manager.h"
 #include "tests/framework/ads/ad_fixture.h"
 
 namespace {
@@ -520,16 +521,12 @@ TEST_F(AdFixture, TheRemoteKillSwitchQuitsOnlyOnItsValue) {
                           {"0", true, false},
                           {"Unlimited", true, false},
                           {"unlimited", true, true}};
+    tw.world().CreateNode("RemoteConfig")->AddComponent<RemoteConfigManager>();
     StartAds();
     for (const Case& c : cases) {
-        std::string askedKey;
-        AdManager::remoteValueReader = [&](const std::string& key, const std::string&) {
-            askedKey = key;
-            return std::string(c.value);
-        };
         provider->killSwitchEnabled = c.killSwitchEnabled;
-        EventManager::Call<Events::Analytics::RemoteConfigReceived>();
-        EXPECT_EQ(askedKey, "ad_max");
+        analytics.ArriveRemoteValues({{"ad_max", c.value}});
+        tw.Step();
         EXPECT_EQ(tw.world().quitRequested(), c.quits) << c.value << " " << c.killSwitchEnabled;
     }
 }

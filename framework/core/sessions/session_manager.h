@@ -1,0 +1,43 @@
+#pragma once
+// Numbers the player's sessions: one starts with the first game scene of a run and again when
+// the application comes back from a pause of NEW_SESSION_PAUSE_THRESHOLD or more (the window
+// losing focus or being minimised counts as a pause). Each start raises
+// Events.Core.SessionStart and is reported to analytics. Kept in "session.bin".
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+class GameSave;
+
+class SessionManager final : public Engine::Component {
+  public:
+    static constexpr double NEW_SESSION_PAUSE_THRESHOLD = 90.0;  // seconds of real time
+    static constexpr int32_t SAVE_FILE_VERSION = 0;
+    static constexpr std::string_view SAVE_FILE_NAME = "session.bin";
+
+    static inline Engine::Ref<SessionManager> instance;
+
+    int32_t GetSessionNum() const { return sessionNum; }
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool pause) override;
+
+    // The record of "session.bin" after the version number.
+    static int32_t ReadRecord(GameSave& save);
+
+  private:
+    void Init();
+    void Load();
+    void Save() const;
+    void OnGameSceneInit();
+    void StartNewSession();
+    void OnSessionStart() const;
+
+    int32_t sessionNum = 0;
+    bool firstSessionSent = false;
+    bool paused = false;
+    double pauseTime = 0;
+};
