@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 // Defined next to the types they register.
+void RegisterAnalyticsExtensionsTypes();
 void RegisterCameraControllerTypes();
 void RegisterMoveWithTagTypes();
 void RegisterCollectibleSpotTypes();
@@ -38,6 +39,7 @@ void RegisterWallDestroyerTypes();
 void RegisterGameTypes() {
     // Registering again would replace entries that loaded templates point at.
     static const bool registered = [] {
+        RegisterAnalyticsExtensionsTypes();
         RegisterCameraControllerTypes();
         RegisterMoveWithTagTypes();
         RegisterCollectibleSpotTypes();

@@ -6,14 +6,6 @@
 #include "framework/progression/challenges_manager.h"
 #include "framework/progression/level_manager.h"
 
-namespace {
-
-const auto analyticsExtensionsType =
-    Engine::Reflect::Component<AnalyticsExtensions>("AnalyticsExtensions")
-        .Base<AnalyticsExtensionsBase>();
-
-}  // namespace
-
 std::string AnalyticsExtensions::GetCurrentLevelId() {
     return GetLevelId(GetCurrentLevelType(), GetCurrentLevelNum());
 }
@@ -32,4 +24,9 @@ int32_t AnalyticsExtensions::GetCurrentLevelNum() {
 std::string AnalyticsExtensions::GetLevelId(std::string_view levelType, int32_t levelNum) {
     if (levelNum > MAX_LEVEL_NUM) return fmt::format("{}_{}+", levelType, MAX_LEVEL_NUM);
     return fmt::format("{}_{:04}", levelType, levelNum);
+}
+
+void RegisterAnalyticsExtensionsTypes() {
+    Engine::Reflect::Component<AnalyticsExtensions>("AnalyticsExtensions")
+        .Base<AnalyticsExtensionsBase>();
 }

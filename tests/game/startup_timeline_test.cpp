@@ -86,9 +86,10 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     const double start = Engine::Time::realtimeSinceStartup();
     Run(1.0 / 60);
     EXPECT_EQ(resources->PendingLoadingNames(),
-              (std::vector<std::string>{"LevelPool", "GameSaveManager", "VibrationManager",
-                                        "LevelManager", "GemManager", "ScoreManager",
-                                        "ChallengesManager", "OfferManager", "Tweens",
+              (std::vector<std::string>{"Analytics", "LevelPool", "GameSaveManager",
+                                        "VibrationManager", "LevelManager", "GemManager",
+                                        "ScoreManager", "ChallengesManager", "OfferManager",
+                                        "SessionManager", "RetentionManager", "Tweens",
                                         "Garbage collection", "SfxManager", "AdManager"}));
     Run(3);
 
@@ -106,7 +107,7 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     EXPECT_TRUE(StartupManager::IsInitialized());
     EXPECT_NEAR(revealed->time - start, 0.25, 0.02);             // the loading screen fades in
     EXPECT_NEAR(loading->time - start, 0.40, 0.02);              // after the fade and the pause
-    EXPECT_NEAR(loaded->time - loading->time, 23.0 / 60, 1e-3);  // twelve items, two frames apart
+    EXPECT_NEAR(loaded->time - loading->time, 29.0 / 60, 1e-3);  // fifteen items, two frames apart
     EXPECT_GE(ready->time - loading->time, 0.1);                 // the loading phase's minimum
     EXPECT_LT(loaded->time, ready->time);
     EXPECT_NEAR(covered->time - ready->time, 0.05 + 0.25, 0.04);  // end delay, then the cover

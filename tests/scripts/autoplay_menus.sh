@@ -29,7 +29,7 @@ for f in progress.bin gems.bin score.bin; do
   [ -s "$data/Saves/$f" ] || fail "no $f"
 done
 for name in 'Monetization:RewardedAd:SecondChance:Start' 'Monetization:RewardedAd:SkipLevel:Finish' \
-            'Monetization:RewardedAd:BonusLevel:Finish' '"itemId":"BonusAd"'; do
+            'Monetization:RewardedAd:BonusLevel:Finish' '"kind":"resource","name":"BonusAd"'; do
   grep -qF "$name" "$data/analytics.jsonl" || fail "analytics has no $name"
 done
 echo "autoplay through the menus: ok"

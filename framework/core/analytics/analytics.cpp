@@ -15,17 +15,6 @@
 
 namespace {
 
-const auto analyticsConfigStruct =
-    Engine::Reflect::Struct<AnalyticsConfig>("AnalyticsConfig")
-        .Field("collectorUrl", &AnalyticsConfig::collectorUrl)
-        .Field("remoteConfigUrl", &AnalyticsConfig::remoteConfigUrl)
-        .Field("uploadBatchSize", &AnalyticsConfig::uploadBatchSize)
-        .Field("uploadIntervalSeconds", &AnalyticsConfig::uploadIntervalSeconds)
-        .Field("logRotateKilobytes", &AnalyticsConfig::logRotateKilobytes)
-        .Field("logFilesKept", &AnalyticsConfig::logFilesKept);
-const auto analyticsType = Engine::Reflect::Component<Analytics>("Analytics")
-                               .Field("config", &Analytics::config, ReadDataAsset<AnalyticsConfig>);
-
 std::string CurrentLevelId() {
     return AnalyticsExtensionsBase::instance
                ? AnalyticsExtensionsBase::instance->GetCurrentLevelId()
@@ -216,4 +205,16 @@ std::string_view Analytics::GetItemId(GemSource source) {
             return "Roulette";
     }
     return {};
+}
+
+void RegisterAnalyticsTypes() {
+    Engine::Reflect::Struct<AnalyticsConfig>("AnalyticsConfig")
+        .Field("collectorUrl", &AnalyticsConfig::collectorUrl)
+        .Field("remoteConfigUrl", &AnalyticsConfig::remoteConfigUrl)
+        .Field("uploadBatchSize", &AnalyticsConfig::uploadBatchSize)
+        .Field("uploadIntervalSeconds", &AnalyticsConfig::uploadIntervalSeconds)
+        .Field("logRotateKilobytes", &AnalyticsConfig::logRotateKilobytes)
+        .Field("logFilesKept", &AnalyticsConfig::logFilesKept);
+    Engine::Reflect::Component<Analytics>("Analytics")
+        .Field("config", &Analytics::config, ReadDataAsset<AnalyticsConfig>);
 }

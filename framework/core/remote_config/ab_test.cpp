@@ -22,23 +22,6 @@ namespace {
 // A damaged count cannot make the reader spin: no player has more entries than this.
 constexpr int32_t MAX_SAVED_ENTRIES = 256;
 
-const auto valueStruct = Engine::Reflect::Struct<AbTest::Test::Value>("AbTestValue")
-                             .Field("variant", &AbTest::Test::Value::variant)
-                             .Field("probability", &AbTest::Test::Value::probability)
-                             .Field("id", &AbTest::Test::Value::id);
-const auto testStruct =
-    Engine::Reflect::Struct<AbTest::Test>("AbTestTest")
-        .Field("key", &AbTest::Test::key)
-        .Field("values", &AbTest::Test::values)
-        .Field("defaultIndexForNonParticipants", &AbTest::Test::defaultIndexForNonParticipants)
-        .Field("overrideIndex", &AbTest::Test::overrideIndex);
-const auto configStruct = Engine::Reflect::Struct<AbTestConfig>("AbTestConfig")
-                              .Field("test1", &AbTestConfig::test1)
-                              .Field("test2", &AbTestConfig::test2)
-                              .Field("test3", &AbTestConfig::test3);
-const auto abTestType = Engine::Reflect::Component<AbTest>("AbTest").Field(
-    "config", &AbTest::config, ReadDataAsset<AbTestConfig>);
-
 // The first failing rule's text, "" when the test is valid or has no key.
 std::string_view FirstFailure(const AbTest::Test& test) {
     const auto& values = test.values;
@@ -224,4 +207,22 @@ void AbTest::Save() const {
         save.WriteBool(value.newUser);
     }
     save.Save(SAVE_FILE_NAME);
+}
+
+void RegisterAbTestTypes() {
+    Engine::Reflect::Struct<AbTest::Test::Value>("AbTestValue")
+        .Field("variant", &AbTest::Test::Value::variant)
+        .Field("probability", &AbTest::Test::Value::probability)
+        .Field("id", &AbTest::Test::Value::id);
+    Engine::Reflect::Struct<AbTest::Test>("AbTestTest")
+        .Field("key", &AbTest::Test::key)
+        .Field("values", &AbTest::Test::values)
+        .Field("defaultIndexForNonParticipants", &AbTest::Test::defaultIndexForNonParticipants)
+        .Field("overrideIndex", &AbTest::Test::overrideIndex);
+    Engine::Reflect::Struct<AbTestConfig>("AbTestConfig")
+        .Field("test1", &AbTestConfig::test1)
+        .Field("test2", &AbTestConfig::test2)
+        .Field("test3", &AbTestConfig::test3);
+    Engine::Reflect::Component<AbTest>("AbTest").Field("config", &AbTest::config,
+                                                       ReadDataAsset<AbTestConfig>);
 }

@@ -9,9 +9,6 @@
 
 namespace {
 
-const auto remoteConfigManagerType =
-    Engine::Reflect::Component<RemoteConfigManager>("RemoteConfigManager");
-
 bool IsLoadingDone() {
     // Without a loading queue there is nothing to wait for.
     return !ResourceManager::instance || ResourceManager::instance->IsLoadingDone();
@@ -49,4 +46,8 @@ Engine::Routine RemoteConfigManager::RaiseWhenLoaded() {
         if (IsLoadingDone()) break;
     }
     EventManager::Call<Events::Analytics::RemoteConfigReceived>();
+}
+
+void RegisterRemoteConfigManagerTypes() {
+    Engine::Reflect::Component<RemoteConfigManager>("RemoteConfigManager");
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-const auto retentionManagerType = Engine::Reflect::Component<RetentionManager>("RetentionManager");
-
 // Whole days since 0001-01-01, counted on the ticks so that no stored value can overflow.
 int64_t DayNumber(Engine::LocalDateTime t) {
     const int64_t ticks = t.ticks().count();
@@ -103,4 +101,8 @@ void RetentionManager::Save() const {
     save.WriteLong(consecutiveStartTime.ticks().count());
     save.WriteInt(consecutiveDayCount);
     save.Save(SAVE_FILE_NAME);
+}
+
+void RegisterRetentionManagerTypes() {
+    Engine::Reflect::Component<RetentionManager>("RetentionManager");
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-const auto sessionManagerType = Engine::Reflect::Component<SessionManager>("SessionManager");
-
 // The engine's real time keeps running while the machine sleeps, as a phone's does.
 double RealTime() {
     return Engine::Time::realtimeSinceStartup();
@@ -102,4 +100,8 @@ void SessionManager::Save() const {
     GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
     save.WriteInt(sessionNum);
     save.Save(SAVE_FILE_NAME);
+}
+
+void RegisterSessionManagerTypes() {
+    Engine::Reflect::Component<SessionManager>("SessionManager");
 }
