@@ -75,6 +75,7 @@ const std::filesystem::path& Application::persistentDataPath() {
 void Application::SetPersistentDataPath(std::filesystem::path path) {
     state().dataPath = std::move(path);
     Platform::ForgetDefaultKeyValueStore();
+    Platform::ForgetDefaultLocalNotifications();
 }
 
 const std::filesystem::path& Application::assetPath() {

@@ -6,6 +6,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/background_file_writer.h"
 #include "engine/platform/curl_http_client.h"
+#include "engine/platform/desktop_notification_service.h"
 #include "engine/platform/file_key_value_store.h"
 
 namespace Engine {
@@ -20,7 +21,9 @@ struct Slots {
     AnalyticsService* analytics = nullptr;
     LocalClock* localClock = nullptr;
     HttpClient* http = nullptr;
+    LocalNotificationService* notifications = nullptr;
     std::unique_ptr<FileKeyValueStore> defaultStore;
+    std::unique_ptr<DesktopNotificationService> defaultNotifications;
 };
 
 Slots& slots() {
@@ -77,6 +80,17 @@ HttpClient& Platform::http() {
     return curl;
 }
 
+LocalNotificationService& Platform::localNotifications() {
+    Slots& s = slots();
+    if (s.notifications) return *s.notifications;
+    if (!s.defaultNotifications) {
+        DesktopNotificationService::Options options;
+        options.file = Application::persistentDataPath() / DesktopNotificationService::FILE_NAME;
+        s.defaultNotifications = std::make_unique<DesktopNotificationService>(std::move(options));
+    }
+    return *s.defaultNotifications;
+}
+
 void Platform::SetFileWriter(FileWriter* writer) {
     slots().writer = writer;
 }
@@ -98,8 +112,14 @@ void Platform::SetLocalClock(LocalClock* clock) {
 void Platform::SetHttp(HttpClient* client) {
     slots().http = client;
 }
+void Platform::SetLocalNotifications(LocalNotificationService* service) {
+    slots().notifications = service;
+}
 void Platform::ForgetDefaultKeyValueStore() {
     slots().defaultStore.reset();
+}
+void Platform::ForgetDefaultLocalNotifications() {
+    slots().defaultNotifications.reset();
 }
 
 }  // namespace Engine

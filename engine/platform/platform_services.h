@@ -7,6 +7,7 @@
 #include "engine/platform/http_client.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/local_clock.h"
+#include "engine/platform/local_notifications.h"
 #include "engine/platform/uri_opener.h"
 
 namespace Engine {
@@ -28,6 +29,9 @@ class Platform {
     // Default: libcurl on its transfer thread, trusting the system's certificates. Using it
     // from a world makes that world poll it once per frame.
     static HttpClient& http();
+    // Default: the desktop's, with its schedule in the current persistent data folder, logging
+    // what arrives (the app installs one that also shows it on the desktop).
+    static LocalNotificationService& localNotifications();
 
     // Installed services are not owned; nullptr goes back to the default.
     static void SetFileWriter(FileWriter* writer);
@@ -37,9 +41,12 @@ class Platform {
     static void SetAnalytics(AnalyticsService* analytics);
     static void SetLocalClock(LocalClock* clock);
     static void SetHttp(HttpClient* client);
+    static void SetLocalNotifications(LocalNotificationService* service);
 
-    // Drops the default store so the next use reads the one of the current data folder.
+    // Drop the default store and schedule so the next use reads those of the current data
+    // folder.
     static void ForgetDefaultKeyValueStore();
+    static void ForgetDefaultLocalNotifications();
 };
 
 }  // namespace Engine
