@@ -27,6 +27,8 @@ void RegisterNoInternetOverlayTypes();
 void RegisterDebugShortcutsTypes();
 void RegisterEventManagerTypes();
 void RegisterMessageManagerTypes();
+void RegisterNotificationConfigTypes();
+void RegisterNotificationManagerTypes();
 void RegisterVibrationManagerTypes();
 void RegisterObjectPoolTypes();
 void RegisterPreferencesTypes();
@@ -103,6 +105,8 @@ void RegisterFrameworkTypes() {
         RegisterDebugShortcutsTypes();
         RegisterEventManagerTypes();
         RegisterMessageManagerTypes();
+        RegisterNotificationConfigTypes();
+        RegisterNotificationManagerTypes();
         RegisterVibrationManagerTypes();
         RegisterObjectPoolTypes();
         RegisterPreferencesTypes();

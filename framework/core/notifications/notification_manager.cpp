@@ -1,0 +1,339 @@
+#include "framework/core/notifications/notification_manager.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "engine/assets/reflection.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform_services.h"
+#include "framework/core/config/app.h"
+#include "framework/core/config/data_asset_field.h"
+#include "framework/core/events/core_events.h"
+#include "framework/core/events/event_manager.h"
+#include "framework/core/notifications/notification_analytics.h"
+#include "framework/core/notifications/standard_context.h"
+#include "framework/core/preferences/preferences.h"
+#include "framework/core/save/binary_date.h"
+#include "framework/core/save/game_save.h"
+#include "framework/core/singleton/singleton.h"
+#include "framework/core/startup/resource_manager.h"
+#include "framework/core/utils/d_random.h"
+
+namespace {
+
+using Notification = NotificationManager::Notification;
+using Type = NotificationManager::Type;
+
+std::string TypedId(Type type, std::string_view id) {
+    return std::string(NotificationManager::TypeName(type)) + "_" + std::string(id);
+}
+
+}  // namespace
+
+std::string_view NotificationManager::TypeName(Type type) {
+    return type == Type::CUSTOM ? "CUSTOM" : "STANDARD";
+}
+
+int32_t NotificationManager::NewNotificationId() {
+    return Utils::DRandom::Range(0, std::numeric_limits<int32_t>::max());
+}
+
+void NotificationManager::NotificationSave::Write(GameSave& out,
+                                                  const Engine::LocalClock& clock) const {
+    out.WriteBool(authorizationRequested);
+    out.WriteBool(authorizationFirstTimeAnalyticsSent);
+    out.WriteBool(authorized);
+    out.WriteInt(static_cast<int32_t>(notifications.size()));
+    for (const Notification& n : notifications) {
+        out.WriteInt(static_cast<int32_t>(n.type));
+        out.WriteInt(n.id);
+        out.WriteLong(BinaryDate::ToBinary(n.dateTime, clock));
+        out.WriteString(n.contextId);
+        out.WriteString(n.contentId);
+    }
+    out.WriteInt(static_cast<int32_t>(sessionStarts.size()));
+    for (const DateTime start : sessionStarts) out.WriteLong(BinaryDate::ToBinary(start, clock));
+    out.WriteInt(contentIndex);
+    out.WriteInt(contentSeed);
+}
+
+NotificationManager::NotificationSave NotificationManager::NotificationSave::Read(
+    GameSave& in, const Engine::LocalClock& clock) {
+    NotificationSave s;
+    // Files before version 1 were written by builds that had already asked.
+    s.authorizationRequested = in.GetVersion() >= 1 ? in.ReadBool(true) : true;
+    s.authorizationFirstTimeAnalyticsSent = in.GetVersion() >= 1 ? in.ReadBool(true) : true;
+    s.authorized = in.ReadBool(false);
+    const int32_t count = in.ReadInt(0);
+    for (int32_t i = 0; i < count && !in.ReadFailed(); ++i) {
+        const int32_t type = in.ReadInt(-1);
+        const int32_t id = in.ReadInt(-1);
+        const std::optional<DateTime> date = BinaryDate::FromBinary(in.ReadLong(), clock);
+        Notification n{Type::STANDARD, id, date.value_or(DateTime{}), in.ReadString(),
+                       in.ReadString()};
+        if (in.ReadFailed()) break;
+        if ((type != 0 && type != 1) || id < 0 || !date) {
+            Engine::Log::Warning("{}: dropping a damaged notification (type {}, id {})",
+                                 SAVE_FILE_NAME, type, id);
+            continue;
+        }
+        n.type = static_cast<Type>(type);
+        s.notifications.push_back(std::move(n));
+    }
+    const int32_t starts = in.ReadInt(0);
+    for (int32_t i = 0; i < starts && !in.ReadFailed(); ++i) {
+        const int64_t data = in.ReadLong();
+        if (in.ReadFailed()) break;
+        if (const std::optional<DateTime> start = BinaryDate::FromBinary(data, clock))
+            s.sessionStarts.push_back(*start);
+        else
+            Engine::Log::Warning("{}: dropping a damaged session start", SAVE_FILE_NAME);
+    }
+    s.contentIndex = std::max(in.ReadInt(0), 0);
+    s.contentSeed = in.ReadInt(0);
+    return s;
+}
+
+const NotificationConfig& NotificationManager::Config() const {
+    static const NotificationConfig fresh;
+    return config ? *config : fresh;
+}
+
+Engine::LocalNotificationService& NotificationManager::Service() {
+    return Engine::Platform::localNotifications();
+}
+
+void NotificationManager::Awake() {
+    Singleton::SetInstance(this, instance);
+}
+
+void NotificationManager::Start() {
+    EventManager::AddListener<Events::Core::Init>(this, [this] { OnGameSceneInit(); });
+    EventManager::AddListener<Events::Core::SessionStart>(this, [this] { OnSessionStart(); });
+    if (!ResourceManager::instance) {
+        Engine::Log::Error("NotificationManager: no ResourceManager to run its start-up work");
+        return;
+    }
+    // The limit tier needs the level.
+    ResourceManager::instance->AddToLoadingQueue(
+        [self = Engine::Ref<NotificationManager>(this)] {
+            if (self) self->Init();
+        },
+        "NotificationManager", {"LevelManager"});
+}
+
+void NotificationManager::Update() {
+    if (initialized) Service().Update();
+}
+
+void NotificationManager::Init() {
+    Load();
+    Service().RegisterChannel({std::string(CHANNEL_ID), "Default Channel", "Generic notifications",
+                               Engine::NotificationImportance::HIGH});
+    const Engine::Ref<NotificationManager> self(this);
+    Service().SetReceivedCallback([self](const Engine::LocalNotification&) {
+        if (self) self->CancelReceived();
+    });
+    initialized = true;
+    InitAuthorization();
+    ReportDelivery();
+    if (save.authorized) {
+        CancelReceived();
+        ReScheduleStandards();
+    }
+    Save();
+}
+
+void NotificationManager::Load() {
+    if (!GameSave::Exists(SAVE_FILE_NAME)) {
+        save = NotificationSave{};
+        save.contentSeed = NewNotificationId();
+        Save();
+        return;
+    }
+    GameSave load(GameSave::Type::READ, -1);
+    load.Load(SAVE_FILE_NAME);
+    save = NotificationSave::Read(load, Engine::Platform::localClock());
+}
+
+void NotificationManager::Save() const {
+    GameSave out(GameSave::Type::WRITE, SAVE_FILE_VERSION);
+    save.Write(out, Engine::Platform::localClock());
+    out.Save(SAVE_FILE_NAME);
+}
+
+void NotificationManager::InitAuthorization() {
+    const bool was = save.authorized;
+    if (!Preferences::instance)
+        Engine::Log::Error("NotificationManager: no Preferences; notifications count as off");
+    save.authorized = Preferences::instance && Preferences::instance->AreNotificationsOn();
+    if (was && !save.authorized) {
+        Service().CancelAll();
+        save.notifications.clear();
+    }
+    if (!save.authorizationRequested) return;
+    if (!save.authorizationFirstTimeAnalyticsSent) {
+        save.authorized ? NotificationAnalytics::OnAuthorized()
+                        : NotificationAnalytics::OnDeclined();
+        save.authorizationFirstTimeAnalyticsSent = true;
+    } else if (was && !save.authorized) {
+        NotificationAnalytics::OnDeclinedLater();
+    } else if (!was && save.authorized) {
+        NotificationAnalytics::OnAuthorizedLater();
+    }
+}
+
+void NotificationManager::ReportDelivery() {
+    const DateTime now = NotificationConfig::GetCurrentDateTime();
+    int32_t deliveredStandards = 0;
+    for (const Notification& n : save.notifications) {
+        if (!(n.dateTime < now)) continue;
+        NotificationAnalytics::OnReceived(TypedId(n.type, n.contextId),
+                                          TypedId(n.type, n.contentId));
+        if (n.type == Type::STANDARD) ++deliveredStandards;
+    }
+    const int32_t opened = Service().LastOpenedNotificationId();
+    const auto tapped = std::ranges::find(save.notifications, opened, &Notification::id);
+    if (opened != Engine::LocalNotificationService::NO_NOTIFICATION &&
+        tapped != save.notifications.end())
+        NotificationAnalytics::OnResponded(TypedId(tapped->type, tapped->contextId),
+                                           TypedId(tapped->type, tapped->contentId));
+    // The contents already shown are passed over.
+    const auto contents = static_cast<int64_t>(Config().standardContents.size());
+    if (contents > 0)
+        save.contentIndex =
+            static_cast<int32_t>((save.contentIndex + deliveredStandards) % contents);
+}
+
+void NotificationManager::CancelReceived() {
+    Service().CancelAllDisplayed();
+    const DateTime now = NotificationConfig::GetCurrentDateTime();
+    std::erase_if(save.notifications, [&](const Notification& n) { return n.dateTime < now; });
+}
+
+void NotificationManager::CancelScheduled(Type type) {
+    if (save.notifications.empty()) return;
+    const DateTime now = NotificationConfig::GetCurrentDateTime();
+    const bool allOfType = std::ranges::all_of(
+        save.notifications, [&](const Notification& n) { return n.type == type; });
+    if (allOfType) {
+        Service().CancelAllScheduled();
+        std::erase_if(save.notifications, [&](const Notification& n) { return n.dateTime > now; });
+        return;
+    }
+    std::erase_if(save.notifications, [&](const Notification& n) {
+        if (n.type != type || !(n.dateTime > now)) return false;
+        Service().CancelScheduled(n.id);
+        return true;
+    });
+}
+
+NotificationConfig::Situation NotificationManager::CurrentSituation() const {
+    return {NotificationConfig::GetCurrentDateTime(), save.sessionStarts, App::GetTargetStore()};
+}
+
+void NotificationManager::ReScheduleStandards() {
+    CancelScheduled(Type::STANDARD);
+    const NotificationConfig& rules = Config();
+    lastLimitIndex = rules.GetLimitIndex();
+    const NotificationConfig::Limit limit =
+        NotificationConfig::LIMIT_TABLE[static_cast<size_t>(lastLimitIndex)];
+    const NotificationConfig::Situation situation = CurrentSituation();
+
+    std::vector<DateTime> known;
+    known.reserve(save.notifications.size() + NotificationConfig::STANDARD_CONTEXTS.size());
+    for (const Notification& n : save.notifications) known.push_back(n.dateTime);
+    std::vector<NotificationConfig::Context> kept;
+    for (const auto& context : NotificationConfig::GetStandardContexts()) {
+        if (std::optional<NotificationConfig::Context> found =
+                context->GetData(situation, limit, known)) {
+            known.push_back(found->dateTime);
+            kept.push_back(std::move(*found));
+        }
+    }
+
+    const std::vector<NotificationConfig::StandardContent> contents =
+        rules.GetStandardContents(save.contentSeed);
+    if (contents.empty()) return;
+    // The earliest moment gets the next content in the player's order, the next one the one
+    // after, so contents are met in order as they are delivered.
+    std::vector<size_t> byTime(kept.size());
+    std::iota(byTime.begin(), byTime.end(), size_t{0});
+    std::ranges::stable_sort(byTime, {}, [&](size_t i) { return kept[i].dateTime; });
+    std::vector<NotificationConfig::Content> built(kept.size());
+    for (size_t k = 0; k < byTime.size(); ++k) {
+        const auto& c = contents[(static_cast<size_t>(save.contentIndex) + k) % contents.size()];
+        built[byTime[k]] =
+            NotificationConfig::Content(std::to_string(c.index), c.title, c.text, c.feel);
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const int32_t id = Send(built[i], kept[i].dateTime);
+        save.notifications.push_back(
+            {Type::STANDARD, id, kept[i].dateTime, kept[i].id, built[i].id});
+    }
+}
+
+int32_t NotificationManager::Send(const NotificationConfig::Content& content, DateTime dateTime) {
+    const int32_t id = NewNotificationId();
+    Service().SendWithExplicitId({id, content.title, content.text, content.color,
+                                  std::string(SMALL_ICON), std::string(LARGE_ICON), dateTime,
+                                  std::string(CHANNEL_ID)});
+    return id;
+}
+
+void NotificationManager::OnGameSceneInit() {
+    if (!initialized) return;
+    if (save.authorized &&
+        (customUpdatedJustNow || authorizedJustNow || Config().GetLimitIndex() != lastLimitIndex)) {
+        ReScheduleStandards();
+        Save();
+    }
+    customUpdatedJustNow = false;
+    authorizedJustNow = false;
+}
+
+void NotificationManager::OnSessionStart() {
+    save.sessionStarts.push_back(NotificationConfig::GetCurrentDateTime());
+    Save();
+}
+
+void NotificationManager::OnPreferenceChanged() {
+    InitAuthorization();
+    if (save.authorized) authorizedJustNow = true;
+    Save();
+}
+
+void NotificationManager::Schedule(const std::string& uniqueId, DateTime dateTime,
+                                   std::string_view title, std::string_view text,
+                                   NotificationConfig::Feel feel) {
+    if (!save.authorized) return;
+    CancelPendingCustom(uniqueId);
+    const DateTime at = NotificationConfig::DelayOnNightTime(dateTime);
+    const NotificationConfig::Content content(uniqueId, title, text, feel);
+    const int32_t id = Send(content, at);
+    save.notifications.insert(save.notifications.begin(),
+                              {Type::CUSTOM, id, at, uniqueId, uniqueId});
+    customUpdatedJustNow = true;
+    Save();
+}
+
+void NotificationManager::Cancel(const std::string& uniqueId) {
+    if (!save.authorized) return;
+    customUpdatedJustNow = CancelPendingCustom(uniqueId) > 0;
+    Save();
+}
+
+size_t NotificationManager::CancelPendingCustom(const std::string& uniqueId) {
+    const DateTime now = NotificationConfig::GetCurrentDateTime();
+    return std::erase_if(save.notifications, [&](const Notification& n) {
+        if (n.type != Type::CUSTOM || n.contextId != uniqueId || !(n.dateTime > now)) return false;
+        Service().CancelScheduled(n.id);
+        return true;
+    });
+}
+
+void RegisterNotificationManagerTypes() {
+    Engine::Reflect::Component<NotificationManager>("NotificationManager")
+        .Field("config", &NotificationManager::config, ReadDataAsset<NotificationConfig>);
+}
