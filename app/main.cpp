@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/autoplay_runner.h"
+#include "app/desktop_notifications.h"
 #include "app/headless_run.h"
 #include "app/level_check.h"
 #include "app/window_runner.h"
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose,
                  "Headless: also print the start-up timeline, the info log and the run's "
                  "summary (an autoplay run prints only its table without it)");
+    int openNotification = Engine::LocalNotificationService::NO_NOTIFICATION;
+    cli.add_option("--open-notification", openNotification,
+                   "Start as if opened by tapping the local notification with this id")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
     if (!safeArea.empty()) {
         Engine::SafeAreaInsets insets;
@@ -124,6 +129,7 @@ int main(int argc, char** argv) {
     // The game races the asset folder's levels; a race without its level would never end.
     const bool game = !sampleScene && (raceLevel > 0 || scene == Racer::kStartupScene);
     if (game && !Racer::LevelExists(raceLevel > 0 ? raceLevel : 1)) return 1;
+    const Racer::DesktopNotifications notifications(openNotification);
     if (!headless) {
         return Racer::RunWindow({.frames = frames,
                                  .screenshot = screenshot,

@@ -18,7 +18,9 @@ DesktopNotificationService::DesktopNotificationService(Options options)
     Load();
 }
 
-DesktopNotificationService::~DesktopNotificationService() = default;
+DesktopNotificationService::~DesktopNotificationService() {
+    if (dirty_) Save();
+}
 
 LocalClock& DesktopNotificationService::Clock() const {
     return clock_ ? *clock_ : Platform::localClock();
@@ -60,7 +62,12 @@ void DesktopNotificationService::Load() {
     Save();
 }
 
+void DesktopNotificationService::Changed() {
+    dirty_ = true;
+}
+
 void DesktopNotificationService::Save() {
+    dirty_ = false;
     ReportFinishedWrite();
     const std::string text = schedule_.Encode();
     lastWrite_ = Writer().Submit({file_, std::vector<uint8_t>(text.begin(), text.end()), {}});
@@ -95,19 +102,19 @@ void DesktopNotificationService::SendWithExplicitId(const LocalNotification& not
     ScheduledNotification entry{notification, Clock().ToUtc(notification.fireTime)};
     entry.notification.fireTime = {};
     schedule_.scheduled.push_back(std::move(entry));
-    Save();
+    Changed();
 }
 
 void DesktopNotificationService::CancelScheduled(int32_t id) {
     if (std::erase_if(schedule_.scheduled,
                       [&](const ScheduledNotification& s) { return s.notification.id == id; }) > 0)
-        Save();
+        Changed();
 }
 
 void DesktopNotificationService::CancelAllScheduled() {
     if (schedule_.scheduled.empty()) return;
     schedule_.scheduled.clear();
-    Save();
+    Changed();
 }
 
 void DesktopNotificationService::CancelAllDisplayed() {
@@ -117,7 +124,7 @@ void DesktopNotificationService::CancelAllDisplayed() {
         if (d.desktopId != 0) shown.push_back(d.desktopId);
     if (notifier_) notifier_->Close(std::move(shown));
     schedule_.displayed.clear();
-    Save();
+    Changed();
 }
 
 void DesktopNotificationService::Update() {
@@ -127,15 +134,18 @@ void DesktopNotificationService::Update() {
     std::vector<ScheduledNotification> due;
     for (const ScheduledNotification& s : schedule_.scheduled)
         if (s.fireTimeUtc <= now) due.push_back(s);
-    if (due.empty()) return;
-    std::erase_if(schedule_.scheduled,
-                  [&](const ScheduledNotification& s) { return s.fireTimeUtc <= now; });
-    std::ranges::stable_sort(due, {}, &ScheduledNotification::fireTimeUtc);
-    for (const ScheduledNotification& s : due)
-        schedule_.displayed.push_back({s.notification.id, 0});
-    Save();
-    // The callback may change the schedule; it sees each arrival after the bookkeeping.
-    for (const ScheduledNotification& s : due) Deliver(s);
+    if (!due.empty()) {
+        std::erase_if(schedule_.scheduled,
+                      [&](const ScheduledNotification& s) { return s.fireTimeUtc <= now; });
+        std::ranges::stable_sort(due, {}, &ScheduledNotification::fireTimeUtc);
+        for (const ScheduledNotification& s : due)
+            schedule_.displayed.push_back({s.notification.id, 0});
+        Changed();
+        // The callback may change the schedule; it sees each arrival after the bookkeeping.
+        for (const ScheduledNotification& s : due) Deliver(s);
+    }
+    // The changes of a whole frame go to disk in one write.
+    if (dirty_) Save();
 }
 
 void DesktopNotificationService::Deliver(const ScheduledNotification& due) {
@@ -148,7 +158,6 @@ void DesktopNotificationService::Deliver(const ScheduledNotification& due) {
 
 void DesktopNotificationService::CollectShown() {
     if (!notifier_) return;
-    bool changed = false;
     for (const DesktopNotifier::Shown& shown : notifier_->TakeShown()) {
         if (shown.desktopId == 0) {
             Log::Warning("Notification {} was not shown on the desktop ({}); it is only logged",
@@ -163,9 +172,8 @@ void DesktopNotificationService::CollectShown() {
             continue;
         }
         it->desktopId = shown.desktopId;
-        changed = true;
+        Changed();
     }
-    if (changed) Save();
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's local notification service. The schedule lives in FILE_NAME in the data
-// folder and is rewritten durably, off the main thread, after every change. Once per frame
+// folder and is rewritten durably, off the main thread, once in each frame that changed it
+// (and when the service goes away). Once per frame
 // Update() delivers what has come due: it is logged, shown on the desktop when a notifier is
 // given (libnotify over the session bus), kept in the tray list and passed to the received
 // callback. What came due while the game was closed counts as delivered when the service
@@ -55,6 +56,7 @@ class DesktopNotificationService final : public LocalNotificationService {
   private:
     void Load();
     void Save();
+    void Changed();
     void Deliver(const ScheduledNotification& due);
     void CollectShown();
     void ReportFinishedWrite();
@@ -71,6 +73,7 @@ class DesktopNotificationService final : public LocalNotificationService {
     std::vector<NotificationChannel> channels_;
     ReceivedCallback received_;
     WriteTicket lastWrite_;
+    bool dirty_ = false;
 };
 
 }  // namespace Engine

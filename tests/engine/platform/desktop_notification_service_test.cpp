@@ -64,8 +64,9 @@ TEST_F(DesktopNotificationServiceTest, ScheduleKeptInTheFileDeliversWhenDueWithT
     service.SendWithExplicitId(Reminder(7, clock.Now() + 1h, "Sooner"));
     service.SendWithExplicitId(Reminder(9, clock.Now() + 3h));
     service.CancelScheduled(9);
-    EXPECT_EQ(writer.pending(), 4u)
-        << "every change goes to the writer, none is written in the frame";
+    EXPECT_EQ(writer.pending(), 0u);
+    service.Update();
+    EXPECT_EQ(writer.pending(), 1u) << "the frame's changes go to the writer in one write";
 
     const NotificationSchedule stored = StoredSchedule();
     ASSERT_EQ(stored.scheduled.size(), 2u);
@@ -85,6 +86,7 @@ TEST_F(DesktopNotificationServiceTest, ScheduleKeptInTheFileDeliversWhenDueWithT
     EXPECT_EQ(StoredSchedule().displayed.size(), 2u);
 
     service.CancelAllDisplayed();
+    service.Update();
     EXPECT_TRUE(StoredSchedule().displayed.empty());
 }
 
@@ -93,8 +95,8 @@ TEST_F(DesktopNotificationServiceTest, WhatCameDueWhileClosedCountsAsDeliveredAt
         DesktopNotificationService first(Options());
         first.SendWithExplicitId(Reminder(1, clock.Now() + 1h));
         first.SendWithExplicitId(Reminder(2, clock.Now() + 5h));
-        writer.CompleteAll();
     }
+    writer.CompleteAll();
     clock.Advance(2h);
     DesktopNotificationService second(Options());
     bool called = false;
@@ -107,6 +109,7 @@ TEST_F(DesktopNotificationServiceTest, WhatCameDueWhileClosedCountsAsDeliveredAt
     EXPECT_EQ(StoredSchedule(), second.schedule());
 
     second.CancelAll();
+    second.Update();
     EXPECT_EQ(StoredSchedule(), NotificationSchedule{});
 }
 
