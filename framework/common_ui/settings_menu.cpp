@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "framework/core/console/debug_console.h"
 #include "framework/core/haptics/vibration_manager.h"
+#include "framework/core/notifications/notification_manager.h"
 #include "framework/core/preferences/preferences.h"
 #include "framework/core/sound/audio_manager.h"
 #include "framework/core/ui/ui_lookup.h"
@@ -78,8 +79,12 @@ void SettingsMenu::OnNotificationsButtonPressed() {
 
 Routine SettingsMenu::TellNotifications() {
     co_await RealSeconds(NOTIFICATIONS_CHANGE_DELAY);
-    Log::Info("SettingsMenu: notifications {}; no notification manager to reschedule them",
+    Log::Info("SettingsMenu: notifications {}",
               Prefs() && Prefs()->AreNotificationsOn() ? "on" : "off");
+    if (NotificationManager* notifications = NotificationManager::instance.Get())
+        notifications->OnPreferenceChanged();
+    else
+        Log::Warning("SettingsMenu: no NotificationManager to hear the notifications switch");
 }
 
 void SettingsMenu::OnCloseClicked() {

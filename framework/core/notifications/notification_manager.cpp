@@ -129,6 +129,9 @@ void NotificationManager::Update() {
 
 void NotificationManager::Init() {
     Load();
+    save.sessionStarts.insert(save.sessionStarts.end(), earlySessionStarts.begin(),
+                              earlySessionStarts.end());
+    earlySessionStarts.clear();
     Service().RegisterChannel({std::string(CHANNEL_ID), "Default Channel", "Generic notifications",
                                Engine::NotificationImportance::HIGH});
     const Engine::Ref<NotificationManager> self(this);
@@ -294,11 +297,18 @@ void NotificationManager::OnGameSceneInit() {
 }
 
 void NotificationManager::OnSessionStart() {
+    // A session that begins before the file is read is added to it once it is.
+    if (!initialized) {
+        earlySessionStarts.push_back(NotificationConfig::GetCurrentDateTime());
+        return;
+    }
     save.sessionStarts.push_back(NotificationConfig::GetCurrentDateTime());
     Save();
 }
 
 void NotificationManager::OnPreferenceChanged() {
+    // Before the start-up work the switch is read there.
+    if (!initialized) return;
     InitAuthorization();
     if (save.authorized) authorizedJustNow = true;
     Save();
@@ -307,6 +317,9 @@ void NotificationManager::OnPreferenceChanged() {
 void NotificationManager::Schedule(const std::string& uniqueId, DateTime dateTime,
                                    std::string_view title, std::string_view text,
                                    NotificationConfig::Feel feel) {
+    if (!initialized)
+        Engine::Log::Warning("NotificationManager: \"{}\" cannot be scheduled before start-up",
+                             uniqueId);
     if (!save.authorized) return;
     CancelPendingCustom(uniqueId);
     const DateTime at = NotificationConfig::DelayOnNightTime(dateTime);

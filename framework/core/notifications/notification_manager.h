@@ -107,4 +107,5 @@ class NotificationManager final : public Engine::Component {
     bool authorizedJustNow = false;
     int32_t lastLimitIndex = 0;
     bool initialized = false;
+    std::vector<DateTime> earlySessionStarts;
 };

@@ -110,7 +110,8 @@ TEST(NotificationConfigTest, AReminderThatFallsInTheNightGivesWayToTheNextMember
     EXPECT_EQ(found->dateTime, At(24, 22, 30));
 }
 
-TEST_F(NotificationContextTest, WeeklyHotSpotsComeAWeekAheadOnTheSameWeekdayAndOnThursdaysForMyket) {
+TEST_F(NotificationContextTest,
+       WeeklyHotSpotsComeAWeekAheadOnTheSameWeekdayAndOnThursdaysForMyket) {
     const Config::WeeklyHotSpot saturday(0, DayOfWeek::SATURDAY, 21);
     const Config::WeeklyHotSpot saturdayLater(1, DayOfWeek::SATURDAY, 21);
     struct Case {

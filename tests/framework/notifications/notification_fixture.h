@@ -5,6 +5,7 @@
 // again in the same data folder, as the next start of the game.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/platform/platform.h"
@@ -49,7 +50,9 @@ class Fixture : public ::testing::Test {
     }
 
     // One start of the game: the managers are made, the loading queue runs to its end.
-    void Launch(NotificationConfig config = MakeConfig()) {
+    // `beforeLoading` runs once the managers have started, before their loading work.
+    void Launch(NotificationConfig config = MakeConfig(),
+                const std::function<void()>& beforeLoading = {}) {
         if (managers) {
             Flush();
             Engine::DestroyImmediate(managers);
@@ -64,6 +67,7 @@ class Fixture : public ::testing::Test {
         manager->config = std::make_shared<NotificationConfig>(std::move(config));
         MessageManager::Listen("CommonLevel", [this] { return commonLevel; });
         tw.Step();
+        if (beforeLoading) beforeLoading();
         // The level is known before the notifications are planned.
         resources->AddToLoadingQueue([] {}, "LevelManager");
         resources->ProcessLoadingQueue();

@@ -260,15 +260,18 @@ TEST_F(NotificationManagerTest, CustomNotificationsLeaveTheNightGoFirstAndAreRep
 
 TEST_F(NotificationManagerTest, SessionStartsAreKeptAndAnArrivalInGameClearsTheTray) {
     Launch();
-    EventManager::Call<Events::Core::SessionStart>();
+    clock.Advance(1h);
+    // A session that begins while the start-up work is still queued is kept too.
+    Launch(MakeConfig(), [] { EventManager::Call<Events::Core::SessionStart>(); });
     clock.Advance(3h);
     EventManager::Call<Events::Core::SessionStart>();
     EXPECT_EQ(Stored().sessionStarts,
-              (std::vector<LocalDateTime>{LocalDateTime::FromCivil(2026, 12, 24, 18, 0),
-                                          LocalDateTime::FromCivil(2026, 12, 24, 21, 0)}));
+              (std::vector<LocalDateTime>{LocalDateTime::FromCivil(2026, 12, 24, 19, 0),
+                                          LocalDateTime::FromCivil(2026, 12, 24, 22, 0)}));
 
-    // The 20:00 reminder arrives while the game runs.
+    // The earliest one arrives while the game runs.
     const Notification due = StandardsByTime().front();
+    clock.SetNow(due.dateTime + 1s);
     const int displayedBefore = service.cancelAllDisplayedCount;
     service.Deliver(due.id);
     EXPECT_EQ(service.cancelAllDisplayedCount, displayedBefore + 1);
