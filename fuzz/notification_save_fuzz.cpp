@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/platform/local_clock.h"
 #include "framework/core/notifications/notification_manager.h"
 #include "framework/core/save/game_save.h"
 #include "fuzz/support/fuzz_input.h"
