@@ -49,9 +49,10 @@ std::filesystem::path PrivateTempFolder() {
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
         info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
-        Log::Error("The data folder \"{}\" is not a private folder of this user; set HOME, "
-                   "XDG_DATA_HOME or --data-dir",
-                   folder.string());
+        Log::Error(
+            "The data folder \"{}\" is not a private folder of this user; set HOME, "
+            "XDG_DATA_HOME or --data-dir",
+            folder.string());
         return {};
     }
     return folder;

@@ -72,9 +72,10 @@ void FileKeyValueStore::Load() {
         case Outcome::UNREADABLE:
             writable_ = false;
             values_.clear();
-            Log::Error("Key-value store \"{}\" cannot be read ({}); settings are not saved in this "
-                       "run",
-                       file_.string(), problem);
+            Log::Error(
+                "Key-value store \"{}\" cannot be read ({}); settings are not saved in this "
+                "run",
+                file_.string(), problem);
             return;
         case Outcome::MISSING:
             // The next save writes the file again and leaves the backup as it is.

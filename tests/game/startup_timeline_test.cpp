@@ -86,12 +86,11 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     const double start = Engine::Time::realtimeSinceStartup();
     Run(1.0 / 60);
     EXPECT_EQ(resources->PendingLoadingNames(),
-              (std::vector<std::string>{"Analytics", "LevelPool", "GameSaveManager",
-                                        "VibrationManager", "LevelManager", "GemManager",
-                                        "ScoreManager", "ChallengesManager", "OfferManager",
-                                        "SessionManager", "RetentionManager", "NotificationManager",
-                                        "Tweens",
-                                        "Garbage collection", "SfxManager", "AdManager"}));
+              (std::vector<std::string>{
+                  "Analytics", "LevelPool", "GameSaveManager", "VibrationManager", "LevelManager",
+                  "GemManager", "ScoreManager", "ChallengesManager", "OfferManager",
+                  "SessionManager", "RetentionManager", "NotificationManager", "Tweens",
+                  "Garbage collection", "SfxManager", "AdManager"}));
     Run(3);
 
     const Mark* revealed = Find("revealed");

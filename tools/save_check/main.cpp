@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 bool WholeRecord(PersistentManager& owner, const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return !bytes.empty() && owner.LoadRecord(std::move(bytes));
 }
 
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
             progress = levels->GetCommonLevelNumber();
     }
     const fs::path store = fs::path(dataDir) / Engine::FileKeyValueStore::FILE_NAME;
-    for (fs::path path : {store, fs::path(store.string() + Engine::FileKeyValueStore::BACKUP_SUFFIX)}) {
+    for (fs::path path :
+         {store, fs::path(store.string() + Engine::FileKeyValueStore::BACKUP_SUFFIX)}) {
         if (fs::exists(path) && !WholeStore(path)) {
             std::printf("%s is not whole\n", path.c_str());
             return 1;

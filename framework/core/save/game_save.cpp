@@ -119,8 +119,8 @@ std::optional<SaveReader> GameSave::LoadInternal(std::string_view name, size_t m
     const long length = FileLength(file);
     if (length < 0 || static_cast<unsigned long>(length) > maxSize) {
         std::fclose(file);
-        Log::Error("Save \"{}\" is {} bytes, more than a record can be ({}); it is not read",
-                   name, length, maxSize);
+        Log::Error("Save \"{}\" is {} bytes, more than a record can be ({}); it is not read", name,
+                   length, maxSize);
         return std::nullopt;
     }
     if (length == 0) {
@@ -257,7 +257,8 @@ Engine::WriteTicket GameSave::SaveAsync(std::string_view name, std::vector<uint8
         backup = path;
         backup += BACKUP_SUFFIX;
     }
-    return Engine::Platform::fileWriter().Submit(
-        {.target = path, .data = std::move(contents), .backup = std::move(backup),
-         .backupLimit = MAX_SAVE_FILE_SIZE});
+    return Engine::Platform::fileWriter().Submit({.target = path,
+                                                  .data = std::move(contents),
+                                                  .backup = std::move(backup),
+                                                  .backupLimit = MAX_SAVE_FILE_SIZE});
 }

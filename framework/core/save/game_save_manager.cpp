@@ -71,7 +71,8 @@ void GameSaveManager::SubmitFront() {
     const auto keep = keepBackup.find(element.name);
     const bool withBackup = keep == keepBackup.end();
     if (!withBackup) keepBackup.erase(keep);
-    Engine::WriteTicket ticket = GameSave::SaveAsync(element.name, std::move(element.data), withBackup);
+    Engine::WriteTicket ticket =
+        GameSave::SaveAsync(element.name, std::move(element.data), withBackup);
     inFlight.push_back({std::move(element.name), std::move(ticket)});
 }
 

@@ -124,9 +124,10 @@ void PersistentManager::Load() {
             SaveArchive back(SaveArchive::Mode::READ, &restore, saveFileVersion);
             Serialize(back);
             loadedWhole = false;
-            Log::Error("Save \"{}\" is damaged ({}) and has no whole backup; what could be read is "
-                       "kept",
-                       saveFileName, problem);
+            Log::Error(
+                "Save \"{}\" is damaged ({}) and has no whole backup; what could be read is "
+                "kept",
+                saveFileName, problem);
             break;
         }
     }

@@ -50,7 +50,9 @@ std::string OutOfRange(const std::string& value, const SaveArchive::Text& field)
 }  // namespace
 
 SaveArchive::SaveArchive(Mode mode, GameSave* save, int32_t version)
-    : mode_(mode), save_(save), version_(mode == Mode::READ && save ? save->GetVersion() : version) {}
+    : mode_(mode),
+      save_(save),
+      version_(mode == Mode::READ && save ? save->GetVersion() : version) {}
 
 void SaveArchive::Reject(std::string why) {
     if (problem_.empty()) problem_ = std::move(why);

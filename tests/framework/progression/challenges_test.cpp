@@ -53,7 +53,8 @@ TEST_F(ChallengesTest, AFileWithTooManyChallengesIsAnsweredFromItsBackupOrStarts
     // What follows a count out of range is not where it should be: nothing of it is trusted.
     placed = ChallengesFile(20, Pairs(20, {14, 15}), true);
     Launch();
-    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "challenge count 20 is outside 0 to 15"));
+    EXPECT_TRUE(
+        tw.log().Contains(Engine::LogLevel::Error, "challenge count 20 is outside 0 to 15"));
     for (int i = 0; i < 15; ++i) EXPECT_FALSE(challenges->GetChallenge(i)->IsFinishedOnce()) << i;
     EXPECT_EQ(challenges->GetChallenge(15), nullptr);
     EXPECT_FALSE(challenges->HasAnyChallengeBeenPlayed());

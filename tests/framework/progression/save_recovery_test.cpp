@@ -130,10 +130,9 @@ TEST_F(RecoveryTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_EQ(FileBytes("progress.bin"), good);
     EXPECT_EQ(FileBytes("progress.bin1"), Progress(39, 0, 9));
     EXPECT_TRUE(Internal::GameSaveManager::instance->CannotSave());
-    EXPECT_EQ(std::ranges::count_if(tw.log().entries,
-                                    [](const auto& e) {
-                                        return e.message.starts_with("Progress cannot be saved");
-                                    }),
+    EXPECT_EQ(std::ranges::count_if(
+                  tw.log().entries,
+                  [](const auto& e) { return e.message.starts_with("Progress cannot be saved"); }),
               1);
 }
 

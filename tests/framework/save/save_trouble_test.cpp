@@ -101,8 +101,8 @@ TEST_F(SaveTroubleTest, AReadOnlyFolderKeepsEveryFileLogsOnceAndTellsThePlayerOn
     EXPECT_TRUE(manager->CannotSave());
     EXPECT_EQ(Logged("Progress cannot be saved"), 1u);
     EXPECT_EQ(tw.log().Count(LogLevel::Error) + tw.log().Count(LogLevel::Exception), 1u);
-    EXPECT_EQ(ui->shown,
-              std::vector<std::string>{std::string(Internal::GameSaveManager::CANNOT_SAVE_MESSAGE)});
+    EXPECT_EQ(ui->shown, std::vector<std::string>{
+                             std::string(Internal::GameSaveManager::CANNOT_SAVE_MESSAGE)});
 }
 
 }  // namespace
