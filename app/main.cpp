@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
     // The game races the asset folder's levels; a race without its level would never end.
     const bool game = !sampleScene && (raceLevel > 0 || scene == Racer::kStartupScene);
     if (game && !Racer::LevelExists(raceLevel > 0 ? raceLevel : 1)) return 1;
+    // A headless run talks through its table (or summary); the log's chatter is for --verbose.
+    if (headless && !verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
     const Racer::DesktopNotifications notifications(openNotification);
     if (!headless) {
         return Racer::RunWindow({.frames = frames,
@@ -142,8 +144,6 @@ int main(int argc, char** argv) {
                                  .adsTestModes = adsTestModes,
                                  .consoleLines = consoleLines});
     }
-    // A headless run talks through its table (or summary); the log's chatter is for --verbose.
-    if (!verbose) Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
     const Racer::HeadlessOptions run{.scene = scene,
                                      .frames = frames,
                                      .restartAfter = restartAfter,

@@ -23,6 +23,17 @@ check_gems() {  # output file, data folder, what ended the run
 "$racer" --headless --autoplay --levels 1 --seed 3 --data-dir "$data/one" >"$data/one.txt" 2>&1 \
   || fail "the one-level run failed"
 check_gems "$data/one.txt" "$data/one" "headless end"
+# Without --verbose a headless run prints its table, not the info log.
+! grep -q '^\[info\]' "$data/one.txt" || fail "info lines in a run without --verbose: $(grep '^\[info\]' "$data/one.txt")"
+
+# A relaunch on the same folder goes on at level 2 from the balance the last line printed.
+"$racer" --headless --autoplay --levels 2 --seed 3 --data-dir "$data/one" >"$data/again.txt" 2>&1 \
+  || fail "the relaunch failed"
+first=$(grep -E '^[0-9]+ +common ' "$data/again.txt" | head -1)
+[ "$(awk '{print $1}' <<<"$first")" = 2 ] || fail "the relaunch did not go on at level 2: $first"
+[ "$(awk '{print $(NF-1)}' <<<"$first")" -ge "$(printed_gems "$data/one.txt")" ] \
+  || fail "the relaunch lost gems: $first after $(printed_gems "$data/one.txt")"
+echo "relaunch: level 2 follows, from the saved balance"
 
 # Runs the game until it has finished a level, then sends the signal; it must end cleanly.
 signal_after_a_level() {  # signal, folder name, extra arguments
