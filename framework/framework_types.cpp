@@ -75,6 +75,7 @@ void RegisterFpsMeterTypes();
 void RegisterRoundedImageTypes();
 void RegisterImagePpuModifierTypes();
 void RegisterLightEffectTypes();
+void RegisterGrayscaleEffectTypes();
 
 void RegisterFrameworkTypes() {
     // Registering again would replace entries that loaded templates point at.
@@ -153,6 +154,7 @@ void RegisterFrameworkTypes() {
         RegisterRoundedImageTypes();
         RegisterImagePpuModifierTypes();
         RegisterLightEffectTypes();
+        RegisterGrayscaleEffectTypes();
         return true;
     }();
     (void)registered;

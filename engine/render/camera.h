@@ -24,6 +24,8 @@ class Camera final : public Component {
     int cullingMask = -1;   // bit per layer
     float depth = 0;        // cameras draw in rising depth
     Rect rect{0, 0, 1, 1};  // viewport, normalised
+    // A post-process pass: what the camera drew is blended towards grey by this much.
+    float grayscaleBlend = 0;
 
     // The enabled camera tagged "MainCamera", else null.
     static Camera* main();

@@ -7,13 +7,14 @@ namespace Engine {
 void NullRenderBackend::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
-    passes = meshesDrawn = particleSystemsDrawn = overlayTriangles = 0;
+    passes = meshesDrawn = particleSystemsDrawn = overlayTriangles = grayscalePasses = 0;
 }
 
 void NullRenderBackend::DrawPass(const CameraPass& pass, const Lighting&) {
     ++passes;
     meshesDrawn += static_cast<int>(pass.opaque.size() + pass.transparent.size());
     particleSystemsDrawn += static_cast<int>(pass.particles.size());
+    if (pass.grayscale > 0) ++grayscalePasses;
 }
 
 void NullRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {

@@ -22,6 +22,7 @@ class NullRenderBackend final : public RenderBackend {
     int meshesDrawn = 0;
     int particleSystemsDrawn = 0;
     int overlayTriangles = 0;
+    int grayscalePasses = 0;
 
   private:
     int width_ = 0, height_ = 0;

@@ -40,6 +40,8 @@ struct CameraPass {
     std::vector<MeshDraw> opaque;  // grouped by shader, mesh and texture; front to back in each
     std::vector<MeshDraw> transparent;  // back to front
     std::vector<const ParticleSystem*> particles;
+    // After the pass is drawn, its image is blended towards grey by this much (0: not at all).
+    float grayscale = 0;
 };
 
 class RenderBackend {

@@ -48,6 +48,7 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) const {
     pass.viewport = camera.pixelRect();
     pass.clearFlags = camera.clearFlags;
     pass.background = camera.backgroundColor;
+    pass.grayscale = camera.grayscaleBlend;
 
     World& world = World::Current();
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {

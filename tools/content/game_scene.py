@@ -32,7 +32,7 @@ TAP_PROMPT_Y = -120  # from the middle of the screen, under the player's vehicle
 def managers():
     return node("GameManagers", components=[
         {"type": "GameManager"}, {"type": "LevelGenerator"}, {"type": "EnvironmentController"},
-        {"type": "RaceMoments"}])
+        {"type": "RaceMoments"}, {"type": "GrayscaleEffectManager"}])
 
 
 def level_pool():

@@ -77,6 +77,21 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// The grayscale post-process: a camera's image, copied out, drawn back blended towards its
+// luminance by uBlend.
+const char* kGrayscaleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uBlend;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uTexture, vUv).rgb;
+    float grey = dot(c, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(mix(c, vec3(grey), uBlend), 1.0);
+}
+)";
+
 GLuint Compile(const char* label, GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
@@ -132,6 +147,7 @@ Program BuildProgram(const char* label, const std::string& vertex, const std::st
     p.lightColor = glGetUniformLocation(p.id, "uLightColor");
     p.ambient = glGetUniformLocation(p.id, "uAmbient");
     p.screen = glGetUniformLocation(p.id, "uScreen");
+    p.blend = glGetUniformLocation(p.id, "uBlend");
     glUseProgram(p.id);
     glUniform1i(p.texture, 0);
     glUseProgram(0);
@@ -148,11 +164,14 @@ bool Programs::Build() {
     particle = BuildProgram("Particles", Source("", kColoredVertex), Source("", kColoredFragment));
     overlay = BuildProgram("Overlay", Source("#define SCREEN\n", kColoredVertex),
                            Source("", kColoredFragment));
-    return lit.id && litTextured.id && unlit.id && unlitTextured.id && particle.id && overlay.id;
+    grayscale = BuildProgram("Hidden/GrayscaleEffect", Source("#define SCREEN\n", kColoredVertex),
+                             Source("", kGrayscaleFragment));
+    return lit.id && litTextured.id && unlit.id && unlitTextured.id && particle.id && overlay.id &&
+           grayscale.id;
 }
 
 void Programs::Destroy() {
-    for (Program* p : {&lit, &litTextured, &unlit, &unlitTextured, &particle, &overlay})
+    for (Program* p : {&lit, &litTextured, &unlit, &unlitTextured, &particle, &overlay, &grayscale})
         if (p->id) glDeleteProgram(p->id);
     *this = {};
 }

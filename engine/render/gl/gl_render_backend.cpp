@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -67,6 +68,7 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &streamIndices_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &streamArray_);
+    if (grabTexture_) glDeleteTextures(1, &grabTexture_);
     // Whatever is still uploaded dies with the context; the names are stale from now on.
     ++CurrentGpuEpoch();
 }
@@ -337,6 +339,40 @@ void GlRenderBackend::DrawPass(const CameraPass& pass, const Lighting& lighting)
     DrawParticles(pass);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CW);
+    if (pass.grayscale > 0) DrawGrayscale(vp, std::min(pass.grayscale, 1.0f));
+}
+
+void GlRenderBackend::DrawGrayscale(const Rect& vp, float blend) {
+    if (!programs_.grayscale.id || vp.width < 1 || vp.height < 1) return;
+    const int x = int(vp.x), y = int(vp.y), w = int(vp.width), h = int(vp.height);
+    if (!grabTexture_) glGenTextures(1, &grabTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, grabTexture_);
+    if (grabWidth_ != w || grabHeight_ != h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        grabWidth_ = w;
+        grabHeight_ = h;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(programs_.grayscale.id);
+    glUniform2f(programs_.grayscale.screen, float(width_), float(height_));
+    glUniform1f(programs_.grayscale.blend, blend);
+    const float x0 = vp.x, y0 = vp.y, x1 = vp.x + vp.width, y1 = vp.y + vp.height;
+    scratchVertices_ = {{x0, y0, 0, 0, 0, 1, 1, 1, 1},
+                        {x1, y0, 0, 1, 0, 1, 1, 1, 1},
+                        {x1, y1, 0, 1, 1, 1, 1, 1, 1},
+                        {x0, y1, 0, 0, 1, 1, 1, 1, 1}};
+    scratchIndices_ = {0, 1, 2, 0, 2, 3};
+    DrawColored(scratchVertices_, scratchIndices_);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {

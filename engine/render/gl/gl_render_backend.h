@@ -36,6 +36,8 @@ class GlRenderBackend final : public RenderBackend {
     void DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProj,
                     const Lighting& lighting);
     void DrawParticles(const CameraPass& pass);
+    // Copies the pass's viewport out and draws it back towards grey.
+    void DrawGrayscale(const Rect& viewport, float blend);
     void DrawColored(const std::vector<ColoredVertex>& vertices,
                      const std::vector<uint32_t>& indices);
     void ReleasePending();
@@ -51,6 +53,8 @@ class GlRenderBackend final : public RenderBackend {
     std::vector<float> scratchMesh_;
     std::vector<float> scratchInstances_;
     const Texture* dot_ = nullptr;
+    GLuint grabTexture_ = 0;  // the grayscale pass's copy of the image, the screen's size
+    int grabWidth_ = 0, grabHeight_ = 0;
 };
 
 }  // namespace Engine

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/screen.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "framework/core/ui/fps_meter.h"
+#include "framework/core/ui/grayscale_effect.h"
 #include "framework/core/ui/light_effect.h"
 #include "framework/core/ui/loading_bar.h"
 #include "framework/core/ui/rotating_ui_element.h"
@@ -146,6 +150,31 @@ TEST(SafeAreaInsets, ParseOneTwoOrFourPixelCountsAndFollowTheScreenSize) {
     EXPECT_EQ(Screen::safeArea(), (Rect{0, 40, 720, 1470}));
     Screen::SetSafeAreaInsets({});
     Screen::SetSize(576, 1024);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GrayscaleEffect, TheManagersToggleGreysEveryCameraInAPostProcessPassAndBackAgain) {
+    ::Test::TestWorld tw;
+    RenderSystem render(std::make_unique<NullRenderBackend>());
+    tw.world().AddSystem(&render);
+    auto& backend = static_cast<NullRenderBackend&>(render.backend());
+    auto* camera = tw.world().CreateNode("Camera")->AddComponent<Camera>();
+    auto* manager = tw.world().CreateNode("Managers")->AddComponent<GrayscaleEffectManager>();
+    tw.Step();
+    EXPECT_EQ(backend.grayscalePasses, 0);
+    manager->Toggle();
+    tw.Step();
+    EXPECT_NE(camera->node()->GetComponent<GrayscaleEffect>(), nullptr);
+    EXPECT_FLOAT_EQ(camera->grayscaleBlend, 1);
+    EXPECT_EQ(backend.grayscalePasses, 1);
+    manager->Toggle();
+    tw.Step();
+    EXPECT_EQ(camera->node()->GetComponent<GrayscaleEffect>(), nullptr);
+    EXPECT_EQ(backend.grayscalePasses, 0);
+    tw.world().RemoveSystem(&render);
 }
 
 }  // namespace
