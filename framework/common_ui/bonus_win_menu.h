@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "engine/core/core.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/core/ui/ui_element.h"
 
 class BonusWinMenu : public UiElement {
   public:
     static constexpr int32_t CLAIM_MULTIPLIER = 5;
-    static inline Engine::Ref<BonusWinMenu> instance;
+    static inline Singleton::Instance<BonusWinMenu> instance;
 
     Engine::Ref<Engine::Node> banner;
     Engine::Ref<Engine::Node> texts;

@@ -6,10 +6,11 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "framework/common_ui/common_ui_config.h"
+#include "framework/core/singleton/singleton.h"
 
 class CommonUi final : public Engine::Component {
   public:
-    static inline Engine::Ref<CommonUi> instance;
+    static inline Singleton::Instance<CommonUi> instance;
 
     std::shared_ptr<const CommonUiConfig> config;
 

@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/tween/tween_handle.h"
 #include "engine/ui/text.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/core/ui/ui_element.h"
 
 class GemGroup : public UiElement {
@@ -27,7 +28,7 @@ class GemGroup : public UiElement {
     static constexpr float ADD_GEM_TEXT_SCALE_DURATION = 0.2f;
     static constexpr float GEM_ABSORB_SCALE_DURATION = 0.05f;
 
-    static inline Engine::Ref<GemGroup> instance;
+    static inline Singleton::Instance<GemGroup> instance;
 
     bool listenersInitialized = false;
     Engine::Ref<Engine::Text> text;

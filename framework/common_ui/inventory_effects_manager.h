@@ -20,6 +20,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/render/particle_system.h"
+#include "framework/core/singleton/singleton.h"
 
 class InventoryEffectsManager final : public Engine::Component {
   public:
@@ -36,7 +37,7 @@ class InventoryEffectsManager final : public Engine::Component {
     using GemEffect = std::pair<Engine::Ref<Engine::ParticleSystem>,
                                 Engine::Ref<Engine::ParticleSystemForceField>>;
 
-    static inline Engine::Ref<InventoryEffectsManager> instance;
+    static inline Singleton::Instance<InventoryEffectsManager> instance;
 
     Engine::Ref<Engine::Node> gemParticleSystemsParent;
     Engine::Ref<Engine::Node> gemForceFieldsParent;

@@ -11,6 +11,7 @@
 
 #include "engine/core/object.h"
 #include "framework/core/save/persistent_manager.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/progression/challenge_data.h"
 #include "framework/progression/challenge_win_level.h"
 
@@ -20,7 +21,7 @@ class ChallengesManager final : public PersistentManager {
     static constexpr std::string_view SAVE_FILE_NAME = "challenges.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 1;
 
-    static inline Engine::Ref<ChallengesManager> instance;
+    static inline Singleton::Instance<ChallengesManager> instance;
 
     ChallengesManager()
         : PersistentManager("ChallengesManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}

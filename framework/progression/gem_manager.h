@@ -7,13 +7,14 @@
 
 #include "engine/core/object.h"
 #include "framework/core/save/persistent_manager.h"
+#include "framework/core/singleton/singleton.h"
 
 class GemManager final : public PersistentManager {
   public:
     static constexpr std::string_view SAVE_FILE_NAME = "gems.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 0;
 
-    static inline Engine::Ref<GemManager> instance;
+    static inline Singleton::Instance<GemManager> instance;
 
     GemManager() : PersistentManager("GemManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
 

@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "framework/core/events/progression_events.h"
 #include "framework/core/save/persistent_manager.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/progression/progression_config.h"
 
 class LevelManager final : public PersistentManager {
@@ -28,7 +29,7 @@ class LevelManager final : public PersistentManager {
     // beyond it is damage.
     static constexpr int32_t MAX_LEVEL_NUMBER = 1'000'000;
 
-    static inline Engine::Ref<LevelManager> instance;
+    static inline Singleton::Instance<LevelManager> instance;
 
     LevelManager() : PersistentManager("LevelManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
 

@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "framework/core/save/persistent_manager.h"
+#include "framework/core/singleton/singleton.h"
 
 class OfferManager final : public PersistentManager {
   public:
@@ -27,7 +28,7 @@ class OfferManager final : public PersistentManager {
     static constexpr bool RESERVED_FLAG_DEFAULT = true;
     static constexpr int32_t RESERVED_LEVEL_DEFAULT = 50;
 
-    static inline Engine::Ref<OfferManager> instance;
+    static inline Singleton::Instance<OfferManager> instance;
 
     OfferManager() : PersistentManager("OfferManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
 

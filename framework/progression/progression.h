@@ -5,11 +5,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/progression/progression_config.h"
 
 class Progression final : public Engine::Component {
   public:
-    static inline Engine::Ref<Progression> instance;
+    static inline Singleton::Instance<Progression> instance;
 
     void Start() override;
 

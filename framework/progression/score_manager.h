@@ -7,13 +7,14 @@
 
 #include "engine/core/object.h"
 #include "framework/core/save/persistent_manager.h"
+#include "framework/core/singleton/singleton.h"
 
 class ScoreManager final : public PersistentManager {
   public:
     static constexpr std::string_view SAVE_FILE_NAME = "score.bin";
     static constexpr int32_t SAVE_FILE_VERSION = 0;
 
-    static inline Engine::Ref<ScoreManager> instance;
+    static inline Singleton::Instance<ScoreManager> instance;
 
     ScoreManager() : PersistentManager("ScoreManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
 

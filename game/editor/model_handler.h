@@ -6,6 +6,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
+#include "framework/core/singleton/singleton.h"
 
 namespace Engine {
 class ParticleSystem;
@@ -16,7 +17,7 @@ struct SelectVehicle;
 
 class ModelHandler final : public Engine::Component {
   public:
-    static inline Engine::Ref<ModelHandler> instance;
+    static inline Singleton::Instance<ModelHandler> instance;
     static constexpr float MODEL_CHANGE_TIME = 0.5f;
 
     std::string dna;

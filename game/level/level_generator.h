@@ -1,6 +1,7 @@
 #pragma once
 // Builds the level LevelManager chose: the template "Levels/Level<number>" at the origin.
 #include "engine/core/core.h"
+#include "framework/core/singleton/singleton.h"
 
 namespace Events::Progression {
 struct LoadLevel;
@@ -8,7 +9,7 @@ struct LoadLevel;
 
 class LevelGenerator final : public Engine::Component {
   public:
-    static inline Engine::Ref<LevelGenerator> instance;
+    static inline Singleton::Instance<LevelGenerator> instance;
 
     Engine::Ref<Engine::Node> level;
 

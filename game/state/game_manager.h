@@ -1,6 +1,7 @@
 #pragma once
 // The game's state machine: the play state and the level phase, a tap to start, the back key.
 #include "engine/core/core.h"
+#include "framework/core/singleton/singleton.h"
 
 struct GameConfig {};
 
@@ -17,7 +18,7 @@ class GameManager final : public Engine::Component {
     };
     enum class GameState { EDITOR = 0, RACE = 1 };
 
-    static inline Engine::Ref<GameManager> instance;
+    static inline Singleton::Instance<GameManager> instance;
 
     GameConfig config;
     State state = State::NONE;

@@ -11,6 +11,7 @@
 
 #include "engine/core/core.h"
 #include "framework/core/events/progression_events.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/core/ui/ui_manager_base.h"
 
 class GemGroup;
@@ -18,7 +19,7 @@ class KeyGroup;
 
 class UiManager final : public UiManagerBase {
   public:
-    static inline Engine::Ref<UiManager> instance;
+    static inline Singleton::Instance<UiManager> instance;
 
     // Which inventory screens this game uses.
     bool hasGemGroup = true;

@@ -3,11 +3,12 @@
 // own config to change it.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton/singleton.h"
 
 class AdConfigBase : public Engine::Component {
   public:
     static constexpr float INTERSTITIAL_AD_INTERVAL = 0.0f;
-    static inline Engine::Ref<AdConfigBase> instance;
+    static inline Singleton::Instance<AdConfigBase> instance;
 
     void Awake() override;
     virtual float GetInterstitialAdInterval() { return INTERSTITIAL_AD_INTERVAL; }

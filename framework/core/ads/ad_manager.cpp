@@ -78,6 +78,10 @@ void AdManager::Start() {
         Init();  // tests and tools without the start-up sequence
 }
 
+AdManager::Pacing& AdManager::SharedPacing() {
+    return Singleton::WorldState<Pacing>();
+}
+
 void AdManager::Init() {
     AdZone::Add(std::string(INTERSTITIAL_ZONE));
     if (AskProvider("HasMultipleInterstitialZones", false,
@@ -85,9 +89,10 @@ void AdManager::Init() {
         AdZone::Add(std::string(INTERSTITIAL_VIDEO_ZONE));
     AdZone::Add(std::string(BANNER_ZONE));
 
-    rewardedAdZoneStates.clear();
+    SharedPacing().rewardedAdZoneStates.clear();
     for (int i = 1; i <= REWARDED_ZONE_COUNT; ++i) {
-        rewardedAdZoneStates.emplace_back(GetRewardedZoneName(i), RewardedAdZoneState{});
+        SharedPacing().rewardedAdZoneStates.emplace_back(GetRewardedZoneName(i),
+                                                         RewardedAdZoneState{});
         StartRoutine(RewardedZonePollRoutine(GetRewardedZoneName(i)));
     }
 
@@ -131,7 +136,7 @@ bool AdManager::IsRewardedAdReady() {
     if (AskProvider("IsUserWaitingForRewardedAdOk", false,
                     [](auto& p) { return p.IsUserWaitingForRewardedAdOk(); }))
         return true;
-    for (const auto& [name, zone] : rewardedAdZoneStates)
+    for (const auto& [name, zone] : SharedPacing().rewardedAdZoneStates)
         if (zone.state == State::READY) return true;
     return false;
 }
@@ -143,7 +148,7 @@ std::string AdManager::GetRewardedZoneName(int number) {
 }
 
 AdManager::RewardedAdZoneState* AdManager::GetRewardedZoneState(std::string_view internalZoneName) {
-    for (auto& [name, zone] : rewardedAdZoneStates)
+    for (auto& [name, zone] : SharedPacing().rewardedAdZoneStates)
         if (name == internalZoneName) return &zone;
     return nullptr;
 }
@@ -216,7 +221,7 @@ Engine::Routine AdManager::RewardedShowRoutine(std::string zoneName) {
     if (waitingShown) InvokeMainUi("OnAdRequestOver");
 
     std::vector<std::string> ready;
-    for (const auto& [name, zone] : rewardedAdZoneStates)
+    for (const auto& [name, zone] : SharedPacing().rewardedAdZoneStates)
         if (zone.state == State::READY) ready.push_back(name);
     std::string internalZone(AD_ZONE_ID_UNDEFINED);
     AdHandle handle;
@@ -282,7 +287,7 @@ bool AdManager::ShouldNextInterstitialAdBeVideo(int extraSkipCount) {
     if (!AskProvider("HasMultipleInterstitialZones", false,
                      [](auto& p) { return p.HasMultipleInterstitialZones(); }))
         return false;
-    const int interval = interstitialAdVideoInterval;
+    const int interval = SharedPacing().interstitialAdVideoInterval;
     if (interval <= 0) return false;  // no alternation, and no division by zero
     const int n = sessionInterstitialAdCount + sessionInterstitialAdSkipCount + extraSkipCount;
     return interval == n % interval + 1;

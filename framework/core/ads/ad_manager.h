@@ -19,6 +19,7 @@
 #include "framework/core/ads/ad_error.h"
 #include "framework/core/ads/ad_provider_interface_base.h"
 #include "framework/core/ads/ad_zone.h"
+#include "framework/core/singleton/singleton.h"
 
 class AdManager final : public Engine::Component {
   public:
@@ -60,11 +61,15 @@ class AdManager final : public Engine::Component {
     static constexpr std::string_view REMOTE_KILL_SWITCH_KEY = "ad_max";
     static constexpr std::string_view REMOTE_KILL_SWITCH_VALUE = "unlimited";
 
-    static inline Engine::Ref<AdManager> instance;
+    static inline Singleton::Instance<AdManager> instance;
 
-    // Internal rewarded zones in creation order: "rewarded-1" .. "rewarded-3".
-    static inline std::vector<std::pair<std::string, RewardedAdZoneState>> rewardedAdZoneStates;
-    static inline int interstitialAdVideoInterval = DEFAULT_INTERSTITIAL_AD_VIDEO_INTERVAL;
+    // Pacing kept by the world across AdManagers: the internal rewarded zones in creation
+    // order ("rewarded-1" .. "rewarded-3") and how often an interstitial is a video.
+    struct Pacing {
+        std::vector<std::pair<std::string, RewardedAdZoneState>> rewardedAdZoneStates;
+        int interstitialAdVideoInterval = DEFAULT_INTERSTITIAL_AD_VIDEO_INTERVAL;
+    };
+    static Pacing& SharedPacing();
 
     float interstitialAdInterval = 0.0f;
     int sessionInterstitialAdCount = 0;

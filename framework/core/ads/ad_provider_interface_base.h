@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "framework/core/ads/ad_error.h"
+#include "framework/core/singleton/singleton.h"
 
 class AdProviderInterfaceBase : public Engine::Component {
   public:
@@ -19,7 +20,7 @@ class AdProviderInterfaceBase : public Engine::Component {
     using LoadFailedCallback = std::function<void(const std::string& zone, AdError error)>;
     using ZoneCallback = std::function<void(const std::string& zone)>;
 
-    static inline Engine::Ref<AdProviderInterfaceBase> instance;
+    static inline Singleton::Instance<AdProviderInterfaceBase> instance;
 
     void Awake() override;
 

@@ -52,7 +52,6 @@ void SendGems(Engine::ResourceFlow flow, int32_t amount, std::string_view itemId
 }  // namespace
 
 void Analytics::Start() {
-    currentLevelId.clear();
     using namespace Events::Progression;
     EventManager::AddListener<Events::Progression::Start>(this, [this] { OnRaceStart(); });
     EventManager::AddListener<Win>(this, [this] { OnRaceResult(true); });

@@ -36,9 +36,6 @@ class Analytics final : public Engine::Component {
     static constexpr std::string_view GEM_CURRENCY = "Gem";
     static constexpr std::string_view GEM_ITEM_TYPE = "Default";
 
-    // The level id captured at the last race start, reused for its result.
-    static inline std::string currentLevelId;
-
     std::shared_ptr<const AnalyticsConfig> config;
 
     void Start() override;
@@ -90,4 +87,7 @@ class Analytics final : public Engine::Component {
     void Init();
     void OnRaceStart();
     void OnRaceResult(bool won);
+
+    // The level id captured at the last race start, reused for its result.
+    std::string currentLevelId;
 };

@@ -5,10 +5,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton/singleton.h"
 
 class AnalyticsExtensionsBase : public Engine::Component {
   public:
-    static inline Engine::Ref<AnalyticsExtensionsBase> instance;
+    static inline Singleton::Instance<AnalyticsExtensionsBase> instance;
 
     void Awake() override;
     // "" unless a game names its levels.

@@ -14,7 +14,7 @@
 
 void NoInternetOverlay::Awake() {
     Singleton::SetInstance(this, instance);
-    UiManagerBase::connectivityGate = [] { return !instance || instance->CanStartGame(); };
+    UiManagerBase::ConnectivityGate() = [] { return !instance || instance->CanStartGame(); };
 }
 
 void NoInternetOverlay::OnDestroy() {

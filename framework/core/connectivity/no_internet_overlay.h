@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/platform/http_client.h"
+#include "framework/core/singleton/singleton.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -23,7 +24,7 @@ class NoInternetOverlay final : public Engine::Component {
     static constexpr float FADE_DURATION = 0.25f;
     static constexpr double PROBE_TIMEOUT = 10.0;
 
-    static inline Engine::Ref<NoInternetOverlay> instance;
+    static inline Singleton::Instance<NoInternetOverlay> instance;
 
     // The probe addresses (https only); empty in the shipped scene, so nothing is sent.
     std::vector<std::string> WEBSITES;

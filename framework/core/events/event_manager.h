@@ -24,10 +24,11 @@
 #include "framework/core/events/core_events.h"
 #include "framework/core/events/i_game_event.h"
 #include "framework/core/events/listener_owner.h"
+#include "framework/core/singleton/singleton.h"
 
 class EventManager final : public Engine::Component {
   public:
-    static inline Engine::Ref<EventManager> instance;
+    static inline Singleton::Instance<EventManager> instance;
 
     // One registration; fixed at construction, exactly one of the callbacks set.
     template <class T>

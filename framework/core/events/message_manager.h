@@ -17,10 +17,11 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "framework/core/singleton/singleton.h"
 
 class MessageManager final : public Engine::Component {
   public:
-    static inline Engine::Ref<MessageManager> instance;
+    static inline Singleton::Instance<MessageManager> instance;
 
     // The kind follows what `listener` returns: nothing, bool, an integer, or a node.
     template <class F>

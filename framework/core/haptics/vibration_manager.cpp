@@ -17,9 +17,16 @@ void VibrationManager::Start() {
         Init();  // tools and tests without the start-up sequence
 }
 
+bool& VibrationManager::AndroidAmplitudeSupported() {
+    struct Support {
+        bool amplitude = false;
+    };
+    return Singleton::WorldState<Support>().amplitude;
+}
+
 void VibrationManager::Init() {
     const Engine::Haptics& motor = Engine::Platform::haptics();
-    androidAmplitudeSupported =
+    AndroidAmplitudeSupported() =
         motor.sdkLevel() >= MIN_AMPLITUDE_SDK_LEVEL && motor.hasAmplitudeControl();
 }
 
@@ -51,7 +58,7 @@ void VibrationManager::Heavy() {
 }
 
 void VibrationManager::Selection() {
-    if (androidAmplitudeSupported) Pulse(SELECTION_AMPLITUDE);
+    if (AndroidAmplitudeSupported()) Pulse(SELECTION_AMPLITUDE);
 }
 
 void RegisterVibrationManagerTypes() {

@@ -8,12 +8,14 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton/singleton.h"
 
 class VibrationManager final : public Engine::Component {
   public:
-    static inline Engine::Ref<VibrationManager> instance;
-    // Whether the motor can vary its strength; false until the start-up work item has run.
-    static inline bool androidAmplitudeSupported = false;
+    static inline Singleton::Instance<VibrationManager> instance;
+    // Whether the motor can vary its strength; false until the start-up work item has run
+    // in this world.
+    static bool& AndroidAmplitudeSupported();
 
     // Amplitude control came with this SDK level.
     static constexpr int MIN_AMPLITUDE_SDK_LEVEL = 26;

@@ -17,6 +17,7 @@
 #include "engine/core/object.h"
 #include "engine/platform/local_notifications.h"
 #include "framework/core/notifications/notification_config.h"
+#include "framework/core/singleton/singleton.h"
 
 class GameSave;
 namespace Engine {
@@ -59,7 +60,7 @@ class NotificationManager final : public Engine::Component {
     static constexpr std::string_view SMALL_ICON = "icon_small";
     static constexpr std::string_view LARGE_ICON = "icon_large";
 
-    static inline Engine::Ref<NotificationManager> instance;
+    static inline Singleton::Instance<NotificationManager> instance;
 
     std::shared_ptr<const NotificationConfig> config;
 

@@ -7,10 +7,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton/singleton.h"
 
 class Preferences final : public Engine::Component {
   public:
-    static inline Engine::Ref<Preferences> instance;
+    static inline Singleton::Instance<Preferences> instance;
 
     static constexpr std::string_view LANGUAGE_KEY = "language";
     static constexpr std::string_view SOUND_KEY = "sound";

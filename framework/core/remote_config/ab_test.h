@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton/singleton.h"
 
 struct AbTestConfig;
 class GameSave;
@@ -45,7 +46,7 @@ class AbTest final : public Engine::Component {
     static constexpr int32_t MIN_VARIANT_ID = 1;
     static constexpr int32_t MAX_VARIANT_ID = 20;
 
-    static inline Engine::Ref<AbTest> instance;
+    static inline Singleton::Instance<AbTest> instance;
     // Assignments were drawn for a brand-new player in this run and not yet reported.
     static inline bool initializedFirstTime = false;
 

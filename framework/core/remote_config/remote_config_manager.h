@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "framework/core/singleton/singleton.h"
 
 namespace Engine {
 class AnalyticsService;
@@ -18,7 +19,7 @@ class AnalyticsService;
 
 class RemoteConfigManager final : public Engine::Component {
   public:
-    static inline Engine::Ref<RemoteConfigManager> instance;
+    static inline Singleton::Instance<RemoteConfigManager> instance;
 
     // The facility's value for `key`, or `defaultValue` when it has none.
     std::string GetConfig(std::string_view key, std::string_view defaultValue) const;

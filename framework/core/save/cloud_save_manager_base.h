@@ -11,10 +11,11 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "framework/core/singleton/singleton.h"
 
 class CloudSaveManagerBase : public Engine::Component {
   public:
-    static inline Engine::Ref<CloudSaveManagerBase> instance;
+    static inline Singleton::Instance<CloudSaveManagerBase> instance;
 
     // Derived providers that need Awake call this one first.
     void Awake() override;

@@ -20,6 +20,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/platform/file_writer.h"
+#include "framework/core/singleton/singleton.h"
 
 namespace Internal {
 
@@ -29,7 +30,7 @@ class GameSaveManager final : public Engine::Component {
     static constexpr std::chrono::milliseconds QUIT_FLUSH_LIMIT{3000};
     static constexpr std::string_view CANNOT_SAVE_MESSAGE =
         "Progress cannot be saved on this device";
-    static inline Engine::Ref<GameSaveManager> instance;
+    static inline Singleton::Instance<GameSaveManager> instance;
 
     struct SaveQueueElement {
         std::string name;

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/platform/local_date_time.h"
+#include "framework/core/singleton/singleton.h"
 
 class GameSave;
 
@@ -18,7 +19,7 @@ class RetentionManager final : public Engine::Component {
     static constexpr std::string_view SAVE_FILE_NAME = "retention.bin";
     static constexpr float DAY_CHECK_INTERVAL = 5.0f;  // seconds of scaled game time
 
-    static inline Engine::Ref<RetentionManager> instance;
+    static inline Singleton::Instance<RetentionManager> instance;
 
     int32_t GetConsecutiveDayCount() const { return consecutiveDayCount; }
     Engine::LocalDateTime GetFirstTime() const { return firstTime; }

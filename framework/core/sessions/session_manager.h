@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton/singleton.h"
 
 class GameSave;
 
@@ -17,7 +18,7 @@ class SessionManager final : public Engine::Component {
     static constexpr int32_t SAVE_FILE_VERSION = 0;
     static constexpr std::string_view SAVE_FILE_NAME = "session.bin";
 
-    static inline Engine::Ref<SessionManager> instance;
+    static inline Singleton::Instance<SessionManager> instance;
 
     int32_t GetSessionNum() const { return sessionNum; }
 

@@ -3,11 +3,12 @@
 // same node (null until one exists).
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/core/sound/sfx_manager.h"
 
 class AudioManager final : public Engine::Component {
   public:
-    static inline Engine::Ref<AudioManager> instance;
+    static inline Singleton::Instance<AudioManager> instance;
 
     Engine::Ref<SfxManager> sfx;
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "framework/core/singleton/singleton.h"
 
 class ResourceManager final : public Engine::Component {
   public:
@@ -21,7 +22,7 @@ class ResourceManager final : public Engine::Component {
     static constexpr int LOADING_QUEUE_UPDATE_INTERVAL_FRAMES = 2;
     static constexpr int RUNTIME_QUEUE_UPDATE_INTERVAL_FRAMES = 2;
 
-    static inline Engine::Ref<ResourceManager> instance;
+    static inline Singleton::Instance<ResourceManager> instance;
 
     using Action = std::function<void()>;
 

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/tween/tween.h"
+#include "framework/core/singleton/singleton.h"
 
 namespace Engine {
 class Canvas;
@@ -27,7 +28,7 @@ class SceneTransitionManager final : public Engine::Component {
     static constexpr int GAME_SCENE_GARBAGE_COLLECT_LOAD_INTERVAL = 2;
     static constexpr float GAME_SCENE_GARBAGE_COLLECTION_INTERVAL = 60;
 
-    static inline Engine::Ref<SceneTransitionManager> instance;
+    static inline Singleton::Instance<SceneTransitionManager> instance;
 
     // Each of these cancels a transition in progress and starts its own.
     void TransitionFromStartupSceneToGameScene();

@@ -3,6 +3,7 @@
 // draws grey in a post-process pass; GrayscaleEffectManager puts one on every camera and takes
 // them off again with the debug key C.
 #include "engine/core/component.h"
+#include "framework/core/singleton/singleton.h"
 
 class GrayscaleEffect final : public Engine::Component {
   public:
@@ -14,7 +15,7 @@ class GrayscaleEffect final : public Engine::Component {
 
 class GrayscaleEffectManager final : public Engine::Component {
   public:
-    static inline Engine::Ref<GrayscaleEffectManager> instance;
+    static inline Singleton::Instance<GrayscaleEffectManager> instance;
 
     bool grayscale = false;
 

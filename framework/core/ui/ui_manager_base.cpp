@@ -55,7 +55,15 @@ bool UiManagerBase::CanStartGame() {
     // control is already a pointer over the UI.
     if (auto* events = Engine::EventSystem::current(); events && events->IsPointerOverGameObject())
         return false;
-    return !connectivityGate || connectivityGate();
+    const std::function<bool()>& gate = ConnectivityGate();
+    return !gate || gate();
+}
+
+std::function<bool()>& UiManagerBase::ConnectivityGate() {
+    struct Gate {
+        std::function<bool()> check;
+    };
+    return Singleton::WorldState<Gate>().check;
 }
 
 UiElement* UiManagerBase::Find(std::string_view objectName) const {

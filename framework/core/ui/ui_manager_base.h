@@ -23,6 +23,7 @@
 #include "engine/core/node.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/core/ui/ui.h"
 #include "framework/core/ui/ui_element.h"
 #include "framework/core/ui/ui_method_table.h"
@@ -35,9 +36,10 @@ class Camera;
 class UiManagerBase : public Engine::Component {
   public:
     // The root-level manager that ran first; never cleared.
-    static inline Engine::Ref<UiManagerBase> main;
-    // The connectivity check the last step of CanStartGame defers to; none lets every tap through.
-    static inline std::function<bool()> connectivityGate;
+    static inline Singleton::Instance<UiManagerBase> main;
+    // The connectivity check the last step of CanStartGame defers to; none lets every tap
+    // through. The world's own, like the slots.
+    static std::function<bool()>& ConnectivityGate();
 
     Engine::Ref<Engine::Canvas> canvas;
     // Shown through this manager and not hidden since, oldest first, no duplicates.

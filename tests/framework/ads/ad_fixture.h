@@ -44,7 +44,6 @@ class AdFixture : public ::testing::Test {
 
     AdFixture() {
         Utils::DRandom::R() = Utils::DRandom::Generator(7);
-        AdManager::interstitialAdVideoInterval = AdManager::DEFAULT_INTERSTITIAL_AD_VIDEO_INTERVAL;
         config.targetStore = Store::GOOGLE_PLAY;
         Engine::Node* managers = tw.world().CreateNode("Managers");
         managers->AddComponent<EventManager>();
@@ -57,10 +56,6 @@ class AdFixture : public ::testing::Test {
         providerNode = tw.world().CreateNode("Ads");
         provider = providerNode->AddComponent<TestAdProviderInterface>();
         providerNode->AddComponent<AdConfig>();
-    }
-    ~AdFixture() override {
-        AdManager::rewardedAdZoneStates.clear();
-        AdManager::interstitialAdVideoInterval = AdManager::DEFAULT_INTERSTITIAL_AD_VIDEO_INTERVAL;
     }
 
     // Publishes `config` and starts AdManager: its first frame runs its start-up work.

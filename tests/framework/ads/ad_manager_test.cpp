@@ -234,13 +234,13 @@ TEST_F(AdFixture, VideoAlternationFollowsTheInterval) {
     const Case cases[] = {{2, 0, false}, {2, 1, true},  {2, 2, false},  {3, 1, false},
                           {3, 2, true},  {0, 1, false}, {-1, 1, false}, {1, 0, true}};
     for (const Case& c : cases) {
-        AdManager::interstitialAdVideoInterval = c.interval;
+        AdManager::SharedPacing().interstitialAdVideoInterval = c.interval;
         ads->sessionInterstitialAdCount = c.shownCount;
         EXPECT_EQ(ads->ShouldNextInterstitialAdBeVideo(0), c.video)
             << c.interval << " " << c.shownCount;
     }
     provider->multipleInterstitialZones = false;
-    AdManager::interstitialAdVideoInterval = 2;
+    AdManager::SharedPacing().interstitialAdVideoInterval = 2;
     ads->sessionInterstitialAdCount = 1;
     EXPECT_FALSE(ads->ShouldNextInterstitialAdBeVideo(0));
 }

@@ -75,7 +75,7 @@ class Fixture : public ProgressionTest::Fixture {
         using Provider = TestAdProviderInterface;
         ads->SetMode(Provider::Request::REWARDED_LOAD,
                      {ready ? Provider::Behaviour::SUCCEED : Provider::Behaviour::FAIL});
-        for (auto& [name, zone] : AdManager::rewardedAdZoneStates)
+        for (auto& [name, zone] : AdManager::SharedPacing().rewardedAdZoneStates)
             zone.state = ready ? AdManager::RewardedAdZoneState::State::READY
                                : AdManager::RewardedAdZoneState::State::IDLE;
     }

@@ -31,7 +31,7 @@ class Fixture : public ProgressionTest::Fixture {
         Engine::Platform::SetHaptics(&motor);
         Engine::Screen::SetSize(1080, 1920);
         Launch();
-        ASSERT_TRUE(VibrationManager::androidAmplitudeSupported);
+        ASSERT_TRUE(VibrationManager::AndroidAmplitudeSupported());
         BuildGemGroup();
         BuildEffects();
         tw.Step();
@@ -39,7 +39,6 @@ class Fixture : public ProgressionTest::Fixture {
     }
     void TearDown() override {
         Engine::Platform::SetHaptics(nullptr);
-        VibrationManager::androidAmplitudeSupported = false;
         Engine::Screen::SetSize(576, 1024);
     }
 

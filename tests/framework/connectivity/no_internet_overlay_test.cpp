@@ -30,7 +30,7 @@ class NoInternetOverlayTest : public ::testing::Test {
     }
     ~NoInternetOverlayTest() override {
         Engine::Platform::SetHttp(nullptr);
-        UiManagerBase::connectivityGate = nullptr;
+        UiManagerBase::ConnectivityGate() = nullptr;
     }
 
     NoInternetOverlay* Make(std::vector<std::string> sites) {

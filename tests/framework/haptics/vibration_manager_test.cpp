@@ -17,14 +17,10 @@ using Engine::HapticCall;
 class VibrationManagerTest : public ::testing::Test {
   protected:
     VibrationManagerTest() {
-        VibrationManager::androidAmplitudeSupported = false;
         Engine::Platform::SetHaptics(&motor);
         preferences = tw.world().CreateNode("Preferences")->AddComponent<Preferences>();
     }
-    ~VibrationManagerTest() override {
-        Engine::Platform::SetHaptics(nullptr);
-        VibrationManager::androidAmplitudeSupported = false;
-    }
+    ~VibrationManagerTest() override { Engine::Platform::SetHaptics(nullptr); }
     // Creates the manager and lets its start-up work run (no loading queue: at once).
     void Start() {
         tw.world().CreateNode("Vibration")->AddComponent<VibrationManager>();
@@ -104,11 +100,11 @@ TEST_F(VibrationManagerTest, SelectionNeedsAmplitudeControlFromLevel26TheOthersD
     };
     for (const Device d : {Device{25, true, false}, Device{26, true, true},
                            Device{34, false, false}, Device{19, false, false}}) {
-        VibrationManager::androidAmplitudeSupported = false;
+        VibrationManager::AndroidAmplitudeSupported() = false;
         motor.level = d.level;
         motor.amplitudeControl = d.amplitudeControl;
         Start();
-        EXPECT_EQ(VibrationManager::androidAmplitudeSupported, d.supported) << d.level;
+        EXPECT_EQ(VibrationManager::AndroidAmplitudeSupported(), d.supported) << d.level;
         motor.ClearCalls();
         VibrationManager::Selection();
         EXPECT_EQ(motor.calls().size(), d.supported ? 1u : 0u) << d.level;
@@ -121,13 +117,13 @@ TEST_F(VibrationManagerTest, SelectionNeedsAmplitudeControlFromLevel26TheOthersD
 TEST_F(VibrationManagerTest, AmplitudeSupportWaitsForTheLoadingQueue) {
     auto* resources = tw.world().CreateNode("Managers")->AddComponent<ResourceManager>();
     Start();
-    EXPECT_FALSE(VibrationManager::androidAmplitudeSupported);
+    EXPECT_FALSE(VibrationManager::AndroidAmplitudeSupported());
     VibrationManager::Selection();
     EXPECT_TRUE(motor.calls().empty());
     EXPECT_EQ(resources->PendingLoadingNames(), std::vector<std::string>{"VibrationManager"});
     resources->ProcessLoadingQueue();
     tw.Step(4);
-    EXPECT_TRUE(VibrationManager::androidAmplitudeSupported);
+    EXPECT_TRUE(VibrationManager::AndroidAmplitudeSupported());
     VibrationManager::Selection();
     EXPECT_EQ(motor.calls().size(), 1u);
 }

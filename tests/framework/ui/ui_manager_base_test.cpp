@@ -302,9 +302,9 @@ TEST_F(UiManagerTest, GameStartsOnlyFromTapsOffTheUi) {
     tw.Step();
     EXPECT_TRUE(UiManagerBase::CanStartGame());
     EXPECT_FALSE(Ui::IsPointerOverUIObject());
-    UiManagerBase::connectivityGate = [] { return false; };
+    UiManagerBase::ConnectivityGate() = [] { return false; };
     EXPECT_FALSE(UiManagerBase::CanStartGame());
-    UiManagerBase::connectivityGate = nullptr;
+    UiManagerBase::ConnectivityGate() = nullptr;
 }
 
 TEST_F(UiManagerTest, UiCameraIsTheOneTheCanvasIsSeenThrough) {
