@@ -8,8 +8,9 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The balance in the last result line of $1, and the one in gems.bin of folder $2.
-printed_gems() { grep -E '^[0-9]+ +(common|bonus|chall\.) ' "$1" | tail -1 | awk '{print $(NF-1)}'; }
+# The balance in the last whole result line of $1 (one still being written does not count), and
+# the one in gems.bin of folder $2.
+printed_gems() { grep -E '^[0-9]+ +(common|bonus|chall\.) .* [0-9]+ +[0-9]+$' "$1" | tail -1 | awk '{print $(NF-1)}'; }
 saved_gems() { od -An -t d4 -j 4 -N 4 "$2/Saves/gems.bin" | tr -d ' '; }
 check_gems() {  # output file, data folder, what ended the run
   local printed saved
