@@ -76,6 +76,10 @@ void RegisterRoundedImageTypes();
 void RegisterImagePpuModifierTypes();
 void RegisterLightEffectTypes();
 void RegisterGrayscaleEffectTypes();
+void RegisterMarqueeAdDataTypes();
+void RegisterMarqueeConfigTypes();
+void RegisterMarqueeAdManagerTypes();
+void RegisterMarqueeAdTypes();
 
 void RegisterFrameworkTypes() {
     // Registering again would replace entries that loaded templates point at.
@@ -155,6 +159,10 @@ void RegisterFrameworkTypes() {
         RegisterImagePpuModifierTypes();
         RegisterLightEffectTypes();
         RegisterGrayscaleEffectTypes();
+        RegisterMarqueeAdDataTypes();
+        RegisterMarqueeConfigTypes();
+        RegisterMarqueeAdManagerTypes();
+        RegisterMarqueeAdTypes();
         return true;
     }();
     (void)registered;

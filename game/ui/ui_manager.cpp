@@ -14,6 +14,7 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
 #include "framework/core/singleton/singleton.h"
+#include "framework/marquee/marquee_ad_manager.h"
 #include "framework/progression/challenges_manager.h"
 #include "framework/progression/challenges_menu.h"
 #include "framework/progression/level_manager.h"
@@ -306,12 +307,14 @@ void UiManager::ShowSettingsMenu() {
     Hide(START_MENU, false, true);
     Hide(LEVEL_NUMBER_INDICATOR, false, true);
     Show(SETTINGS_MENU, false, true);
+    if (MarqueeAdManager::instance) MarqueeAdManager::instance->HideAd();
 }
 
 void UiManager::HideSettingsMenu() {
     ShowStartMenu(0);
     Show(LEVEL_NUMBER_INDICATOR, false, true);
     Hide(SETTINGS_MENU, false, true);
+    if (MarqueeAdManager::instance) MarqueeAdManager::instance->ShowAd();
 }
 
 void UiManager::ShowMessage(const std::string& message) {

@@ -471,6 +471,8 @@ void AdManager::RequestBannerAd() {
         if (!m || !m->bannerAdLoading) return;
         m->bannerAdLoading = false;
         m->bannerAdVisible = true;
+        // Answered after the cross-promotion panel took the banner's place.
+        if (m->overrideHideBannerAd) m->HideBannerAd();
     };
     auto failed = [self](const std::string&, AdError) {
         AdManager* m = self.Get();
@@ -489,26 +491,27 @@ void AdManager::HideBannerAd() {
     bannerAdVisible = false;
 }
 
+bool AdManager::IsBannerSharedWithCrossPromotion() {
+    return AreAdsEnabled() && AreBannerAdsEnabled() && App::IsCrossPromotionEnabled() &&
+           App::GetTargetStore() == Store::GOOGLE_PLAY;
+}
+
+void AdManager::HideBannerForCrossPromotion() {
+    if (!IsBannerSharedWithCrossPromotion()) return;
+    HideBannerAd();
+    // A refreshing banner routine would bring it straight back.
+    StopRoutine(bannerRoutine);
+    overrideHideBannerAd = true;
+    Engine::Log::Info("Hide");
+}
+
+// The banner is held back only for the scene whose panel showed: each new scene brings it back,
+// and a panel that shows again hides it again.
 void AdManager::UpdateBannerVisibility() {
-    if (!AreAdsEnabled() || !AreBannerAdsEnabled() || !App::IsCrossPromotionEnabled() ||
-        App::GetTargetStore() != Store::GOOGLE_PLAY)
-        return;
-    const int increment = App::GetCrossPromotionLevelIncrement();
-    // An increment of 0 leaves the count as it is; -1 divides everything.
-    const int m = increment == 0 ? initCount : initCount % increment;
-    if (bannerAdVisible && m == 0) {
-        HideBannerAd();
-        // A refreshing banner routine would bring it straight back.
-        StopRoutine(bannerRoutine);
-        overrideHideBannerAd = true;
-        Engine::Log::Info("Hide");
-        return;
-    }
-    if (overrideHideBannerAd && m != 0) {
-        overrideHideBannerAd = false;
-        StartBannerRoutine();
-        Engine::Log::Info("Show");
-    }
+    if (!IsBannerSharedWithCrossPromotion() || !overrideHideBannerAd) return;
+    overrideHideBannerAd = false;
+    StartBannerRoutine();
+    Engine::Log::Info("Show");
 }
 
 // --- Helpers ---

@@ -107,6 +107,9 @@ class AdManager final : public Engine::Component {
     bool ShouldShowInterstitialAd();
     float GetTimeSinceLastInterstitial() const;
     bool ShouldNextInterstitialAdBeVideo(int extraSkipCount);
+    // The cross-promotion panel is on screen: on Google Play the banner gives way to it until
+    // the next game scene.
+    void HideBannerForCrossPromotion();
 
     // "skip-level" -> SkipLevel: a "-" is dropped and raises the next character, the first
     // character is upper case, every other lower case.
@@ -141,6 +144,7 @@ class AdManager final : public Engine::Component {
     void RequestBannerAd();
     void HideBannerAd();
     void UpdateBannerVisibility();
+    static bool IsBannerSharedWithCrossPromotion();
 
     void OnAdError(AdError error);
     static void InvokeMainUi(std::string_view method);

@@ -1,0 +1,114 @@
+#pragma once
+// Cross-promotion: short video adverts for the studio's other games, shown in the editor phase.
+// Keeps the catalogue (the designer default, replaced by one fetched once per run from the
+// catalogue endpoint), downloads each advert's video into "Marquee/" in the data folder,
+// remembers in "marquee.bin" which adverts were tapped and how often each was shown, and on each
+// game-scene start decides whether the panel (MarqueeAd) shows one and which.
+//
+// Without a catalogue endpoint nothing is ever sent: the default catalogue and its shipped
+// videos are all there is.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/platform/http_client.h"
+#include "framework/marquee/marquee_ad_data.h"
+#include "framework/marquee/marquee_config.h"
+
+class MarqueeAd;
+struct MarqueeCatalogue;
+
+class MarqueeAdManager final : public Engine::Component {
+  public:
+    using MarqueeAdData = ::MarqueeAdData;
+
+    // An advert shown this often is never shown again.
+    static constexpr int32_t MAX_AD_SHOW_COUNT = 2147483647;
+    static constexpr float AD_DELAY = 0.25f;
+    static constexpr float REFRESH_DATA_INTERVAL = 5.0f;
+    static constexpr float DOWNLOAD_ADS_INTERVAL = 7.0f;
+    static constexpr float CHECK_ADS_EXIST_INTERVAL = 0.2f;
+    static constexpr int32_t SAVE_FILE_VERSION = 2;
+    static constexpr std::string_view SAVE_FILE_NAME = "marquee.bin";
+    static constexpr std::string_view AD_FOLDER = "Marquee";
+    // Error events carry no more of a response body than this.
+    static constexpr size_t MAX_ERROR_BODY_BYTES = 1024;
+
+    static inline Engine::Ref<MarqueeAdManager> instance;
+
+    std::shared_ptr<const MarqueeConfig> config;
+    bool isEnabled = false;
+    bool isOnline = false;
+    std::vector<MarqueeAdData> marqueeAdDataList;
+    std::string storePath;
+    std::string downloadPath;
+    std::string eTag;
+    bool hasReceivedConfigFromServer = false;
+    Engine::Ref<MarqueeAd> ad;
+    float downloadHandlerRemainingTimeForLoop = -1.0f;
+    bool isDownloadHandlerActive = false;
+    float timePassedFromInit = 0.0f;
+    int32_t initCount = 0;
+
+    // The panel's opacity (and whether it takes taps): hidden while the settings menu is open.
+    void ShowAd();
+    void HideAd();
+    // The player tapped the advert on the panel.
+    void OnClick(const MarqueeAdData& marqueeAdData);
+    static void OnImpression(const MarqueeAdData& marqueeAdData);
+    // The video's path: the asset folder's copy, else the data folder's, else nothing.
+    static std::optional<std::string> GetAdFileLocation(std::string_view adId);
+
+    // "<endpoint>/configs?app=..&ver=..&plt=.." for this build's store; empty without endpoint.
+    std::string GetCatalogueUrl() const;
+    // The catalogue request has not had its answer yet.
+    bool IsRefreshing() const { return refreshing; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    const MarqueeConfig& Config() const;
+    void Init();
+    void Load();
+    void SetUpFirstTime();
+    void Save() const;
+    void UpdatePresence(MarqueeAdData& data) const;
+    MarqueeAdData* Find(std::string_view adId);
+    bool IsOfferable(const MarqueeAdData& data) const;
+    int ChooseAdToDownload() const;
+    int ChooseAdToShow() const;
+    Engine::HttpRequest MakeRequest(std::string url) const;
+    static void SendError(std::string_view step, const Engine::HttpResponse& response);
+
+    Engine::Routine RefreshData();
+    void OnCatalogueReceived(const Engine::HttpResponse& response);
+    void ApplyCatalogue(MarqueeCatalogue catalogue);
+    void StartDownloadLoop();
+    Engine::Routine DownloadAds();
+    void OnDownloadAnswered(const std::string& adId, const Engine::HttpResponse& response);
+
+    void OnGameSceneInit();
+    bool IsSceneDue() const;
+    Engine::Routine ShowDecision();
+    Engine::Routine ShowAdvert(MarqueeAdData chosen);
+    bool FindPanel();
+    void DeactivatePanel();
+    void OnRaceStart();
+
+    Engine::RoutineHandle showDecision;
+    Engine::HttpTicket catalogueRequest;
+    Engine::HttpTicket downloadRequest;
+    bool refreshing = false;
+    // Videos the server offered above the size limit: not asked for again in this run.
+    std::set<std::string> refusedDownloads;
+};
