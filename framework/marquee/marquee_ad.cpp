@@ -19,8 +19,8 @@ void MarqueeAd::Bind() {
     player = video ? video->GetComponent<Engine::VideoPlayer>() : nullptr;
     if (!nameText) Engine::Log::Error("MarqueeAd: no Text on \"Name\"");
     if (!player) Engine::Log::Error("MarqueeAd: no VideoPlayer on \"VideoParent/Video\"");
-    renderTexture = std::make_shared<Engine::Texture>(VIDEO_WIDTH, VIDEO_HEIGHT,
-                                                      std::vector<uint8_t>{});
+    renderTexture =
+        std::make_shared<Engine::Texture>(VIDEO_WIDTH, VIDEO_HEIGHT, std::vector<uint8_t>{});
     if (player) player->targetTexture = renderTexture;
     if (auto* screen = video ? video->GetComponent<Engine::RawImage>() : nullptr)
         screen->texture = renderTexture;

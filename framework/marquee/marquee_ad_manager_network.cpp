@@ -59,16 +59,16 @@ std::string MarqueeAdManager::GetCatalogueUrl() const {
         local ? Config().localStoresCatalogueEndpoint : Config().catalogueEndpoint;
     if (endpoint.empty()) return {};
     return endpoint + "/configs?app=" + QueryValue(Config().applicationId) +
-           "&ver=" + QueryValue(Config().applicationVersion) + "&plt=" +
-           std::string(PlatformName(store));
+           "&ver=" + QueryValue(Config().applicationVersion) +
+           "&plt=" + std::string(PlatformName(store));
 }
 
 Engine::HttpRequest MarqueeAdManager::MakeRequest(std::string url) const {
     Engine::HttpRequest request;
     request.url = std::move(url);
     request.timeoutSeconds = Config().requestTimeoutSeconds;
-    request.connectTimeoutSeconds = std::min(request.connectTimeoutSeconds,
-                                             Config().requestTimeoutSeconds);
+    request.connectTimeoutSeconds =
+        std::min(request.connectTimeoutSeconds, Config().requestTimeoutSeconds);
     request.stallSeconds = Config().stallSeconds;
     return request;
 }
@@ -126,9 +126,9 @@ void MarqueeAdManager::ApplyCatalogue(MarqueeCatalogue catalogue) {
     if (catalogue.downloadPath) downloadPath = std::move(*catalogue.downloadPath);
     if (catalogue.ads) {
         for (MarqueeAdData& fresh : *catalogue.ads) {
-            const auto old = std::find_if(
-                marqueeAdDataList.begin(), marqueeAdDataList.end(),
-                [&](const MarqueeAdData& d) { return d.gameId == fresh.gameId; });
+            const auto old =
+                std::find_if(marqueeAdDataList.begin(), marqueeAdDataList.end(),
+                             [&](const MarqueeAdData& d) { return d.gameId == fresh.gameId; });
             if (old != marqueeAdDataList.end()) {
                 fresh.clicked = old->clicked;
                 fresh.showCount = old->showCount;
@@ -166,7 +166,8 @@ Engine::Routine MarqueeAdManager::DownloadAds() {
         const std::string adId = marqueeAdDataList[index].adId;
         Engine::HttpRequest request = MakeRequest(downloadPath + adId);
         request.maxBodyBytes = static_cast<uint64_t>(std::max(Config().maxVideoBytes, 0));
-        request.bodyFile = Engine::Application::persistentDataPath() / std::string(AD_FOLDER) / adId;
+        request.bodyFile =
+            Engine::Application::persistentDataPath() / std::string(AD_FOLDER) / adId;
         downloadRequest = Engine::Platform::http().Send(std::move(request));
         co_await Engine::Until([this] { return downloadRequest.done(); });
         OnDownloadAnswered(adId, downloadRequest.response());

@@ -427,15 +427,16 @@ TEST_F(AdFixture, AnswersAfterTheManagerIsGoneAreDropped) {
     EXPECT_EQ(CountDesign("Monetization:RewardedAd:Rewarded1:Load"), 0u);
 }
 
-TEST_F(AdFixture, CrossPromotionScenesHideTheBannerUntilTheNextScene) {
+TEST_F(AdFixture, TheBannerGivesWayOnlyToACrossPromotionPanelThatShowsAndComesBackNextScene) {
     config.crossPromotionLevelIncrement = 3;
     StartAds();
     ASSERT_TRUE(ads->bannerAdVisible);
-    SceneStart();
-    SceneStart();
+    for (int i = 0; i < 3; ++i) SceneStart();  // the third is due, but no panel shows
     EXPECT_TRUE(ads->bannerAdVisible);
+    EXPECT_FALSE(ads->overrideHideBannerAd);
     EXPECT_EQ(provider->CountCalls("HideBannerAd"), 0u);
-    SceneStart();  // the third: cross-promotion is due
+
+    ads->HideBannerForCrossPromotion();  // what the panel does as it appears
     EXPECT_FALSE(ads->bannerAdVisible);
     EXPECT_TRUE(ads->overrideHideBannerAd);
     EXPECT_EQ(provider->CountCalls("HideBannerAd"), 1u);
@@ -448,6 +449,16 @@ TEST_F(AdFixture, CrossPromotionScenesHideTheBannerUntilTheNextScene) {
     tw.Step();
     EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 2u);
     EXPECT_TRUE(ads->bannerAdVisible);
+}
+
+TEST_F(AdFixture, ABannerThatArrivesAfterThePanelShowedIsHiddenAtOnce) {
+    provider->SetMode(Request::BANNER, {Behaviour::DELAY, 2.0f});
+    StartAds();
+    ASSERT_TRUE(ads->bannerAdLoading);
+    ads->HideBannerForCrossPromotion();
+    tw.StepSeconds(3.0);
+    EXPECT_FALSE(ads->bannerAdVisible);
+    EXPECT_EQ(provider->CountCalls("HideBannerAd"), 1u);
 }
 
 TEST_F(AdFixture, TheBannerStaysOutsideTheGooglePlayCrossPromotionRule) {
