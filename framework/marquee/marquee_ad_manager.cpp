@@ -1,6 +1,8 @@
 #include "framework/marquee/marquee_ad_manager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -49,6 +51,8 @@ const MarqueeConfig& MarqueeAdManager::Config() const {
 }
 
 void MarqueeAdManager::Start() {
+    adRandom = Utils::DRandom::Generator(static_cast<int32_t>(
+        std::chrono::system_clock::now().time_since_epoch().count() & INT32_MAX));
     isEnabled = Config().enable;
     isOnline = Config().online;
     initCount = 0;
@@ -176,7 +180,7 @@ int MarqueeAdManager::ChooseAdToDownload() const {
     return best;
 }
 
-int MarqueeAdManager::ChooseAdToShow() const {
+int MarqueeAdManager::ChooseAdToShow() {
     std::vector<int32_t> weights;
     bool any = false;
     for (const MarqueeAdData& d : marqueeAdDataList) {
@@ -184,7 +188,7 @@ int MarqueeAdManager::ChooseAdToShow() const {
         weights.push_back(ok ? d.probability : 0);
         any = any || ok;
     }
-    return any ? Utils::DRandom::Index(std::span<const int32_t>(weights)) : -1;
+    return any ? Utils::DRandom::Index(std::span<const int32_t>(weights), adRandom.NextRaw()) : -1;
 }
 
 // --- Showing ---

@@ -20,6 +20,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/platform/http_client.h"
+#include "framework/core/utils/d_random.h"
 #include "framework/marquee/marquee_ad_data.h"
 #include "framework/marquee/marquee_config.h"
 
@@ -86,7 +87,7 @@ class MarqueeAdManager final : public Engine::Component {
     MarqueeAdData* Find(std::string_view adId);
     bool IsOfferable(const MarqueeAdData& data) const;
     int ChooseAdToDownload() const;
-    int ChooseAdToShow() const;
+    int ChooseAdToShow();
     Engine::HttpRequest MakeRequest(std::string url) const;
     static void SendError(std::string_view step, const Engine::HttpResponse& response);
 
@@ -109,6 +110,8 @@ class MarqueeAdManager final : public Engine::Component {
     Engine::HttpTicket catalogueRequest;
     Engine::HttpTicket downloadRequest;
     bool refreshing = false;
+    // Draws of its own, so an advert shown never shifts the game's seeded draws.
+    Utils::DRandom::Generator adRandom{0};
     // Videos the server offered above the size limit: not asked for again in this run.
     std::set<std::string> refusedDownloads;
 };

@@ -8,6 +8,10 @@ bool MarqueeStore::IsGameInstalled(const std::string& packageName) {
 }
 
 bool MarqueeStore::OpenStorePage(std::string_view storePath, std::string_view gameStoreSuffix) {
+    if (storePath.empty()) {
+        Engine::Log::Info("MarqueeAdManager: no store address is set; no store page opens");
+        return false;
+    }
     const std::string address = std::string(storePath) + std::string(gameStoreSuffix);
     if (gameStoreSuffix.empty() || !Engine::IsHttpsUrl(address)) {
         Engine::Log::Error("MarqueeAdManager: store page \"{}\" is not an https address", address);

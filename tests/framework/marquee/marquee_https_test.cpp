@@ -118,8 +118,7 @@ TEST_F(MarqueeHttpsTest, ACutOffVideoIsNeverKeptAndIsAskedForAgainLater) {
     server.Route("/v/new_game.mp4", Server::Truncated(video.substr(0, 1000), video.size()));
     Launch();
     ASSERT_TRUE(::Test::StepUntilRealTime(
-        tw,
-        [&] { return server.receivedCount("/v/new_game.mp4") == 2 && client.inFlight() == 0; },
+        tw, [&] { return server.receivedCount("/v/new_game.mp4") == 2 && client.inFlight() == 0; },
         20.0));
     EXPECT_FALSE(manager->marqueeAdDataList[0].adFileExisted);
     EXPECT_TRUE(NewVideoFiles().empty());

@@ -52,16 +52,16 @@ TEST_F(MarqueeRecordTest, TheBytesFollowTheRecordLayout) {
     GameSave save(GameSave::Type::WRITE, 2);
     r.Write(save);
     const std::vector<uint8_t> expected = {
-        2, 0, 0, 0,                  // version
-        1, 's', 0, 1, 'e', 1,        // storePath, downloadPath, eTag, from the server
-        1, 0, 0, 0,                  // one advert
-        5, 'a', '.', 'm', 'p', '4',  // adId
-        7, 0, 0, 0,                  // probability
-        1, 'g',                      // gameName
+        2,  0,   0,   0,              // version
+        1,  's', 0,   1,   'e', 1,    // storePath, downloadPath, eTag, from the server
+        1,  0,   0,   0,              // one advert
+        5,  'a', '.', 'm', 'p', '4',  // adId
+        7,  0,   0,   0,              // probability
+        1,  'g',                      // gameName
         10, 'c', 'o', 'm', '.', 't', 'e', 's', 't', '.', 'g',  // gameId
-        7, 's', 't', 'o', 'r', 'e', '.', 'g',                  // gameStoreSuffix
+        7,  's', 't', 'o', 'r', 'e', '.', 'g',                 // gameStoreSuffix
         0,                                                     // clicked
-        2, 0, 0, 0};                                           // showCount
+        2,  0,   0,   0};                                      // showCount
     EXPECT_EQ(save.bytes(), expected);
 }
 

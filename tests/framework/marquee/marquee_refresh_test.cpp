@@ -31,7 +31,8 @@ class MarqueeRefreshTest : public Fixture {
         return pending.empty() ? Engine::HttpTicket{} : pending.back();
     }
     void Answer(long status, std::string body = {}, std::vector<Engine::HttpHeader> headers = {}) {
-        fake.Respond(Pending(), FakeHttpClient::Answer(status, std::move(body), std::move(headers)));
+        fake.Respond(Pending(),
+                     FakeHttpClient::Answer(status, std::move(body), std::move(headers)));
         tw.Step(2);
     }
 };

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "engine/ui/canvas_group.h"
+#include "engine/video/video.h"
 #include "framework/core/ads/ad_config.h"
 #include "framework/core/ads/ad_manager.h"
 #include "framework/core/ads/test_ad_provider_interface.h"
 #include "framework/core/time/game_time.h"
-#include "engine/video/video.h"
 #include "tests/framework/marquee/marquee_fixture.h"
 
 namespace {
@@ -42,7 +42,8 @@ TEST_F(MarqueeShowTest, AFirstStartOfflineCopiesTheDefaultVideosAndShowsOne) {
     ASSERT_TRUE(PanelShown());
     ASSERT_TRUE(panel->marqueeAdData.has_value());
     const MarqueeAdData shown = *panel->marqueeAdData;
-    EXPECT_EQ(Designs(), std::vector<std::string>{"Marquee:" + shown.gameId + ":Ready:" + shown.adId});
+    EXPECT_EQ(Designs(),
+              std::vector<std::string>{"Marquee:" + shown.gameId + ":Ready:" + shown.adId});
     EXPECT_TRUE(panel->videoPlayer()->isPlaying());
     EXPECT_EQ(panel->videoPlayer()->url, *MarqueeAdManager::GetAdFileLocation(shown.adId));
     saved = Saved();
@@ -78,14 +79,17 @@ TEST_P(MarqueePacingTest, TheScenesThatShowAnAdvert) {
 INSTANTIATE_TEST_SUITE_P(
     Stores, MarqueePacingTest,
     ::testing::Values(
-        PacingCase{"GooglePlayEveryThird", Store::GOOGLE_PLAY, true, 3,
+        PacingCase{"GooglePlayEveryThird",
+                   Store::GOOGLE_PLAY,
+                   true,
+                   3,
                    {false, false, true, false, false, true}},
-        PacingCase{"GooglePlayIncrementZeroNever", Store::GOOGLE_PLAY, true, 0,
-                   {false, false, false}},
-        PacingCase{"GooglePlayIncrementMinusOneAlways", Store::GOOGLE_PLAY, true, -1,
-                   {true, true, true}},
-        PacingCase{"GooglePlayWithoutBannersAlways", Store::GOOGLE_PLAY, false, 3,
-                   {true, true, true}},
+        PacingCase{
+            "GooglePlayIncrementZeroNever", Store::GOOGLE_PLAY, true, 0, {false, false, false}},
+        PacingCase{
+            "GooglePlayIncrementMinusOneAlways", Store::GOOGLE_PLAY, true, -1, {true, true, true}},
+        PacingCase{
+            "GooglePlayWithoutBannersAlways", Store::GOOGLE_PLAY, false, 3, {true, true, true}},
         PacingCase{"OtherStoresAlways", Store::MYKET, true, 3, {true, true, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -94,7 +98,9 @@ TEST_F(MarqueeShowTest, TappedInstalledOwnAndVideolessAdvertsAreNeverShown) {
     own.gameId = config.applicationId;
     config.defaultAdData = {own, Advert("installed", "sky_hopper.mp4"),
                             Advert("novideo", "missing_video.mp4")};
-    MarqueeStore::isGameInstalled = [](const std::string& id) { return id == "com.test.installed"; };
+    MarqueeStore::isGameInstalled = [](const std::string& id) {
+        return id == "com.test.installed";
+    };
     Launch();
     SceneStart();
     tw.StepSeconds(1.0);
