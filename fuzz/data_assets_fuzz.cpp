@@ -9,6 +9,7 @@
 #include "framework/common_ui/common_ui_config.h"
 #include "framework/core/config/app_config.h"
 #include "framework/core/sound/sfx_config.h"
+#include "framework/marquee/marquee_config.h"
 #include "framework/progression/progression_config.h"
 #include "fuzz/support/fuzz_input.h"
 
@@ -31,6 +32,7 @@ constexpr std::pair<const char*, void (*)(const Engine::Json&)> kAssets[] = {
     {"CommonUiConfig", Read<CommonUiConfig>},
     {"SfxConfig", Read<SfxConfig>},
     {"SfxManagerConfig", Read<SfxManagerConfig>},
+    {"MarqueeConfig", Read<MarqueeConfig>},
 };
 
 }  // namespace
