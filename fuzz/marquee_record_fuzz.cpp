@@ -10,10 +10,17 @@
 #include "framework/marquee/marquee_record.h"
 #include "fuzz/support/fuzz_input.h"
 
+namespace {
+char folder[] = "/tmp/fuzz_marquee_XXXXXX";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz::QuietLog();
-    char folder[] = "/tmp/fuzz_marquee_XXXXXX";
     if (!mkdtemp(folder)) std::abort();
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    });
     Engine::Application::SetPersistentDataPath(folder);
     std::filesystem::create_directories(GameSave::GetSavesDirectory());
     return 0;
