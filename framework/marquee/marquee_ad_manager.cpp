@@ -30,16 +30,16 @@
 
 namespace {
 
-std::string AdPath(std::string_view adId) {
-    return std::string(MarqueeAdManager::AD_FOLDER) + "/" + std::string(adId);
-}
-
 bool IsFile(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
+
+std::string MarqueeAdManager::AdPath(std::string_view adId) {
+    return std::string(AD_FOLDER) + "/" + std::string(adId);
+}
 
 void MarqueeAdManager::Awake() {
     Singleton::SetInstance(this, instance);

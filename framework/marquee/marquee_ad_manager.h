@@ -9,6 +9,7 @@
 // videos are all there is.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -89,7 +90,10 @@ class MarqueeAdManager final : public Engine::Component {
     int ChooseAdToDownload() const;
     int ChooseAdToShow();
     Engine::HttpRequest MakeRequest(std::string url) const;
-    static void SendError(std::string_view step, const Engine::HttpResponse& response);
+    // "<step>\n<status> \n <body, at most 1 KiB>\n<transport error>"
+    static std::string ErrorText(std::string_view step, const Engine::HttpResponse& response);
+    static std::string AdPath(std::string_view adId);
+    static std::filesystem::path StagedVideoPath(const std::string& adId);
 
     Engine::Routine RefreshData();
     void OnCatalogueReceived(const Engine::HttpResponse& response);
@@ -97,6 +101,7 @@ class MarqueeAdManager final : public Engine::Component {
     void StartDownloadLoop();
     Engine::Routine DownloadAds();
     void OnDownloadAnswered(const std::string& adId, const Engine::HttpResponse& response);
+    void RefuseDownload(const std::string& adId, const std::string& error);
 
     void OnGameSceneInit();
     bool IsSceneDue() const;

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
 #include "engine/platform/platform_services.h"
+#include "engine/video/video.h"
 #include "framework/core/analytics/analytics.h"
 #include "framework/core/config/app.h"
 #include "framework/marquee/marquee_ad_manager.h"
@@ -73,10 +74,11 @@ Engine::HttpRequest MarqueeAdManager::MakeRequest(std::string url) const {
     return request;
 }
 
-void MarqueeAdManager::SendError(std::string_view step, const Engine::HttpResponse& response) {
+std::string MarqueeAdManager::ErrorText(std::string_view step,
+                                        const Engine::HttpResponse& response) {
     const std::string_view body = std::string_view(response.body).substr(0, MAX_ERROR_BODY_BYTES);
-    Analytics::OnError(std::string(step) + "\n" + std::to_string(response.status) + " \n " +
-                       std::string(body) + "\n" + response.errorText);
+    return std::string(step) + "\n" + std::to_string(response.status) + " \n " + std::string(body) +
+           "\n" + response.errorText;
 }
 
 // --- Catalogue refresh, once per run ---
@@ -107,7 +109,8 @@ Engine::Routine MarqueeAdManager::RefreshData() {
 
 void MarqueeAdManager::OnCatalogueReceived(const Engine::HttpResponse& response) {
     if (response.status == 304 && response.answered()) return;
-    if (response.status != 200 || !response.answered()) return SendError("RefreshData", response);
+    if (response.status != 200 || !response.answered())
+        return Analytics::OnError(ErrorText("RefreshData", response));
     std::string error;
     auto catalogue = MarqueeCatalogue::Parse(response.body, error);
     if (!catalogue) {
@@ -156,6 +159,13 @@ void MarqueeAdManager::StartDownloadLoop() {
     StartRoutine(DownloadAds());
 }
 
+// A video arrives under a staging name and takes its own name only once it opened and decoded
+// as a video, so the panel never meets a broken or foreign file.
+std::filesystem::path MarqueeAdManager::StagedVideoPath(const std::string& adId) {
+    return Engine::Application::persistentDataPath() / std::string(AD_FOLDER) /
+           ("." + adId + ".download");
+}
+
 Engine::Routine MarqueeAdManager::DownloadAds() {
     for (;;) {
         co_await Engine::EndOfFrame();
@@ -166,34 +176,61 @@ Engine::Routine MarqueeAdManager::DownloadAds() {
         const std::string adId = marqueeAdDataList[index].adId;
         Engine::HttpRequest request = MakeRequest(downloadPath + adId);
         request.maxBodyBytes = static_cast<uint64_t>(std::max(Config().maxVideoBytes, 0));
-        request.bodyFile =
-            Engine::Application::persistentDataPath() / std::string(AD_FOLDER) / adId;
+        request.bodyFile = StagedVideoPath(adId);
         downloadRequest = Engine::Platform::http().Send(std::move(request));
         co_await Engine::Until([this] { return downloadRequest.done(); });
-        OnDownloadAnswered(adId, downloadRequest.response());
+        const Engine::HttpResponse response = downloadRequest.response();
+        if (response.answered() && response.status == 200) {
+            Engine::VideoDecoderOptions check;
+            check.decodeAll = false;
+            check.loop = false;
+            const auto decoder =
+                std::make_unique<Engine::VideoDecoder>(StagedVideoPath(adId), check);
+            co_await Engine::Until(
+                [&decoder] { return decoder->state() != Engine::VideoDecoder::State::Opening; });
+            if (decoder->state() == Engine::VideoDecoder::State::Failed) {
+                Engine::HttpResponse refused = response;
+                refused.errorText = decoder->error();
+                RefuseDownload(adId, ErrorText("DownloadAds", refused));
+                continue;
+            }
+        }
+        OnDownloadAnswered(adId, response);
     }
     isDownloadHandlerActive = false;
 }
 
+// Fetching it again would bring the same again: not asked for again in this run.
+void MarqueeAdManager::RefuseDownload(const std::string& adId, const std::string& error) {
+    std::error_code ec;
+    std::filesystem::remove(StagedVideoPath(adId), ec);
+    refusedDownloads.insert(adId);
+    Analytics::OnError(error);
+    downloadHandlerRemainingTimeForLoop = -1.0f;
+}
+
 void MarqueeAdManager::OnDownloadAnswered(const std::string& adId,
                                           const Engine::HttpResponse& response) {
-    if (response.error == Engine::HttpError::TooLarge) {
-        refusedDownloads.insert(adId);
-        SendError("DownloadAds", response);
-        downloadHandlerRemainingTimeForLoop = -1.0f;
-        return;
-    }
+    if (response.error == Engine::HttpError::TooLarge)
+        return RefuseDownload(adId, ErrorText("DownloadAds", response));
     if (!response.answered()) {
         downloadHandlerRemainingTimeForLoop = DOWNLOAD_ADS_INTERVAL;
         return;
     }
     downloadHandlerRemainingTimeForLoop = -1.0f;
-    const auto file = Engine::Application::persistentDataPath() / std::string(AD_FOLDER) / adId;
+    std::error_code ec;
     if (response.status != 200) {
         // Another 2xx answer also went to the file, but only a 200 is the whole video.
-        std::error_code ec;
-        if (response.status / 100 == 2) std::filesystem::remove(file, ec);
-        SendError("DownloadAds", response);
+        std::filesystem::remove(StagedVideoPath(adId), ec);
+        Analytics::OnError(ErrorText("DownloadAds", response));
+        return;
+    }
+    std::filesystem::rename(StagedVideoPath(adId),
+                            Engine::Application::persistentDataPath() / AdPath(adId), ec);
+    if (ec) {
+        Engine::Log::Error("MarqueeAdManager: could not keep the video \"{}\": {}", adId,
+                           ec.message());
+        downloadHandlerRemainingTimeForLoop = DOWNLOAD_ADS_INTERVAL;
         return;
     }
     if (MarqueeAdData* data = Find(adId)) data->adFileExisted = true;

@@ -137,6 +137,18 @@ TEST_F(MarqueeHttpsTest, AVideoOverTheLimitIsRefusedOnceAndForTheRun) {
     EXPECT_TRUE(NewVideoFiles().empty());
 }
 
+TEST_F(MarqueeHttpsTest, AWholeAnswerThatIsNotAVideoIsNeverKeptNorAskedForAgain) {
+    ServeCatalogue();
+    server.Route("/v/new_game.mp4", Server::Answer(200, std::string(5000, 'x'), "video/mp4"));
+    Launch();
+    ASSERT_TRUE(::Test::StepUntilRealTime(tw, [&] { return !Errors().empty(); }));
+    EXPECT_TRUE(Errors()[0].starts_with("DownloadAds\n200 \n \n")) << Errors()[0];
+    tw.StepSeconds(20);
+    EXPECT_EQ(server.receivedCount("/v/new_game.mp4"), 1u);
+    EXPECT_FALSE(manager->marqueeAdDataList[0].adFileExisted);
+    EXPECT_TRUE(NewVideoFiles().empty());
+}
+
 TEST_F(MarqueeHttpsTest, AStalledVideoTimesOutAndWaitsSevenSeconds) {
     config.requestTimeoutSeconds = 1.0;
     ServeCatalogue();

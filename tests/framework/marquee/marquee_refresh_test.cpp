@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "tests/framework/marquee/marquee_fixture.h"
+#include "tests/support/local_https_server.h"
 
 namespace {
 
@@ -104,7 +105,9 @@ TEST_F(MarqueeRefreshTest, ANewCatalogueReplacesTheOldKeepsTapsByGameAndDropsHos
     EXPECT_TRUE(manager->isDownloadHandlerActive);
     const Engine::HttpTicket video = Pending();
     EXPECT_EQ(video.request().url, "https://dl.test/v/new_game.mp4");
-    EXPECT_EQ(video.request().bodyFile, VideoPath("new_game.mp4"));
+    // Staged beside the videos under another name until it proves to be one.
+    EXPECT_EQ(video.request().bodyFile.parent_path(), tw.dataDir() / "Marquee");
+    EXPECT_NE(video.request().bodyFile, VideoPath("new_game.mp4"));
     EXPECT_EQ(video.request().maxBodyBytes, 20u * 1024 * 1024);
 }
 
@@ -170,9 +173,16 @@ TEST_F(MarqueeRefreshTest, ADownloadErrorIsReportedAndAskedAgainOnTheNextFrame) 
     tw.StepSeconds(0.4);
     EXPECT_EQ(fake.sent().size(), 4u);
 
-    fake.Respond(Pending(), FakeHttpClient::Answer(200));
-    tw.Step(3);
-    EXPECT_TRUE(manager->marqueeAdDataList[0].adFileExisted);
+    // What a client leaves at the staging path once a 200 is complete.
+    const Engine::HttpTicket last = Pending();
+    std::filesystem::copy_file(Engine::Application::assetPath() / "Marquee" / "harbor_dash.mp4",
+                               last.request().bodyFile);
+    fake.Respond(last, FakeHttpClient::Answer(200));
+    ASSERT_TRUE(
+        ::Test::StepUntilRealTime(tw, [&] { return manager->marqueeAdDataList[0].adFileExisted; }));
+    EXPECT_TRUE(std::filesystem::exists(VideoPath("new_game.mp4")));
+    EXPECT_FALSE(std::filesystem::exists(last.request().bodyFile));
+    tw.Step(2);
     EXPECT_FALSE(manager->isDownloadHandlerActive) << "nothing left to fetch";
     EXPECT_EQ(fake.sent().size(), 4u);
 }
