@@ -21,6 +21,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/platform/http_client.h"
+#include "framework/core/singleton/singleton.h"
 #include "framework/core/utils/d_random.h"
 #include "framework/marquee/marquee_ad_data.h"
 #include "framework/marquee/marquee_config.h"
@@ -44,7 +45,7 @@ class MarqueeAdManager final : public Engine::Component {
     // Error events carry no more of a response body than this.
     static constexpr size_t MAX_ERROR_BODY_BYTES = 1024;
 
-    static inline Engine::Ref<MarqueeAdManager> instance;
+    static inline Singleton::Instance<MarqueeAdManager> instance;
 
     std::shared_ptr<const MarqueeConfig> config;
     bool isEnabled = false;
