@@ -30,6 +30,7 @@ AnalyticsFacility::AnalyticsFacility(FileWriter* writer)
     : writer_(writer), session_(NewSessionId()) {}
 
 AnalyticsFacility::~AnalyticsFacility() {
+    remoteConfigRequest_.Cancel();
     Flush();
 }
 
@@ -59,13 +60,20 @@ void AnalyticsFacility::Flush() {
     job.append = true;
     job.rotateAtBytes = rotateAtBytes_;
     job.rotatedFilesKept = logFilesKept_;
+    if (uploader_) uploader_->Add(buffer_);
     buffer_.clear();
+    Submit(std::move(job));
+}
+
+void AnalyticsFacility::Submit(FileWriteJob job) {
     inFlight_.push_back(Writer().Submit(std::move(job)));
 }
 
 void AnalyticsFacility::Poll() {
     ReportFinishedWrites();
     Flush();
+    if (uploader_) uploader_->Poll(Platform::localClock().UtcNow());
+    if (remoteConfigRequest_.done()) TakeRemoteConfigAnswer();
     if (arrivedRemoteValues_) {
         RemoteValues values = std::move(*arrivedRemoteValues_);
         arrivedRemoteValues_.reset();
@@ -86,7 +94,29 @@ void AnalyticsFacility::OnInitialized(const AnalyticsSettings& settings) {
     rotateAtBytes_ = settings.logRotateBytes;
     logFilesKept_ = settings.logFilesKept;
     if (World* world = World::CurrentOrNull()) world->GetOrCreateSystem<AnalyticsPollSystem>();
-    if (settings.remoteConfigUrl.empty()) ReadRemoteConfigFile();
+    StartUploads(settings);
+    if (settings.remoteConfigUrl.empty())
+        ReadRemoteConfigFile();
+    else
+        FetchRemoteConfig(settings.remoteConfigUrl);
+}
+
+void AnalyticsFacility::StartUploads(const AnalyticsSettings& settings) {
+    const std::filesystem::path queueFile =
+        Application::persistentDataPath() / AnalyticsUploader::QUEUE_FILE_NAME;
+    if (uploader_ && uploader_->queueFile() == queueFile && IsHttpsUrl(settings.collectorUrl)) {
+        uploader_->Configure(settings);
+        return;
+    }
+    uploader_.reset();
+    if (settings.collectorUrl.empty()) return;
+    if (!IsHttpsUrl(settings.collectorUrl)) {
+        Log::Warning("Analytics: the collector address is not https://; nothing is uploaded");
+        return;
+    }
+    uploader_ = std::make_unique<AnalyticsUploader>(
+        settings, queueFile, [this](FileWriteJob job) { Submit(std::move(job)); },
+        Platform::localClock().UtcNow());
 }
 
 void AnalyticsFacility::ReadRemoteConfigFile() {
@@ -100,16 +130,46 @@ void AnalyticsFacility::ReadRemoteConfigFile() {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    std::string error;
-    std::string warnings;
-    auto values = RemoteConfigDocument::Parse(text.str(), error, &warnings);
-    if (!values) {
-        Log::Warning("Analytics: {} was ignored: {}", REMOTE_CONFIG_FILE_NAME, error);
+    // Delivered at the next poll, as an answer from the network is.
+    AcceptRemoteConfig(text.str(), REMOTE_CONFIG_FILE_NAME);
+}
+
+void AnalyticsFacility::FetchRemoteConfig(const std::string& url) {
+    remoteConfigRequest_.Cancel();
+    remoteConfigRequest_ = {};
+    if (!IsHttpsUrl(url)) {
+        Log::Warning("Analytics: the remote values address is not https://; none are fetched");
         return;
     }
-    if (!warnings.empty())
-        Log::Warning("Analytics: {}: values left out: {}", REMOTE_CONFIG_FILE_NAME, warnings);
-    // Delivered at the next poll, as an answer from the network would be.
+    HttpRequest request;
+    request.url = url;
+    request.headers = {{"Accept", "application/json"}};
+    request.timeoutSeconds = 30;
+    request.maxBodyBytes = RemoteConfigDocument::MAX_BYTES;
+    remoteConfigRequest_ = Platform::http().Send(std::move(request));
+}
+
+void AnalyticsFacility::TakeRemoteConfigAnswer() {
+    const HttpResponse response = remoteConfigRequest_.response();
+    remoteConfigRequest_ = {};
+    if (!response.answered() || response.status != 200) {
+        Log::Warning(
+            "Analytics: no remote values: {}",
+            response.answered() ? "status " + std::to_string(response.status) : response.errorText);
+        return;
+    }
+    AcceptRemoteConfig(response.body, "the remote values answer");
+}
+
+void AnalyticsFacility::AcceptRemoteConfig(std::string_view text, std::string_view source) {
+    std::string error;
+    std::string warnings;
+    auto values = RemoteConfigDocument::Parse(text, error, &warnings);
+    if (!values) {
+        Log::Warning("Analytics: {} was ignored: {}", source, error);
+        return;
+    }
+    if (!warnings.empty()) Log::Warning("Analytics: {}: values left out: {}", source, warnings);
     arrivedRemoteValues_ = std::move(*values);
 }
 

@@ -2,8 +2,9 @@
 // The game's analytics facility. Each event becomes one JSON line (analytics_json_line.h)
 // stamped with the time, this run's session id and the custom dimensions; the lines of a frame
 // are appended to FILE_NAME in the data folder by the file writer, off the main thread, and
-// the log moves aside at a size limit. Remote values come from the configured endpoint or,
-// when none is set, from the optional REMOTE_CONFIG_FILE_NAME in the data folder.
+// the log moves aside at a size limit. With a collector configured the lines are also uploaded
+// in batches (analytics_uploader.h). Remote values come from the configured endpoint or, when
+// none is set, from the optional REMOTE_CONFIG_FILE_NAME in the data folder.
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/analytics_service.h"
+#include "engine/platform/analytics_uploader.h"
 #include "engine/platform/file_writer.h"
 
 namespace Engine {
@@ -44,7 +46,12 @@ class AnalyticsFacility final : public AnalyticsService {
   private:
     FileWriter& Writer();
     void ReportFinishedWrites();
+    void StartUploads(const AnalyticsSettings& settings);
+    void Submit(FileWriteJob job);
     void ReadRemoteConfigFile();
+    void FetchRemoteConfig(const std::string& url);
+    void TakeRemoteConfigAnswer();
+    void AcceptRemoteConfig(std::string_view text, std::string_view source);
 
     FileWriter* writer_;
     std::unique_ptr<FileWriter> ownWriter_;
@@ -55,6 +62,9 @@ class AnalyticsFacility final : public AnalyticsService {
     uint64_t rotateAtBytes_ = AnalyticsSettings().logRotateBytes;
     int32_t logFilesKept_ = AnalyticsSettings().logFilesKept;
     std::optional<RemoteValues> arrivedRemoteValues_;
+    HttpTicket remoteConfigRequest_;
+    // Destroyed before the writer it writes through.
+    std::unique_ptr<AnalyticsUploader> uploader_;
 };
 
 // Polls the platform's analytics facility once per frame; the facility's initialisation adds
