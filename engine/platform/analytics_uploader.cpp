@@ -151,11 +151,11 @@ void AnalyticsUploader::FinishBatch(UtcTime now) {
                                            : std::min(retrySeconds_ * 2.0,
                                                       double(settings_.uploadRetryMaxSeconds));
         nextTryAt_ = now + SecondsAsTicks(retrySeconds_);
-        Log::Warning("Analytics: the collector did not take {} events ({}); trying again in {} s",
-                     inFlightLines_,
-                     response.answered() ? "status " + std::to_string(response.status)
-                                         : response.errorText,
-                     retrySeconds_);
+        Log::Warning(
+            "Analytics: the collector did not take {} events ({}); trying again in {} s",
+            inFlightLines_,
+            response.answered() ? "status " + std::to_string(response.status) : response.errorText,
+            retrySeconds_);
     }
     inFlightLines_ = 0;
     batch_ = {};

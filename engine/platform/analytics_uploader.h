@@ -53,8 +53,7 @@ class AnalyticsUploader {
 
     // The event lines of a queue file: each must be one JSON object; others (a line cut short
     // by a crash, damage) are left out and counted in `dropped`. At most `limit`, the newest.
-    static std::deque<std::string> ReadQueue(std::string_view text, size_t limit,
-                                             size_t& dropped);
+    static std::deque<std::string> ReadQueue(std::string_view text, size_t limit, size_t& dropped);
 
   private:
     void FinishBatch(UtcTime now);

@@ -247,14 +247,15 @@ TEST(AnalyticsUpload, NothingIsSentWithoutAnHttpsCollector) {
 }
 
 TEST(AnalyticsUpload, TheQueueFileKeepsWholeObjectLinesOnlyAndTheNewestWithinTheLimit) {
-    const std::string text = "{\"name\":\"A\"}\n"
-                             "not json\n"
-                             "[1,2]\n"
-                             "\n"
-                             "{\"name\":\"B\"}\n"
-                             "{\"name\":\"C\",\"broken\":}\n"
-                             "{\"name\":\"D\"}\n"
-                             "{\"name\":\"cut";
+    const std::string text =
+        "{\"name\":\"A\"}\n"
+        "not json\n"
+        "[1,2]\n"
+        "\n"
+        "{\"name\":\"B\"}\n"
+        "{\"name\":\"C\",\"broken\":}\n"
+        "{\"name\":\"D\"}\n"
+        "{\"name\":\"cut";
     size_t dropped = 0;
     const auto lines = AnalyticsUploader::ReadQueue(text, 2, dropped);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
