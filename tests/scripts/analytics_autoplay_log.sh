@@ -3,7 +3,8 @@
 # the game is meant to send, spelt as reports expect, and which tells the run's story: one
 # progression Start per race line the bot printed, a Complete for each win or skip, a Fail for
 # each loss and second chance, each under the id of its race; the session, advert, preference
-# and gem events; and the session, retention and test records beside it.
+# and gem events; and the session, retention and test records beside it. Nothing waits for a
+# collector: the shipped configuration names none.
 set -euo pipefail
 racer="$1"
 data="$(mktemp -d)"
@@ -15,8 +16,10 @@ env -u DBUS_SESSION_BUS_ADDRESS "$racer" --headless --autoplay --levels 20 --dat
 [ -s "$data/analytics.jsonl" ] || fail "no analytics log"
 
 python3 - "$data" <<'PY' || fail "the analytics log does not tell the run"
-import json, re, struct, sys, time
+import json, os, re, struct, sys, time
 data = sys.argv[1]
+# The shipped configuration names no collector: nothing is queued for one.
+assert not os.path.exists(f'{data}/analytics_upload.jsonl'), 'events queued for upload'
 events = [json.loads(line) for line in open(f'{data}/analytics.jsonl')]
 
 # The catalogue of design events, as patterns.
