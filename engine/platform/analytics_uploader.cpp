@@ -62,7 +62,7 @@ AnalyticsUploader::AnalyticsUploader(const AnalyticsSettings& settings,
 
 AnalyticsUploader::~AnalyticsUploader() {
     if (batch_.valid()) batch_.Cancel();
-    if (rewrite_)
+    if (rewrite_ || acceptedUnsaved_ > 0)
         RewriteFile();
     else if (unwritten_ > 0)
         WriteNewLines();
@@ -143,7 +143,10 @@ void AnalyticsUploader::FinishBatch(UtcTime now) {
     const HttpResponse& response = batch_.response();
     if (response.answered() && response.status / 100 == 2) {
         lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(inFlightLines_));
-        rewrite_ = true;
+        // Draining a long queue rewrites the file every few batches, not after each; a crash
+        // in between sends those again.
+        acceptedUnsaved_ += inFlightLines_;
+        if (lines_.empty() || acceptedUnsaved_ >= REWRITE_AFTER_ACCEPTED) rewrite_ = true;
         retrySeconds_ = 0;
         nextTryAt_ = now;
     } else {
@@ -182,6 +185,7 @@ void AnalyticsUploader::WriteNewLines() {
 void AnalyticsUploader::RewriteFile() {
     submit_(QueueWrite(queueFile_, lines_.begin(), lines_.end(), false));
     rewrite_ = false;
+    acceptedUnsaved_ = 0;
     unwritten_ = 0;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Sends the analytics event lines to the collector in batches, through the platform's HTTP
 // client. Lines wait in a queue that is also kept in QUEUE_FILE_NAME (new lines appended, the
-// whole file rewritten once a batch is accepted), so what the collector has not accepted is
-// sent by the next run. A failed batch (no answer, or anything but 2xx) is tried again later,
-// waiting longer after each failure.
+// whole file rewritten once the queue is drained or a few batches were accepted), so what the
+// collector has not accepted is sent by the next run. A failed batch (no answer, or anything but
+// 2xx) is tried again later, waiting longer after each failure.
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -26,6 +26,8 @@ class AnalyticsUploader {
     static constexpr size_t MAX_QUEUE_FILE_BYTES = 16 * 1024 * 1024;
     // A line longer than this is not one of ours.
     static constexpr size_t MAX_LINE_BYTES = 64 * 1024;
+    // Accepted lines that may stay in the file before it is rewritten without them.
+    static constexpr size_t REWRITE_AFTER_ACCEPTED = 500;
 
     using Submit = std::function<void(FileWriteJob)>;
 
@@ -70,6 +72,7 @@ class AnalyticsUploader {
     // The newest lines, not yet appended to the file.
     size_t unwritten_ = 0;
     bool rewrite_ = false;
+    size_t acceptedUnsaved_ = 0;
     // Lines at the front of the queue in the batch in flight.
     size_t inFlightLines_ = 0;
     HttpTicket batch_;
