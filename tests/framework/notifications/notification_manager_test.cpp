@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "framework/core/save/binary_date.h"
 #include "framework/core/save/game_save.h"
 #include "tests/framework/notifications/notification_fixture.h"
 
@@ -276,6 +277,52 @@ TEST_F(NotificationManagerTest, SessionStartsAreKeptAndAnArrivalInGameClearsTheT
     service.Deliver(due.id);
     EXPECT_EQ(service.cancelAllDisplayedCount, displayedBefore + 1);
     EXPECT_EQ(std::ranges::count(manager->GetSave().notifications, due.id, &Notification::id), 0);
+}
+
+TEST_F(NotificationManagerTest, AStartThatChangesNothingWritesTheFileBackByteForByte) {
+    // Asked and answered no; a custom and a standard notification still to come, in the local
+    // binary form, and one session start.
+    GameSave file(GameSave::Type::WRITE, NotificationManager::SAVE_FILE_VERSION);
+    file.WriteBool(true);
+    file.WriteBool(true);
+    file.WriteBool(false);
+    file.WriteInt(2);
+    const auto notification = [&](Type type, int32_t id, LocalDateTime at, std::string_view ids) {
+        file.WriteInt(static_cast<int32_t>(type));
+        file.WriteInt(id);
+        file.WriteLong(BinaryDate::ToBinary(at, clock));
+        file.WriteString(ids);
+        file.WriteString(ids);
+    };
+    notification(Type::CUSTOM, 77, LocalDateTime::FromCivil(2026, 12, 25, 10, 30), "DailyChest");
+    notification(Type::STANDARD, 2'000'000'000, LocalDateTime::FromCivil(2027, 1, 2, 21), "4");
+    file.WriteInt(1);
+    file.WriteLong(BinaryDate::ToBinary(LocalDateTime::FromCivil(2026, 12, 20, 20, 30), clock));
+    file.WriteInt(3);
+    file.WriteInt(-12345);
+    const std::vector<uint8_t> bytes = file.bytes();
+    std::filesystem::create_directories(GameSave::GetSavesDirectory());
+    {
+        std::ofstream out(GameSave::GetSaveFilePath(NotificationManager::SAVE_FILE_NAME),
+                          std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+    Launch(MakeConfig(), [this] { preferences->SetNotifications(false); });
+    const auto& save = manager->GetSave();
+    ASSERT_EQ(save.notifications.size(), 2u);
+    EXPECT_EQ(save.notifications[0].contextId, "DailyChest");
+    EXPECT_EQ(save.notifications[1].dateTime, LocalDateTime::FromCivil(2027, 1, 2, 21));
+    EXPECT_EQ(save.contentSeed, -12345);
+    EXPECT_TRUE(service.scheduled.empty());
+    Flush();
+    // Written again (the backup holds what was there), with the same bytes.
+    const std::string name(NotificationManager::SAVE_FILE_NAME);
+    for (const std::string& written : {name, name + std::string(GameSave::BACKUP_SUFFIX)}) {
+        std::ifstream in(GameSave::GetSaveFilePath(written), std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes) << written;
+    }
 }
 
 }  // namespace NotificationTest
