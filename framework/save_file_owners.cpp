@@ -1,5 +1,9 @@
 #include "framework/save_file_owners.h"
 
+#include "framework/core/notifications/notification_manager.h"
+#include "framework/core/remote_config/ab_test.h"
+#include "framework/core/sessions/retention_manager.h"
+#include "framework/core/sessions/session_manager.h"
 #include "framework/progression/challenges_manager.h"
 #include "framework/progression/gem_manager.h"
 #include "framework/progression/level_manager.h"
@@ -9,6 +13,10 @@
 std::vector<PersistentManager*> AddSaveFileOwners(Engine::Node& node) {
     auto* challenges = node.AddComponent<ChallengesManager>();
     challenges->BuildChallenges();  // what its record describes
-    return {node.AddComponent<LevelManager>(), node.AddComponent<GemManager>(),
-            node.AddComponent<ScoreManager>(), challenges, node.AddComponent<OfferManager>()};
+    // New owners go at the end: a fuzz input's first byte picks the owner by its place.
+    return {node.AddComponent<LevelManager>(),       node.AddComponent<GemManager>(),
+            node.AddComponent<ScoreManager>(),       challenges,
+            node.AddComponent<OfferManager>(),       node.AddComponent<SessionManager>(),
+            node.AddComponent<RetentionManager>(),   node.AddComponent<AbTest>(),
+            node.AddComponent<NotificationManager>()};
 }

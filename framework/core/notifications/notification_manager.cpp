@@ -17,7 +17,6 @@
 #include "framework/core/save/binary_date.h"
 #include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
-#include "framework/core/startup/resource_manager.h"
 #include "framework/core/utils/d_random.h"
 
 namespace {
@@ -27,6 +26,18 @@ using Type = NotificationManager::Type;
 
 std::string TypedId(Type type, std::string_view id) {
     return std::string(NotificationManager::TypeName(type)) + "_" + std::string(id);
+}
+
+// A date in the local binary form. On reading, whether the stored value is a date; when not,
+// `value` is left as it was.
+bool DateField(SaveArchive& archive, std::string_view name, NotificationManager::DateTime& value,
+               const Engine::LocalClock& clock) {
+    int64_t data = archive.IsWriting() ? BinaryDate::ToBinary(value, clock) : 0;
+    archive.Long(name, data);
+    if (!archive.IsReading()) return true;
+    const std::optional<NotificationManager::DateTime> read = BinaryDate::FromBinary(data, clock);
+    if (read) value = *read;
+    return read.has_value();
 }
 
 }  // namespace
@@ -39,59 +50,51 @@ int32_t NotificationManager::NewNotificationId() {
     return Utils::DRandom::Range(0, std::numeric_limits<int32_t>::max());
 }
 
-void NotificationManager::NotificationSave::Write(GameSave& out,
-                                                  const Engine::LocalClock& clock) const {
-    out.WriteBool(authorizationRequested);
-    out.WriteBool(authorizationFirstTimeAnalyticsSent);
-    out.WriteBool(authorized);
-    out.WriteInt(static_cast<int32_t>(notifications.size()));
-    for (const Notification& n : notifications) {
-        out.WriteInt(static_cast<int32_t>(n.type));
-        out.WriteInt(n.id);
-        out.WriteLong(BinaryDate::ToBinary(n.dateTime, clock));
-        out.WriteString(n.contextId);
-        out.WriteString(n.contentId);
+void NotificationManager::NotificationSave::Serialize(SaveArchive& archive,
+                                                      const Engine::LocalClock& clock) {
+    if (archive.Has(1)) {
+        archive.Bool("authorizationRequested", authorizationRequested,
+                     {.fallback = true, .initial = true});
+        archive.Bool("authorizationFirstTimeAnalyticsSent", authorizationFirstTimeAnalyticsSent,
+                     {.fallback = true, .initial = false});
+    } else {
+        // Files before version 1 were written by builds that had already asked.
+        authorizationRequested = authorizationFirstTimeAnalyticsSent = true;
     }
-    out.WriteInt(static_cast<int32_t>(sessionStarts.size()));
-    for (const DateTime start : sessionStarts) out.WriteLong(BinaryDate::ToBinary(start, clock));
-    out.WriteInt(contentIndex);
-    out.WriteInt(contentSeed);
+    archive.Bool("authorized", authorized);
+    archive.List("notification count", notifications, [&](Notification& n) {
+        auto type = static_cast<int32_t>(n.type);
+        archive.Int("type", type, {.fallback = -1});
+        archive.Int("id", n.id, {.fallback = -1});
+        const bool dated = DateField(archive, "dateTime", n.dateTime, clock);
+        archive.String("contextId", n.contextId, ANY_TEXT);
+        archive.String("contentId", n.contentId, ANY_TEXT);
+        if (!archive.IsReading() || !archive.Whole()) return true;
+        if ((type != 0 && type != 1) || n.id < 0 || !dated) {
+            Engine::Log::Warning("{}: dropping a damaged notification (type {}, id {})",
+                                 SAVE_FILE_NAME, type, n.id);
+            return false;
+        }
+        n.type = static_cast<Type>(type);
+        return true;
+    });
+    archive.List("session start count", sessionStarts, [&](DateTime& start) {
+        if (DateField(archive, "sessionStart", start, clock) || !archive.Whole()) return true;
+        Engine::Log::Warning("{}: dropping a damaged session start", SAVE_FILE_NAME);
+        return false;
+    });
+    archive.Int("contentIndex", contentIndex, {.fallback = 0, .initial = 0, .min = 0});
+    // A new player's contents come in an order of their own.
+    const bool fresh = archive.mode() == SaveArchive::Mode::DEFAULTS;
+    archive.Int("contentSeed", contentSeed,
+                {.fallback = 0, .initial = fresh ? NewNotificationId() : 0});
 }
 
 NotificationManager::NotificationSave NotificationManager::NotificationSave::Read(
     GameSave& in, const Engine::LocalClock& clock) {
     NotificationSave s;
-    // Files before version 1 were written by builds that had already asked.
-    s.authorizationRequested = in.GetVersion() >= 1 ? in.ReadBool(true) : true;
-    s.authorizationFirstTimeAnalyticsSent = in.GetVersion() >= 1 ? in.ReadBool(true) : true;
-    s.authorized = in.ReadBool(false);
-    const int32_t count = in.ReadInt(0);
-    for (int32_t i = 0; i < count && !in.ReadFailed(); ++i) {
-        const int32_t type = in.ReadInt(-1);
-        const int32_t id = in.ReadInt(-1);
-        const std::optional<DateTime> date = BinaryDate::FromBinary(in.ReadLong(), clock);
-        Notification n{Type::STANDARD, id, date.value_or(DateTime{}), in.ReadString(),
-                       in.ReadString()};
-        if (in.ReadFailed()) break;
-        if ((type != 0 && type != 1) || id < 0 || !date) {
-            Engine::Log::Warning("{}: dropping a damaged notification (type {}, id {})",
-                                 SAVE_FILE_NAME, type, id);
-            continue;
-        }
-        n.type = static_cast<Type>(type);
-        s.notifications.push_back(std::move(n));
-    }
-    const int32_t starts = in.ReadInt(0);
-    for (int32_t i = 0; i < starts && !in.ReadFailed(); ++i) {
-        const int64_t data = in.ReadLong();
-        if (in.ReadFailed()) break;
-        if (const std::optional<DateTime> start = BinaryDate::FromBinary(data, clock))
-            s.sessionStarts.push_back(*start);
-        else
-            Engine::Log::Warning("{}: dropping a damaged session start", SAVE_FILE_NAME);
-    }
-    s.contentIndex = std::max(in.ReadInt(0), 0);
-    s.contentSeed = in.ReadInt(0);
+    SaveArchive archive(SaveArchive::Mode::READ, &in, SAVE_FILE_VERSION);
+    s.Serialize(archive, clock);
     return s;
 }
 
@@ -108,19 +111,17 @@ void NotificationManager::Awake() {
     Singleton::SetInstance(this, instance);
 }
 
-void NotificationManager::Start() {
+NotificationManager::NotificationManager()
+    : PersistentManager("NotificationManager", SAVE_FILE_NAME, SAVE_FILE_VERSION, ANY_SIZE) {
+    // The limit tier needs the level.
+    loadingDependencies = {"LevelManager"};
+    // The schedule belongs to this device's notification service, not to a cloud copy.
+    reloadsOnCloudSave = false;
+}
+
+void NotificationManager::RegisterListeners() {
     EventManager::AddListener<Events::Core::Init>(this, [this] { OnGameSceneInit(); });
     EventManager::AddListener<Events::Core::SessionStart>(this, [this] { OnSessionStart(); });
-    if (!ResourceManager::instance) {
-        Engine::Log::Error("NotificationManager: no ResourceManager to run its start-up work");
-        return;
-    }
-    // The limit tier needs the level.
-    ResourceManager::instance->AddToLoadingQueue(
-        [self = Engine::Ref<NotificationManager>(this)] {
-            if (self) self->Init();
-        },
-        "NotificationManager", {"LevelManager"});
 }
 
 void NotificationManager::Update() {
@@ -148,22 +149,8 @@ void NotificationManager::Init() {
     Save();
 }
 
-void NotificationManager::Load() {
-    if (!GameSave::Exists(SAVE_FILE_NAME)) {
-        save = NotificationSave{};
-        save.contentSeed = NewNotificationId();
-        Save();
-        return;
-    }
-    GameSave load(GameSave::Type::READ, -1);
-    load.Load(SAVE_FILE_NAME);
-    save = NotificationSave::Read(load, Engine::Platform::localClock());
-}
-
-void NotificationManager::Save() const {
-    GameSave out(GameSave::Type::WRITE, SAVE_FILE_VERSION);
-    save.Write(out, Engine::Platform::localClock());
-    out.Save(SAVE_FILE_NAME);
+void NotificationManager::Serialize(SaveArchive& archive) {
+    save.Serialize(archive, Engine::Platform::localClock());
 }
 
 void NotificationManager::InitAuthorization() {

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/platform/local_notifications.h"
 #include "framework/core/notifications/notification_config.h"
+#include "framework/core/save/persistent_manager.h"
 #include "framework/core/singleton/singleton.h"
 
 class GameSave;
@@ -24,7 +24,7 @@ namespace Engine {
 class LocalClock;
 }
 
-class NotificationManager final : public Engine::Component {
+class NotificationManager final : public PersistentManager {
   public:
     using DateTime = Engine::LocalDateTime;
 
@@ -48,8 +48,10 @@ class NotificationManager final : public Engine::Component {
         int32_t contentIndex = 0;  // position of the next content in the shuffled list
         int32_t contentSeed = 0;
 
-        void Write(GameSave& save, const Engine::LocalClock& clock) const;
-        // A damaged entry is dropped and logged; a cut-off list ends where the file does.
+        // Dates in the local binary form through `clock`. On reading, a damaged entry is
+        // dropped and logged; a cut-off list ends where the file does.
+        void Serialize(SaveArchive& archive, const Engine::LocalClock& clock);
+        // The record a loaded `save` holds, read as the manager reads it.
         static NotificationSave Read(GameSave& save, const Engine::LocalClock& clock);
         bool operator==(const NotificationSave&) const = default;
     };
@@ -64,8 +66,9 @@ class NotificationManager final : public Engine::Component {
 
     std::shared_ptr<const NotificationConfig> config;
 
+    NotificationManager();
+
     void Awake() override;
-    void Start() override;
     void Update() override;
 
     // A custom notification, not bound by the limits; raw title and text take placeholders.
@@ -86,9 +89,9 @@ class NotificationManager final : public Engine::Component {
     static int32_t NewNotificationId();
 
   private:
-    void Init();
-    void Load();
-    void Save() const;
+    void RegisterListeners() override;
+    void Init() override;
+    void Serialize(SaveArchive& archive) override;
     void InitAuthorization();
     void ReportDelivery();
     void CancelReceived();

@@ -45,15 +45,19 @@ std::string_view FirstFailure(const AbTest::Test& test) {
 
 }  // namespace
 
+// Loaded by Initialize, which the analytics facility calls while it starts.
+AbTest::AbTest() : PersistentManager("AbTest", SAVE_FILE_NAME, SAVE_FILE_VERSION, ANY_SIZE) {
+    queuesInit = false;
+}
+
 void AbTest::Awake() {
     Singleton::SetInstance(this, instance);
-    initializedFirstTime = false;
     tests.clear();
     if (config) tests = {config->Test1(), config->Test2(), config->Test3()};
     for (Test& test : tests) Validate(test);
 }
 
-void AbTest::Start() {
+void AbTest::RegisterListeners() {
     EventManager::AddListener<Events::Core::Init>(this, [this] { OnInit(); });
 }
 
@@ -177,36 +181,24 @@ void AbTest::OnInit() {
     initializedFirstTime = false;
 }
 
-std::map<std::string, AbTest::SavedValue, std::less<>> AbTest::ReadRecord(GameSave& save) {
-    const int32_t version = save.GetVersion();
-    if (version <= 0) save.ReadString();  // older files begin with a text nobody reads
-    const int32_t count = std::clamp(save.ReadInt(0), 0, MAX_SAVED_ENTRIES);
-    std::map<std::string, SavedValue, std::less<>> values;
-    for (int32_t i = 0; i < count; ++i) {
-        std::string key = save.ReadString();
-        SavedValue value;
-        value.variant = save.ReadString();
-        if (version >= 1) value.newUser = save.ReadBool(false);
-        if (!key.empty()) values[std::move(key)] = std::move(value);
+void AbTest::Serialize(SaveArchive& archive) {
+    if (!archive.Has(1)) {
+        std::string unused;  // older files begin with a text nobody reads
+        archive.String("legacy text", unused, ANY_TEXT);
     }
-    return values;
-}
-
-void AbTest::Load() {
-    GameSave save(GameSave::Type::READ, -1);
-    save.Load(SAVE_FILE_NAME);
-    savedValues = ReadRecord(save);
-}
-
-void AbTest::Save() const {
-    GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
-    save.WriteInt(static_cast<int32_t>(savedValues.size()));
-    for (const auto& [key, value] : savedValues) {
-        save.WriteString(key);
-        save.WriteString(value.variant);
-        save.WriteBool(value.newUser);
-    }
-    save.Save(SAVE_FILE_NAME);
+    std::vector<std::pair<std::string, SavedValue>> entries(savedValues.begin(), savedValues.end());
+    archive.List("entry count", entries,
+                 [&](std::pair<std::string, SavedValue>& entry) {
+                     archive.String("key", entry.first, ANY_TEXT);
+                     archive.String("variant", entry.second.variant, ANY_TEXT);
+                     archive.Bool("newUser", entry.second.newUser, {.since = 1});
+                     return !entry.first.empty();
+                 },
+                 {.fallback = 0, .initial = 0, .min = 0, .max = MAX_SAVED_ENTRIES});
+    if (archive.IsWriting()) return;
+    // A key met twice keeps its last entry.
+    savedValues.clear();
+    for (auto& [key, value] : entries) savedValues[std::move(key)] = std::move(value);
 }
 
 void RegisterAbTestTypes() {

@@ -12,14 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/save/persistent_manager.h"
 #include "framework/core/singleton/singleton.h"
 
 struct AbTestConfig;
-class GameSave;
 
-class AbTest final : public Engine::Component {
+class AbTest final : public PersistentManager {
   public:
     struct Test {
         struct Value {
@@ -52,8 +51,9 @@ class AbTest final : public Engine::Component {
 
     std::shared_ptr<const AbTestConfig> config;
 
+    AbTest();
+
     void Awake() override;
-    void Start() override;
 
     // Loads or makes the assignments and sets the custom dimensions. The analytics facility
     // calls it while it starts, before any event.
@@ -68,22 +68,21 @@ class AbTest final : public Engine::Component {
         return savedValues;
     }
 
-    // The record of "test.bin" after the version number, in either version; entries with an
-    // empty key are dropped.
-    static std::map<std::string, SavedValue, std::less<>> ReadRecord(GameSave& save);
-
   private:
+    void RegisterListeners() override;
+    // Either version; entries with an empty key are dropped.
+    void Serialize(SaveArchive& archive) override;
     static void Validate(Test& test);
     // Whether the test's check ran and passed; logs "Test is not initialized!" otherwise.
     static bool IsUsable(const Test& test);
     static std::optional<std::string> Draw(const Test& test);
     static bool HasVariant(const Test& test, std::string_view variant);
     static int32_t GetVariantId(const Test& test, std::string_view variant);
-    void Load();
-    void Save() const;
     void ReportDimensions() const;
     void OnInit();
 
     std::vector<Test> tests;
     std::map<std::string, SavedValue, std::less<>> savedValues;
+    // Assignments were drawn for a brand-new player in this run and not yet reported.
+    bool initializedFirstTime = false;
 };

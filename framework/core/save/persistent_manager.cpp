@@ -20,9 +20,11 @@ PersistentManager::PersistentManager(std::string_view typeName, std::string_view
 
 void PersistentManager::Start() {
     RegisterListeners();
-    EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] {
-        if (initDone) Load();
-    });
+    if (reloadsOnCloudSave)
+        EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] {
+            if (initDone) Load();
+        });
+    if (!queuesInit) return;
     if (!ResourceManager::instance) {
         Log::Error("{}: no ResourceManager to run its start-up work", typeName);
         return;

@@ -31,6 +31,12 @@ class PersistentManager : public Engine::Component {
   public:
     // Room over the largest record a manager declares before a file counts as damaged.
     static constexpr size_t SIZE_SLACK = 4096;
+    // The `largestRecord` of a record with no bound of its own (a list that keeps growing):
+    // any save file can be read.
+    static constexpr size_t ANY_SIZE = GameSave::MAX_SAVE_FILE_SIZE - SIZE_SLACK;
+    // A text field bounded by the file alone (names the game or a designer chose).
+    static constexpr SaveText ANY_TEXT{
+        .fallback = {}, .initial = {}, .maxLength = GameSave::MAX_SAVE_FILE_SIZE};
 
     void Start() override;
 
@@ -67,6 +73,12 @@ class PersistentManager : public Engine::Component {
     // Set in the constructor when the loading-queue item needs them.
     std::vector<std::string> loadingDependencies;
     bool loadingHighPriority = false;
+    // Cleared in the constructor of a manager whose load is not start-up work of its own:
+    // another part of the game has it load when it needs the record, Init never runs and no
+    // cloud save reloads it.
+    bool queuesInit = true;
+    // Cleared in the constructor of a manager whose record a cloud save must not replace.
+    bool reloadsOnCloudSave = true;
 
   private:
     enum class Outcome { WHOLE, DAMAGED, EMPTY, UNREADABLE, TOO_OLD };

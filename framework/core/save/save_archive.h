@@ -15,6 +15,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class GameSave;
 
@@ -66,6 +68,13 @@ class SaveArchive {
     void Float(std::string_view name, float& value, const Number<float>& field = {});
     void Double(std::string_view name, double& value, const Number<double>& field = {});
     void String(std::string_view name, std::string& value, const Text& field = {});
+    // A count, then that many entries, each described by `entry(T&)`. On reading, an entry
+    // for which `entry` answers false is dropped without harm to the record (a value it
+    // cannot use), and reading stops once the record is not whole (an entry cut off).
+    // Setting defaults empties the list.
+    template <class T, class Entry>
+    void List(std::string_view name, std::vector<T>& items, Entry entry,
+              const Number<int32_t>& count = {.min = 0});
 
     // Reading: whether every field was there and in range. What was wrong first, if not.
     bool Whole() const { return problem_.empty(); }
@@ -82,3 +91,20 @@ class SaveArchive {
     int32_t version_;
     std::string problem_;
 };
+
+template <class T, class Entry>
+void SaveArchive::List(std::string_view name, std::vector<T>& items, Entry entry,
+                       const Number<int32_t>& count) {
+    auto size = static_cast<int32_t>(items.size());
+    Int(name, size, count);
+    if (mode_ == Mode::WRITE) {
+        for (T& item : items) entry(item);
+        return;
+    }
+    std::vector<T> read;
+    for (int32_t i = 0; mode_ == Mode::READ && i < size && Whole(); ++i) {
+        T item{};
+        if (entry(item) && Whole()) read.push_back(std::move(item));
+    }
+    items = std::move(read);
+}

@@ -1,15 +1,8 @@
 #include "framework/core/sessions/retention_manager.h"
 
-#include <algorithm>
-
 #include "engine/assets/reflection.h"
-#include "engine/core/log.h"
 #include "engine/platform/platform.h"
-#include "framework/core/events/data_storage_events.h"
-#include "framework/core/events/event_manager.h"
-#include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
-#include "framework/core/startup/resource_manager.h"
 
 namespace {
 
@@ -28,19 +21,6 @@ Engine::LocalDateTime Now() {
 
 void RetentionManager::Awake() {
     Singleton::SetInstance(this, instance);
-}
-
-void RetentionManager::Start() {
-    EventManager::AddListener<Events::DataStorage::CloudSaveLoaded>(this, [this] { Load(); });
-    if (!ResourceManager::instance) {
-        Engine::Log::Error("RetentionManager: no ResourceManager to run its start-up work");
-        return;
-    }
-    ResourceManager::instance->AddToLoadingQueue(
-        [self = Engine::Ref<RetentionManager>(this)] {
-            if (self) self->Init();
-        },
-        "RetentionManager");
 }
 
 void RetentionManager::Init() {
@@ -72,35 +52,17 @@ void RetentionManager::CheckDay() {
     Save();
 }
 
-RetentionManager::Record RetentionManager::ReadRecord(GameSave& save) {
-    Record r;
-    r.firstTime = Engine::LocalDateTime(Engine::Ticks(save.ReadLong(0)));
-    r.consecutiveStartTime = Engine::LocalDateTime(Engine::Ticks(save.ReadLong(0)));
-    r.consecutiveDayCount = std::max(save.ReadInt(1), 1);
-    return r;
-}
-
-void RetentionManager::Load() {
-    if (!GameSave::Exists(SAVE_FILE_NAME)) {
-        firstTime = consecutiveStartTime = Now();
-        consecutiveDayCount = 1;
-        Save();
-        return;
-    }
-    GameSave save(GameSave::Type::READ, -1);
-    save.Load(SAVE_FILE_NAME);
-    const Record r = ReadRecord(save);
-    firstTime = r.firstTime;
-    consecutiveStartTime = r.consecutiveStartTime;
-    consecutiveDayCount = r.consecutiveDayCount;
-}
-
-void RetentionManager::Save() const {
-    GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
-    save.WriteLong(firstTime.ticks().count());
-    save.WriteLong(consecutiveStartTime.ticks().count());
-    save.WriteInt(consecutiveDayCount);
-    save.Save(SAVE_FILE_NAME);
+void RetentionManager::Serialize(SaveArchive& archive) {
+    // A new player's run starts now. Ticks of 100 ns since 0001-01-01, local time.
+    const int64_t now = Now().ticks().count();
+    int64_t first = firstTime.ticks().count();
+    int64_t start = consecutiveStartTime.ticks().count();
+    archive.Long("firstTime", first, {.fallback = 0, .initial = now});
+    archive.Long("consecutiveStartTime", start, {.fallback = 0, .initial = now});
+    archive.Int("consecutiveDayCount", consecutiveDayCount,
+                {.fallback = 1, .initial = 1, .min = 1});
+    firstTime = Engine::LocalDateTime(Engine::Ticks(first));
+    consecutiveStartTime = Engine::LocalDateTime(Engine::Ticks(start));
 }
 
 void RegisterRetentionManagerTypes() {

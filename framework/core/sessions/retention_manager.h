@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/platform/local_date_time.h"
+#include "framework/core/save/persistent_manager.h"
 #include "framework/core/singleton/singleton.h"
 
-class GameSave;
-
-class RetentionManager final : public Engine::Component {
+class RetentionManager final : public PersistentManager {
   public:
     static constexpr int32_t SAVE_FILE_VERSION = 0;
     static constexpr std::string_view SAVE_FILE_NAME = "retention.bin";
@@ -21,25 +19,17 @@ class RetentionManager final : public Engine::Component {
 
     static inline Singleton::Instance<RetentionManager> instance;
 
+    RetentionManager() : PersistentManager("RetentionManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
+
     int32_t GetConsecutiveDayCount() const { return consecutiveDayCount; }
     Engine::LocalDateTime GetFirstTime() const { return firstTime; }
     Engine::LocalDateTime GetConsecutiveStartTime() const { return consecutiveStartTime; }
 
     void Awake() override;
-    void Start() override;
-
-    struct Record {
-        Engine::LocalDateTime firstTime;
-        Engine::LocalDateTime consecutiveStartTime;
-        int32_t consecutiveDayCount = 1;
-    };
-    // The record of "retention.bin" after the version number; a count below 1 reads as 1.
-    static Record ReadRecord(GameSave& save);
 
   private:
-    void Init();
-    void Load();
-    void Save() const;
+    void Init() override;
+    void Serialize(SaveArchive& archive) override;
     void CheckDay();
     Engine::Routine DayCheckRoutine();
 

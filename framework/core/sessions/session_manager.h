@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "framework/core/save/persistent_manager.h"
 #include "framework/core/singleton/singleton.h"
 
-class GameSave;
-
-class SessionManager final : public Engine::Component {
+class SessionManager final : public PersistentManager {
   public:
     static constexpr double NEW_SESSION_PAUSE_THRESHOLD = 90.0;  // seconds of real time
     static constexpr int32_t SAVE_FILE_VERSION = 0;
@@ -20,19 +18,16 @@ class SessionManager final : public Engine::Component {
 
     static inline Singleton::Instance<SessionManager> instance;
 
+    SessionManager() : PersistentManager("SessionManager", SAVE_FILE_NAME, SAVE_FILE_VERSION) {}
+
     int32_t GetSessionNum() const { return sessionNum; }
 
     void Awake() override;
-    void Start() override;
     void OnApplicationPause(bool pause) override;
 
-    // The record of "session.bin" after the version number.
-    static int32_t ReadRecord(GameSave& save);
-
   private:
-    void Init();
-    void Load();
-    void Save() const;
+    void RegisterListeners() override;
+    void Serialize(SaveArchive& archive) override;
     void OnGameSceneInit();
     void StartNewSession();
     void OnSessionStart() const;
