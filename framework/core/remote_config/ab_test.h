@@ -46,8 +46,6 @@ class AbTest final : public PersistentManager {
     static constexpr int32_t MAX_VARIANT_ID = 20;
 
     static inline Singleton::Instance<AbTest> instance;
-    // Assignments were drawn for a brand-new player in this run and not yet reported.
-    static inline bool initializedFirstTime = false;
 
     std::shared_ptr<const AbTestConfig> config;
 
