@@ -325,4 +325,45 @@ TEST_F(NotificationManagerTest, AStartThatChangesNothingWritesTheFileBackByteFor
     }
 }
 
+TEST_F(NotificationManagerTest, DamagedEntriesAreDroppedAndACutOffRecordIsNotWhole) {
+    Launch();
+    const int64_t due = BinaryDate::ToBinary(LocalDateTime::FromCivil(2026, 12, 25, 9), clock);
+    const int64_t bothKinds = static_cast<int64_t>(BinaryDate::LOCAL_KIND | BinaryDate::UTC_KIND);
+    const auto record = [&](bool damaged) {
+        GameSave file(GameSave::Type::WRITE, NotificationManager::SAVE_FILE_VERSION);
+        file.WriteBool(true);
+        file.WriteBool(true);
+        file.WriteBool(true);
+        const auto notification = [&](int32_t type, int32_t id, int64_t date) {
+            file.WriteInt(type);
+            file.WriteInt(id);
+            file.WriteLong(date);
+            file.WriteString("Reminder_0d2h");
+            file.WriteString("3");
+        };
+        file.WriteInt(damaged ? 4 : 1);
+        if (damaged) notification(2, 1, due);        // no such type
+        notification(0, 2, due);                     // the one to keep
+        if (damaged) notification(1, -4, due);       // a negative id
+        if (damaged) notification(0, 3, bothKinds);  // no date
+        file.WriteInt(damaged ? 2 : 1);
+        if (damaged) file.WriteLong(bothKinds);
+        file.WriteLong(due);
+        file.WriteInt(1);
+        file.WriteInt(9);
+        return file.bytes();
+    };
+
+    EXPECT_TRUE(manager->LoadRecord(record(true)));
+    ASSERT_EQ(manager->GetSave().notifications.size(), 1u);
+    EXPECT_EQ(manager->GetSave().notifications[0].id, 2);
+    EXPECT_EQ(manager->GetSave().sessionStarts,
+              std::vector<LocalDateTime>{LocalDateTime::FromCivil(2026, 12, 25, 9)});
+    EXPECT_EQ(manager->BuildRecord(), record(false));
+
+    std::vector<uint8_t> cut = record(false);
+    cut.resize(cut.size() - 2);
+    EXPECT_FALSE(manager->LoadRecord(cut));
+}
+
 }  // namespace NotificationTest
