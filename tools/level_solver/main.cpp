@@ -1,7 +1,12 @@
 // Races every level headless with each of the 32 part sets against the level's computer
-// vehicles, with fixed seeds, and prints which part sets win. With --check it fails unless
-// every level is won by at least one part set and lost by at least a third of them.
+// vehicles, over a few fixed draws of their parts, and prints which part sets win. With
+// --check it fails unless every level is won by some part set and lost by a third of them, the
+// part set its track calls for wins against every draw, and the difficulty rises smoothly: the
+// share of winning part sets, averaged over five levels, moves by at most a set margin from one
+// level to the next.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,8 +17,10 @@
 #include "engine/engine_types.h"
 #include "framework/core/utils/d_random.h"
 #include "framework/framework_types.h"
+#include "game/autoplay/autoplay.h"
 #include "game/editor/model_handler.h"
 #include "game/game_types.h"
+#include "game/level/level_generator.h"
 #include "game/race/race_rig.h"
 #include "game/vehicle/vehicle.h"
 
@@ -21,22 +28,34 @@ namespace {
 
 constexpr double kMaxRaceSeconds = 120;
 constexpr float kFrameTime = 1.0f / 30.0f;
+// The five-level mean of the winning share may move this much from one level to the next.
+constexpr double kCurveMargin = 0.05;
+constexpr int kCurveWindow = 5;
+// What --tune aims the winning share at: the first level is won by most part sets, the last
+// authored one by about a third.
+constexpr double kFirstLevelShare = 0.6, kLastLevelShare = 0.34;
+constexpr int kLastAuthoredLevel = 30;
 
 struct Outcome {
     RaceRig::Result result = RaceRig::Result::NONE;
     double time = 0;
     std::string rivals;  // the computer vehicles' part sets
+    std::string calledFor;  // the part set the level's track calls for
 };
+
+std::string Named(const std::string& dna) {
+    return dna.empty() ? std::string("Base") : dna;
+}
 
 std::string RivalDnas() {
     std::string out;
     for (Vehicle* v : Engine::World::Current().FindObjectsOfType<Vehicle>())
-        if (!v->IsPlayer())
-            out += (out.empty() ? "" : " ") + (v->dna.empty() ? std::string("Base") : v->dna);
+        if (!v->IsPlayer()) out += (out.empty() ? "" : " ") + Named(v->dna);
     return out;
 }
 
-Outcome Race(int level, const std::string& dna, int seed, float headOffset = 0) {
+// One race; an empty dna with `calledFor` set races the part set the track calls for.
+Outcome Race(int level, const std::string& dna, int seed, float headOffset, bool calledFor) {
     Engine::World world;
     Utils::DRandom::R() = Utils::DRandom::Generator(seed);
     RaceRig rig;
@@ -45,36 +64,85 @@ Outcome Race(int level, const std::string& dna, int seed, float headOffset = 0) 
         for (Vehicle* v : world.FindObjectsOfType<Vehicle>())
             if (!v->IsPlayer())
                 v->node()->SetPosition(v->node()->position() + Engine::Vector3(0, 0, headOffset));
-    rig.SetDna(dna);
+    Engine::Node* built = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
+    const std::string wanted = built ? Autoplay::ChooseDna(*built) : std::string();
+    rig.SetDna(calledFor ? wanted : dna);
     rig.StartRace();
     const int frames = static_cast<int>(kMaxRaceSeconds / kFrameTime);
     for (int i = 0; i < frames && rig.result() == RaceRig::Result::NONE; ++i)
         world.Step(kFrameTime);
-    return {rig.result(), rig.raceTime(), RivalDnas()};
+    return {rig.result(), rig.raceTime(), RivalDnas(), wanted};
 }
 
-int CountWins(int level, const std::vector<std::string>& dnas, int seed, float headOffset) {
-    int wins = 0;
-    for (const std::string& dna : dnas)
-        wins += Race(level, dna, seed, headOffset).result == RaceRig::Result::WON;
-    return wins;
+int Seed(int base, int level, int draw) {
+    return base * 1000 + level + draw * 100000;
 }
 
-// The shift of the rivals' start that makes about a third of the part sets win.
-float TuneHead(int level, const std::vector<std::string>& dnas, int seed) {
-    const int target = static_cast<int>(dnas.size()) / 3;
-    float best = 0;
-    int bestMiss = 1 << 20;
-    for (float offset = -40; offset <= 120; offset += 5) {
-        const int wins = CountWins(level, dnas, seed, offset);
-        const int miss = std::abs(wins - target) +
-                         (wins < 1 || wins * 3 > 2 * static_cast<int>(dnas.size()) ? 100 : 0);
-        if (miss < bestMiss) {
-            bestMiss = miss;
-            best = offset;
+struct LevelRun {
+    std::string row;        // per part set: W won in every draw, L in none, a digit otherwise
+    int wins = 0, races = 0;
+    int calledForWins = 0;  // draws the called-for part set won
+    std::string calledFor;
+    std::string rivals, times;
+    double Share() const { return races ? static_cast<double>(wins) / races : 0; }
+};
+
+LevelRun RunLevel(int level, const std::vector<std::string>& dnas, int seed, int draws,
+                  float headOffset, bool everySet) {
+    LevelRun run;
+    std::vector<int> setWins(dnas.size(), 0);
+    for (int draw = 0; draw < draws; ++draw) {
+        const int s = Seed(seed, level, draw);
+        const Outcome called = Race(level, "", s, headOffset, true);
+        run.calledFor = called.calledFor;
+        run.calledForWins += called.result == RaceRig::Result::WON;
+        if (!everySet) continue;
+        for (size_t i = 0; i < dnas.size(); ++i) {
+            const Outcome o = Race(level, dnas[i], s, headOffset, false);
+            if (draw == 0) {
+                run.rivals = o.rivals;
+                run.times += fmt::format(" {}:{:.1f}", Named(dnas[i]), o.time);
+            }
+            const bool won = o.result == RaceRig::Result::WON;
+            setWins[i] += won;
+            run.wins += won;
+            ++run.races;
         }
     }
-    return best;
+    for (int w : setWins)
+        run.row += w == draws ? 'W' : w == 0 ? 'L' : static_cast<char>('0' + std::min(w, 9));
+    return run;
+}
+
+double TargetShare(int level) {
+    const double t = std::clamp((level - 1.0) / (kLastAuthoredLevel - 1.0), 0.0, 1.0);
+    return kFirstLevelShare + (kLastLevelShare - kFirstLevelShare) * t;
+}
+
+// The shift of the rivals' start that brings the level's winning share nearest its place on
+// the curve while the called-for part set still wins every draw. Starting further ahead makes
+// a level harder, so the hardest shift that part set survives bounds the search.
+float TuneHead(int level, const std::vector<std::string>& dnas, int seed, int draws) {
+    constexpr float kStep = 5, kLow = -40, kHigh = 60;
+    float hardest = kLow;
+    for (float offset = kHigh; offset > kLow; offset -= kStep)
+        if (RunLevel(level, dnas, seed, draws, offset, false).calledForWins == draws) {
+            hardest = offset;
+            break;
+        }
+    const double target = TargetShare(level);
+    if (RunLevel(level, dnas, seed, draws, hardest, true).Share() >= target) return hardest;
+    // Too hard even there: halve the way towards an easier start until the share is near.
+    float easy = kLow, hard = hardest;
+    for (int i = 0; i < 4; ++i) {
+        const float mid = std::round((easy + hard) / 2);
+        if (RunLevel(level, dnas, seed, draws, mid, true).Share() >= target) {
+            easy = mid;
+        } else {
+            hard = mid;
+        }
+    }
+    return easy;
 }
 
 std::vector<int> ParseLevels(const std::string& range) {
@@ -84,6 +152,26 @@ std::vector<int> ParseLevels(const std::string& range) {
     const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
     for (int l = first; l <= last; ++l) out.push_back(l);
     return out;
+}
+
+// Levels where the five-level mean of the winning share jumps from the one before.
+std::vector<std::string> CurveJumps(const std::vector<int>& levels,
+                                    const std::vector<double>& shares) {
+    std::vector<std::string> jumps;
+    auto mean = [&](size_t from) {
+        double sum = 0;
+        for (size_t i = from; i < from + kCurveWindow; ++i) sum += shares[i];
+        return sum / kCurveWindow;
+    };
+    if (shares.size() <= kCurveWindow) return jumps;
+    for (size_t i = 1; i + kCurveWindow <= shares.size(); ++i) {
+        const double step = mean(i) - mean(i - 1);
+        if (std::abs(step) > kCurveMargin)
+            jumps.push_back(fmt::format("levels {}-{} against {}-{}: {:+.3f}", levels[i],
+                                        levels[i + kCurveWindow - 1], levels[i - 1],
+                                        levels[i + kCurveWindow - 2], step));
+    }
+    return jumps;
 }
 
 }  // namespace
@@ -96,15 +184,22 @@ int main(int argc, char** argv) {
     CLI::App cli{"Races each level with all 32 part sets and tells which win"};
     std::string levels = "1-30";
     int seed = 1;
+    int draws = 3;
     bool check = false;
     bool verbose = false;
     bool tune = false;
     cli.add_option("--levels", levels, "Level or range of levels, e.g. 7 or 1-30");
     cli.add_option("--seed", seed, "Seed of the computer vehicles' part draws");
+    cli.add_option("--draws", draws, "Draws of the computer vehicles' parts per part set")
+        ->check(CLI::Range(1, 9))
+        ->capture_default_str();
     cli.add_flag("--check", check,
-                 "Fail unless each level is won by one part set and lost by a third");
+                 "Fail unless each level is won by one part set and lost by a third, the part "
+                 "set its track calls for wins every draw, and the difficulty rises smoothly");
     cli.add_flag("--verbose", verbose, "Also print the rivals' part sets and every race time");
-    cli.add_flag("--tune", tune, "Suggest for each level how far to move the rivals' start");
+    cli.add_flag("--tune", tune,
+                 "Suggest for each level how far to move the rivals' start to follow the "
+                 "difficulty curve");
     CLI11_PARSE(cli, argc, argv);
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
 
@@ -113,38 +208,38 @@ int main(int argc, char** argv) {
         for (const auto& d : ModelHandler::Candidates(n)) dnas.push_back(d);
 
     if (tune) {
-        for (int level : ParseLevels(levels))
+        for (int level : ParseLevels(levels)) {
             std::printf("level %d: move the rivals by %+.0f\n", level,
-                        TuneHead(level, dnas, seed * 1000 + level));
+                        TuneHead(level, dnas, seed, draws));
+            std::fflush(stdout);
+        }
         return 0;
     }
 
     int faults = 0;
-    std::printf("%-6s %-5s %-5s  results in dna order (W won, L lost, - unfinished)\n", "level",
-                "wins", "lost");
-    for (int level : ParseLevels(levels)) {
-        std::string row, times, rivals;
-        int wins = 0, lost = 0;
-        for (const std::string& dna : dnas) {
-            const Outcome o = Race(level, dna, seed * 1000 + level);
-            rivals = o.rivals;
-            times += fmt::format(" {}:{:.1f}", dna.empty() ? "Base" : dna, o.time);
-            const char mark = o.result == RaceRig::Result::WON      ? 'W'
-                              : o.result == RaceRig::Result::FAILED ? 'L'
-                                                                    : '-';
-            wins += mark == 'W';
-            lost += mark != 'W';
-            row += mark;
-        }
-        const bool ok = wins >= 1 && lost * 3 >= static_cast<int>(dnas.size());
-        if (!ok) ++faults;
-        std::printf("%-6d %-5d %-5d  %s%s\n", level, wins, lost, row.c_str(),
-                    ok ? "" : "  <- the editor does not matter here");
-        if (verbose) std::printf("       rivals %s;%s\n", rivals.c_str(), times.c_str());
+    std::vector<int> order = ParseLevels(levels);
+    std::vector<double> shares;
+    std::printf("%-6s %-6s %-9s  results in dna order over %d draws (W won each, L none, n won n)\n",
+                "level", "share", "called", draws);
+    for (int level : order) {
+        const LevelRun run = RunLevel(level, dnas, seed, draws, 0, true);
+        shares.push_back(run.Share());
+        const bool spread = run.wins >= 1 && (run.races - run.wins) * 3 >= run.races;
+        const bool calledWins = run.calledForWins == draws;
+        if (!spread || !calledWins) ++faults;
+        std::printf("%-6d %-6.3f %-5s %d/%d  %s%s%s\n", level, run.Share(),
+                    Named(run.calledFor).c_str(), run.calledForWins, draws, run.row.c_str(),
+                    spread ? "" : "  <- the editor does not matter here",
+                    calledWins ? "" : "  <- the parts the track calls for can lose");
+        if (verbose) std::printf("       rivals %s;%s\n", run.rivals.c_str(), run.times.c_str());
         std::fflush(stdout);
     }
+    for (const std::string& jump : CurveJumps(order, shares)) {
+        std::printf("difficulty jumps: %s (more than %.2f)\n", jump.c_str(), kCurveMargin);
+        ++faults;
+    }
     std::printf("dna order: ");
-    for (const auto& d : dnas) std::printf("%s ", d.empty() ? "Base" : d.c_str());
+    for (const auto& d : dnas) std::printf("%s ", Named(d).c_str());
     std::printf("\n");
     return check && faults > 0 ? 1 : 0;
 }
