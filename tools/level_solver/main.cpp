@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "game/level/level_generator.h"
 #include "game/race/race_rig.h"
 #include "game/vehicle/vehicle.h"
+#include "tools/level_solver/forked_jobs.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ constexpr int kLastAuthoredLevel = 30;
 struct Outcome {
     RaceRig::Result result = RaceRig::Result::NONE;
     double time = 0;
-    std::string rivals;  // the computer vehicles' part sets
+    std::string rivals;     // the computer vehicles' part sets
     std::string calledFor;  // the part set the level's track calls for
 };
 
@@ -64,7 +67,8 @@ Outcome Race(int level, const std::string& dna, int seed, float headOffset, bool
         for (Vehicle* v : world.FindObjectsOfType<Vehicle>())
             if (!v->IsPlayer())
                 v->node()->SetPosition(v->node()->position() + Engine::Vector3(0, 0, headOffset));
-    Engine::Node* built = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
+    Engine::Node* built =
+        LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
     const std::string wanted = built ? Autoplay::ChooseDna(*built) : std::string();
     rig.SetDna(calledFor ? wanted : dna);
     rig.StartRace();
@@ -78,8 +82,39 @@ int Seed(int base, int level, int draw) {
     return base * 1000 + level + draw * 100000;
 }
 
+// One race of the batch; no dna index races the part set the track calls for.
+struct RaceJob {
+    int level = 0, draw = 0;
+    float headOffset = 0;
+    std::optional<size_t> dna;
+};
+
+// Races the jobs side by side, each in a process of its own, so no race sees another's state.
+std::vector<Outcome> RaceAll(const std::vector<RaceJob>& jobs, const std::vector<std::string>& dnas,
+                             int seed, int workers) {
+    const std::vector<std::string> texts = RunForked(jobs.size(), workers, [&](size_t i) {
+        const RaceJob& j = jobs[i];
+        const Outcome o = Race(j.level, j.dna ? dnas[*j.dna] : std::string(),
+                               Seed(seed, j.level, j.draw), j.headOffset, !j.dna);
+        return fmt::format("{}|{}|{}|{}", static_cast<int>(o.result), o.time, o.calledFor,
+                           o.rivals);
+    });
+    std::vector<Outcome> out;
+    for (const std::string& text : texts) {
+        std::vector<std::string> fields;
+        size_t from = 0;
+        for (size_t bar; (bar = text.find('|', from)) != std::string::npos; from = bar + 1)
+            fields.push_back(text.substr(from, bar - from));
+        fields.push_back(text.substr(from));
+        if (fields.size() != 4) throw std::runtime_error("a race sent back \"" + text + "\"");
+        out.push_back({static_cast<RaceRig::Result>(std::stoi(fields[0])), std::stod(fields[1]),
+                       fields[3], fields[2]});
+    }
+    return out;
+}
+
 struct LevelRun {
-    std::string row;        // per part set: W won in every draw, L in none, a digit otherwise
+    std::string row;  // per part set: W won in every draw, L in none, a digit otherwise
     int wins = 0, races = 0;
     int calledForWins = 0;  // draws the called-for part set won
     std::string calledFor;
@@ -87,31 +122,37 @@ struct LevelRun {
     double Share() const { return races ? static_cast<double>(wins) / races : 0; }
 };
 
-LevelRun RunLevel(int level, const std::vector<std::string>& dnas, int seed, int draws,
-                  float headOffset, bool everySet) {
-    LevelRun run;
-    std::vector<int> setWins(dnas.size(), 0);
-    for (int draw = 0; draw < draws; ++draw) {
-        const int s = Seed(seed, level, draw);
-        const Outcome called = Race(level, "", s, headOffset, true);
-        run.calledFor = called.calledFor;
-        run.calledForWins += called.result == RaceRig::Result::WON;
-        if (!everySet) continue;
-        for (size_t i = 0; i < dnas.size(); ++i) {
-            const Outcome o = Race(level, dnas[i], s, headOffset, false);
-            if (draw == 0) {
-                run.rivals = o.rivals;
-                run.times += fmt::format(" {}:{:.1f}", Named(dnas[i]), o.time);
+// Every part set in every draw on each level; the called-for part set is one of them.
+std::vector<LevelRun> RunLevels(const std::vector<int>& levels,
+                                const std::vector<std::string>& dnas, int seed, int draws,
+                                float headOffset, int workers) {
+    std::vector<RaceJob> jobs;
+    for (int level : levels)
+        for (int draw = 0; draw < draws; ++draw)
+            for (size_t i = 0; i < dnas.size(); ++i) jobs.push_back({level, draw, headOffset, i});
+    const std::vector<Outcome> outcomes = RaceAll(jobs, dnas, seed, workers);
+    std::vector<LevelRun> runs(levels.size());
+    for (size_t l = 0; l < levels.size(); ++l) {
+        LevelRun& run = runs[l];
+        std::vector<int> setWins(dnas.size(), 0);
+        for (int draw = 0; draw < draws; ++draw)
+            for (size_t i = 0; i < dnas.size(); ++i) {
+                const Outcome& o = outcomes[(l * draws + draw) * dnas.size() + i];
+                const bool won = o.result == RaceRig::Result::WON;
+                if (draw == 0) {
+                    run.rivals = o.rivals;
+                    run.calledFor = o.calledFor;
+                    run.times += fmt::format(" {}:{:.1f}", Named(dnas[i]), o.time);
+                }
+                if (dnas[i] == o.calledFor) run.calledForWins += won;
+                setWins[i] += won;
+                run.wins += won;
+                ++run.races;
             }
-            const bool won = o.result == RaceRig::Result::WON;
-            setWins[i] += won;
-            run.wins += won;
-            ++run.races;
-        }
+        for (int w : setWins)
+            run.row += w == draws ? 'W' : w == 0 ? 'L' : static_cast<char>('0' + std::min(w, 9));
     }
-    for (int w : setWins)
-        run.row += w == draws ? 'W' : w == 0 ? 'L' : static_cast<char>('0' + std::min(w, 9));
-    return run;
+    return runs;
 }
 
 double TargetShare(int level) {
@@ -122,21 +163,30 @@ double TargetShare(int level) {
 // The shift of the rivals' start that brings the level's winning share nearest its place on
 // the curve while the called-for part set still wins every draw. Starting further ahead makes
 // a level harder, so the hardest shift that part set survives bounds the search.
-float TuneHead(int level, const std::vector<std::string>& dnas, int seed, int draws) {
+float TuneHead(int level, const std::vector<std::string>& dnas, int seed, int draws, int workers) {
     constexpr float kStep = 5, kLow = -40, kHigh = 60;
-    float hardest = kLow;
+    std::vector<RaceJob> probes;
     for (float offset = kHigh; offset > kLow; offset -= kStep)
-        if (RunLevel(level, dnas, seed, draws, offset, false).calledForWins == draws) {
-            hardest = offset;
+        for (int draw = 0; draw < draws; ++draw) probes.push_back({level, draw, offset, {}});
+    const std::vector<Outcome> called = RaceAll(probes, dnas, seed, workers);
+    const auto won = [](const Outcome& o) { return o.result == RaceRig::Result::WON; };
+    float hardest = kLow;
+    for (size_t first = 0; first < probes.size(); first += draws) {
+        if (std::all_of(called.begin() + first, called.begin() + first + draws, won)) {
+            hardest = probes[first].headOffset;
             break;
         }
+    }
+    const auto share = [&](float offset) {
+        return RunLevels({level}, dnas, seed, draws, offset, workers)[0].Share();
+    };
     const double target = TargetShare(level);
-    if (RunLevel(level, dnas, seed, draws, hardest, true).Share() >= target) return hardest;
+    if (share(hardest) >= target) return hardest;
     // Too hard even there: halve the way towards an easier start until the share is near.
     float easy = kLow, hard = hardest;
     for (int i = 0; i < 4; ++i) {
         const float mid = std::round((easy + hard) / 2);
-        if (RunLevel(level, dnas, seed, draws, mid, true).Share() >= target) {
+        if (share(mid) >= target) {
             easy = mid;
         } else {
             hard = mid;
@@ -176,62 +226,46 @@ std::vector<std::string> CurveJumps(const std::vector<int>& levels,
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Engine::RegisterEngineTypes();
-    RegisterFrameworkTypes();
-    RegisterGameTypes();
-    Engine::AssetFolder::SetDefaultRoot(RACER_ASSET_DIR);
-    CLI::App cli{"Races each level with all 32 part sets and tells which win"};
+struct Options {
     std::string levels = "1-30";
     int seed = 1;
     int draws = 3;
+    int workers = UsableCores();
     bool check = false;
     bool verbose = false;
     bool tune = false;
-    cli.add_option("--levels", levels, "Level or range of levels, e.g. 7 or 1-30");
-    cli.add_option("--seed", seed, "Seed of the computer vehicles' part draws");
-    cli.add_option("--draws", draws, "Draws of the computer vehicles' parts per part set")
-        ->check(CLI::Range(1, 9))
-        ->capture_default_str();
-    cli.add_flag("--check", check,
-                 "Fail unless each level is won by one part set and lost by a third, the part "
-                 "set its track calls for wins every draw, and the difficulty rises smoothly");
-    cli.add_flag("--verbose", verbose, "Also print the rivals' part sets and every race time");
-    cli.add_flag("--tune", tune,
-                 "Suggest for each level how far to move the rivals' start to follow the "
-                 "difficulty curve");
-    CLI11_PARSE(cli, argc, argv);
-    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+};
 
-    std::vector<std::string> dnas;
-    for (int n = 0; n <= 5; ++n)
-        for (const auto& d : ModelHandler::Candidates(n)) dnas.push_back(d);
-
-    if (tune) {
-        for (int level : ParseLevels(levels)) {
+// Tunes or checks the levels; the exit status.
+int Solve(const Options& o, const std::vector<std::string>& dnas) {
+    if (o.tune) {
+        for (int level : ParseLevels(o.levels)) {
             std::printf("level %d: move the rivals by %+.0f\n", level,
-                        TuneHead(level, dnas, seed, draws));
+                        TuneHead(level, dnas, o.seed, o.draws, o.workers));
             std::fflush(stdout);
         }
         return 0;
     }
 
     int faults = 0;
-    std::vector<int> order = ParseLevels(levels);
+    std::vector<int> order = ParseLevels(o.levels);
     std::vector<double> shares;
-    std::printf("%-6s %-6s %-9s  results in dna order over %d draws (W won each, L none, n won n)\n",
-                "level", "share", "called", draws);
-    for (int level : order) {
-        const LevelRun run = RunLevel(level, dnas, seed, draws, 0, true);
+    std::printf(
+        "%-6s %-6s %-9s  results in dna order over %d draws (W won each, L none, n won n)\n",
+        "level", "share", "called", o.draws);
+    const std::vector<LevelRun> runs = RunLevels(order, dnas, o.seed, o.draws, 0, o.workers);
+    for (size_t l = 0; l < order.size(); ++l) {
+        const int level = order[l];
+        const LevelRun& run = runs[l];
         shares.push_back(run.Share());
         const bool spread = run.wins >= 1 && (run.races - run.wins) * 3 >= run.races;
-        const bool calledWins = run.calledForWins == draws;
+        const bool calledWins = run.calledForWins == o.draws;
         if (!spread || !calledWins) ++faults;
         std::printf("%-6d %-6.3f %-5s %d/%d  %s%s%s\n", level, run.Share(),
-                    Named(run.calledFor).c_str(), run.calledForWins, draws, run.row.c_str(),
+                    Named(run.calledFor).c_str(), run.calledForWins, o.draws, run.row.c_str(),
                     spread ? "" : "  <- the editor does not matter here",
                     calledWins ? "" : "  <- the parts the track calls for can lose");
-        if (verbose) std::printf("       rivals %s;%s\n", run.rivals.c_str(), run.times.c_str());
+        if (o.verbose) std::printf("       rivals %s;%s\n", run.rivals.c_str(), run.times.c_str());
         std::fflush(stdout);
     }
     for (const std::string& jump : CurveJumps(order, shares)) {
@@ -241,5 +275,41 @@ int main(int argc, char** argv) {
     std::printf("dna order: ");
     for (const auto& d : dnas) std::printf("%s ", Named(d).c_str());
     std::printf("\n");
-    return check && faults > 0 ? 1 : 0;
+    return o.check && faults > 0 ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    Engine::RegisterEngineTypes();
+    RegisterFrameworkTypes();
+    RegisterGameTypes();
+    Engine::AssetFolder::SetDefaultRoot(RACER_ASSET_DIR);
+    CLI::App cli{"Races each level with all 32 part sets and tells which win"};
+    Options o;
+    cli.add_option("--levels", o.levels, "Level or range of levels, e.g. 7 or 1-30");
+    cli.add_option("--seed", o.seed, "Seed of the computer vehicles' part draws");
+    cli.add_option("--draws", o.draws, "Draws of the computer vehicles' parts per part set")
+        ->check(CLI::Range(1, 9))
+        ->capture_default_str();
+    cli.add_option("--jobs", o.workers, "Races run side by side (default: the usable cores)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--check", o.check,
+                 "Fail unless each level is won by one part set and lost by a third, the part "
+                 "set its track calls for wins every draw, and the difficulty rises smoothly");
+    cli.add_flag("--verbose", o.verbose, "Also print the rivals' part sets and every race time");
+    cli.add_flag("--tune", o.tune,
+                 "Suggest for each level how far to move the rivals' start to follow the "
+                 "difficulty curve");
+    CLI11_PARSE(cli, argc, argv);
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+
+    std::vector<std::string> dnas;
+    for (int n = 0; n <= 5; ++n)
+        for (const auto& d : ModelHandler::Candidates(n)) dnas.push_back(d);
+
+    try {
+        return Solve(o, dnas);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "level_solver: %s\n", e.what());
+        return 1;
+    }
 }
