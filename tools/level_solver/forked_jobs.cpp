@@ -1,8 +1,8 @@
 #include "tools/level_solver/forked_jobs.h"
 
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -57,25 +57,36 @@ std::string RivalDnas() {
     return out;
 }
 
-// One race; an empty dna with `calledFor` set races the part set the track calls for.
+// One race; an empty dna with `calledFor` set races the part set the track calls for. Only the
+// first across the line wins, so the race is lost once a rival crosses.
 Outcome Race(int level, const std::string& dna, int seed, float headOffset, bool calledFor) {
     Engine::World world;
     Utils::DRandom::R() = Utils::DRandom::Generator(seed);
     RaceRig rig;
     rig.LoadLevel(level);
+    std::vector<Vehicle*> rivals;
+    for (Vehicle* v : world.FindObjectsOfType<Vehicle>())
+        if (!v->IsPlayer()) rivals.push_back(v);
     if (headOffset != 0)
-        for (Vehicle* v : world.FindObjectsOfType<Vehicle>())
-            if (!v->IsPlayer())
-                v->node()->SetPosition(v->node()->position() + Engine::Vector3(0, 0, headOffset));
+        for (Vehicle* v : rivals)
+            v->node()->SetPosition(v->node()->position() + Engine::Vector3(0, 0, headOffset));
     Engine::Node* built =
         LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
     const std::string wanted = built ? Autoplay::ChooseDna(*built) : std::string();
     rig.SetDna(calledFor ? wanted : dna);
     rig.StartRace();
+    const auto rivalAcross = [&] {
+        return std::any_of(rivals.begin(), rivals.end(), [](Vehicle* v) { return v->hasFinished; });
+    };
     const int frames = static_cast<int>(kMaxRaceSeconds / kFrameTime);
-    for (int i = 0; i < frames && rig.result() == RaceRig::Result::NONE; ++i)
+    int frame = 0;
+    for (; frame < frames && rig.result() == RaceRig::Result::NONE && !rivalAcross(); ++frame)
         world.Step(kFrameTime);
-    return {rig.result(), rig.raceTime(), RivalDnas(), wanted};
+    if (rig.result() != RaceRig::Result::NONE)
+        return {rig.result(), rig.raceTime(), RivalDnas(), wanted};
+    // Undecided or lost to a rival's crossing: the time is the race's length so far.
+    return {rivalAcross() ? RaceRig::Result::FAILED : RaceRig::Result::NONE, frame * kFrameTime,
+            RivalDnas(), wanted};
 }
 
 int Seed(int base, int level, int draw) {
@@ -89,27 +100,39 @@ struct RaceJob {
     std::optional<size_t> dna;
 };
 
-// Races the jobs side by side, each in a process of its own, so no race sees another's state.
-std::vector<Outcome> RaceAll(const std::vector<RaceJob>& jobs, const std::vector<std::string>& dnas,
-                             int seed, int workers) {
-    const std::vector<std::string> texts = RunForked(jobs.size(), workers, [&](size_t i) {
-        const RaceJob& j = jobs[i];
-        const Outcome o = Race(j.level, j.dna ? dnas[*j.dna] : std::string(),
-                               Seed(seed, j.level, j.draw), j.headOffset, !j.dna);
-        return fmt::format("{}|{}|{}|{}", static_cast<int>(o.result), o.time, o.calledFor,
-                           o.rivals);
+// Races the jobs side by side, `perChild` consecutive ones in each process, so the races a
+// process sees do not depend on how many run at once.
+std::vector<Outcome> RaceAll(const std::vector<RaceJob>& jobs, size_t perChild,
+                             const std::vector<std::string>& dnas, int seed, int workers) {
+    const size_t children = (jobs.size() + perChild - 1) / perChild;
+    const std::vector<std::string> texts = RunForked(children, workers, [&](size_t c) {
+        std::string text;
+        for (size_t i = c * perChild; i < std::min(jobs.size(), (c + 1) * perChild); ++i) {
+            const RaceJob& j = jobs[i];
+            const Outcome o = Race(j.level, j.dna ? dnas[*j.dna] : std::string(),
+                                   Seed(seed, j.level, j.draw), j.headOffset, !j.dna);
+            text += fmt::format("{}|{}|{}|{}\n", static_cast<int>(o.result), o.time, o.calledFor,
+                                o.rivals);
+        }
+        return text;
     });
     std::vector<Outcome> out;
     for (const std::string& text : texts) {
-        std::vector<std::string> fields;
-        size_t from = 0;
-        for (size_t bar; (bar = text.find('|', from)) != std::string::npos; from = bar + 1)
-            fields.push_back(text.substr(from, bar - from));
-        fields.push_back(text.substr(from));
-        if (fields.size() != 4) throw std::runtime_error("a race sent back \"" + text + "\"");
-        out.push_back({static_cast<RaceRig::Result>(std::stoi(fields[0])), std::stod(fields[1]),
-                       fields[3], fields[2]});
+        size_t line = 0;
+        for (size_t end; (end = text.find('\n', line)) != std::string::npos; line = end + 1) {
+            std::vector<std::string> fields;
+            size_t from = line;
+            for (size_t bar; (bar = text.find('|', from)) < end; from = bar + 1)
+                fields.push_back(text.substr(from, bar - from));
+            fields.push_back(text.substr(from, end - from));
+            if (fields.size() != 4)
+                throw std::runtime_error("a race sent back \"" + text.substr(line, end - line) +
+                                         "\"");
+            out.push_back({static_cast<RaceRig::Result>(std::stoi(fields[0])), std::stod(fields[1]),
+                           fields[3], fields[2]});
+        }
     }
+    if (out.size() != jobs.size()) throw std::runtime_error("races went missing");
     return out;
 }
 
@@ -130,7 +153,7 @@ std::vector<LevelRun> RunLevels(const std::vector<int>& levels,
     for (int level : levels)
         for (int draw = 0; draw < draws; ++draw)
             for (size_t i = 0; i < dnas.size(); ++i) jobs.push_back({level, draw, headOffset, i});
-    const std::vector<Outcome> outcomes = RaceAll(jobs, dnas, seed, workers);
+    const std::vector<Outcome> outcomes = RaceAll(jobs, dnas.size(), dnas, seed, workers);
     std::vector<LevelRun> runs(levels.size());
     for (size_t l = 0; l < levels.size(); ++l) {
         LevelRun& run = runs[l];
@@ -168,7 +191,7 @@ float TuneHead(int level, const std::vector<std::string>& dnas, int seed, int dr
     std::vector<RaceJob> probes;
     for (float offset = kHigh; offset > kLow; offset -= kStep)
         for (int draw = 0; draw < draws; ++draw) probes.push_back({level, draw, offset, {}});
-    const std::vector<Outcome> called = RaceAll(probes, dnas, seed, workers);
+    const std::vector<Outcome> called = RaceAll(probes, draws, dnas, seed, workers);
     const auto won = [](const Outcome& o) { return o.result == RaceRig::Result::WON; };
     float hardest = kLow;
     for (size_t first = 0; first < probes.size(); first += draws) {
