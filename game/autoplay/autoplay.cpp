@@ -122,7 +122,7 @@ Routine Autoplay::PlayLevel() {
     Node* level = LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
     const bool experiment = race == experimentOnRace && failures_ == 0;
     const std::string dna = experiment
-                                ? std::string("R")
+                                ? std::string()
                                 : NextDna(level ? ChooseDna(*level) : std::string("R"), failures_);
     co_await BuildVehicle(dna);
     co_await TapNode("RaceButton");

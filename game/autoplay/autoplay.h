@@ -32,8 +32,9 @@ class Autoplay final : public Engine::Component {
     static constexpr int MAX_TRIES_PER_LEVEL = 12;
     // Every this many races the bot skips the level instead of racing to the line (0: never).
     int skipEvery = 7;
-    // On this race (counted from 1) the bot first tries a plain road car, as a curious player
-    // would; off the road it loses, which exercises the revive and the restart (0: never).
+    // On this race (counted from 1) the bot first tries the car with no parts, as a curious
+    // player would; wherever the ground calls for a part it loses, which exercises the revive
+    // and the restart (0: never).
     int experimentOnRace = 3;
     // Whether the bot also visits the screens around the race (settings, challenges, ...).
     bool visitScreens = true;
