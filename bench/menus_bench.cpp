@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kEditorFrames = 240;
 constexpr int kOpenFrames = 120;  // a menu stays open this long, its pop-in over after 30
 constexpr int kSettleFrames = 30;
+constexpr int kAgainRounds = 5;
 
 struct Menu {
     const char* name;
@@ -86,6 +88,16 @@ struct GameScene {
     }
 };
 
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+struct MenuFigures {
+    std::vector<double> open, close;
+    double worstExtraAllocs = -1e9;
+};
+
 void MenusOpenAndClose(benchmark::State& state) {
     GameScene scene;
     if (!GameScene::Ready()) {
@@ -99,14 +111,15 @@ void MenusOpenAndClose(benchmark::State& state) {
         const double editorAllocs =
             static_cast<double>(Bench::AllocationCount() - editorStart) / kEditorFrames;
         state.counters["editor_allocs_per_frame"] = editorAllocs;
-        std::nth_element(editor.begin(), editor.begin() + kEditorFrames / 2, editor.end());
-        const double median = editor[kEditorFrames / 2];
+        const double median = Median(editor);
         state.counters["editor_median_us"] = median;
-        double worstRatio = 0;
-        // The first round meets every text and tween for the first time; the second is the
-        // menus as a player opens them again.
-        for (int round = 1; round <= 2; ++round)
-            for (const Menu& menu : kMenus) {
+        // The first round meets every text and tween for the first time; the later ones are
+        // the menus as a player opens them again, their frames' median kept, so one frame the
+        // machine stole does not decide.
+        std::vector<MenuFigures> again(std::size(kMenus));
+        for (int round = 1; round <= 1 + kAgainRounds; ++round)
+            for (size_t m = 0; m < std::size(kMenus); ++m) {
+                const Menu& menu = kMenus[m];
                 auto start = std::chrono::steady_clock::now();
                 scene.Invoke(menu.show);
                 scene.world.Step(kFrame);
@@ -121,13 +134,28 @@ void MenusOpenAndClose(benchmark::State& state) {
                 scene.world.Step(kFrame);
                 const double close = Micros(std::chrono::steady_clock::now() - start);
                 scene.world.StepSeconds(1, kFrame);
-                const std::string name = std::string(menu.name) + (round == 1 ? "_first" : "");
-                state.counters[name + "_open_us"] = open;
-                state.counters[name + "_close_us"] = close;
                 // Beyond what the editor phase itself allocates per frame.
-                state.counters[name + "_extra_allocs_per_frame"] = perFrame - editorAllocs;
-                if (round == 2) worstRatio = std::max({worstRatio, open / median, close / median});
+                const double extra = perFrame - editorAllocs;
+                if (round == 1) {
+                    const std::string name = std::string(menu.name) + "_first";
+                    state.counters[name + "_open_us"] = open;
+                    state.counters[name + "_close_us"] = close;
+                    state.counters[name + "_extra_allocs_per_frame"] = extra;
+                    continue;
+                }
+                again[m].open.push_back(open);
+                again[m].close.push_back(close);
+                again[m].worstExtraAllocs = std::max(again[m].worstExtraAllocs, extra);
             }
+        double worstRatio = 0;
+        for (size_t m = 0; m < std::size(kMenus); ++m) {
+            const std::string name = kMenus[m].name;
+            const double open = Median(again[m].open), close = Median(again[m].close);
+            state.counters[name + "_open_us"] = open;
+            state.counters[name + "_close_us"] = close;
+            state.counters[name + "_extra_allocs_per_frame"] = again[m].worstExtraAllocs;
+            worstRatio = std::max({worstRatio, open / median, close / median});
+        }
         state.counters["worst_again_vs_median"] = worstRatio;
     }
 }

@@ -14,9 +14,12 @@ void OverlayDrawList::AddQuad(const Texture* texture, const Vector2 p[4], const 
         if (wantClip) cmd.clipRect = *clip;
         commands_.push_back(cmd);
     }
+    // One growth check per quad rather than one per vertex and index: a menu adds thousands.
     const auto base = static_cast<uint32_t>(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back({p[i], uv[i], color});
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+    vertices_.insert(vertices_.end(),
+                     {OverlayVertex{p[0], uv[0], color}, OverlayVertex{p[1], uv[1], color},
+                      OverlayVertex{p[2], uv[2], color}, OverlayVertex{p[3], uv[3], color}});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     commands_.back().indexCount += 6;
 }
 

@@ -117,21 +117,22 @@ Rect RectTransform::ScreenBounds(const Node& node, const Rect& r) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// Recursive rather than through a list: these run several times a frame (hit tests, scroll
+// views), and the depth is a UI tree's.
 void RectTransform::SyncChain() {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+    if (RectTransform* parent = parentRect()) parent->SyncChain();
+    SyncSelf();
 }
 
 void RectTransform::SyncSubtree() {
     SyncSelf();
-    std::vector<Node*> stack;
-    for (auto& c : node()->children()) stack.push_back(c.get());
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (auto* rt = n->GetComponent<RectTransform>()) rt->SyncSelf();
-        for (auto& c : n->children()) stack.push_back(c.get());
+    SyncBelow(*node());
+}
+
+void RectTransform::SyncBelow(Node& parent) {
+    for (auto& child : parent.children()) {
+        if (auto* rt = child->GetComponent<RectTransform>()) rt->SyncSelf();
+        SyncBelow(*child);
     }
 }
 

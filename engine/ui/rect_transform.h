@@ -74,6 +74,7 @@ class RectTransform : public Component {
     Rect RectIn(const Rect* parentRect, const Canvas* rootCanvasHere) const;
     Vector2 AnchorReferenceIn(const Rect* parentRect) const;
     void WritePosition(const Vector2& anchorReference);
+    static void SyncBelow(Node& parent);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -36,7 +36,7 @@ ScrollRect::Bounds ScrollRect::ViewBounds() {
     return {{r.x, r.y}, {r.x + r.width, r.y + r.height}};
 }
 
-ScrollRect::Bounds ScrollRect::ContentBounds() {
+ScrollRect::Bounds ScrollRect::ContentBounds(const Bounds& view) {
     Node* viewNode = ViewRect()->node();
     Bounds b{Vector2(INFINITY), Vector2(-INFINITY)};
     for (const Vector3& corner : content->GetWorldCorners()) {
@@ -44,7 +44,6 @@ ScrollRect::Bounds ScrollRect::ContentBounds() {
         b.min = glm::min(b.min, p);
         b.max = glm::max(b.max, p);
     }
-    const Bounds view = ViewBounds();
     const Vector2 pivot = content->pivot();
     for (int i = 0; i < 2; ++i) {
         const float excess = view.size()[i] - b.size()[i];
@@ -57,11 +56,10 @@ ScrollRect::Bounds ScrollRect::ContentBounds() {
     return b;
 }
 
-Vector2 ScrollRect::CalculateOffset(const Vector2& delta) {
+Vector2 ScrollRect::CalculateOffset(const Vector2& delta, const Bounds& view) {
     Vector2 offset{0, 0};
     if (movementType == MovementType::Unrestricted) return offset;
-    const Bounds view = ViewBounds();
-    const Bounds c = ContentBounds();
+    const Bounds c = ContentBounds(view);
     const bool axes[2] = {horizontal, vertical};
     for (int i = 0; i < 2; ++i) {
         if (!axes[i]) continue;
@@ -77,7 +75,10 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) {
 Vector2 ScrollRect::normalizedPosition() {
     if (!Ready()) return {0, 0};
     const Bounds view = ViewBounds();
-    const Bounds c = ContentBounds();
+    return Normalized(view, ContentBounds(view));
+}
+
+Vector2 ScrollRect::Normalized(const Bounds& view, const Bounds& c) {
     Vector2 out;
     for (int i = 0; i < 2; ++i) {
         const float hidden = c.size()[i] - view.size()[i];
@@ -95,7 +96,7 @@ void ScrollRect::SetNormalizedPosition(const Vector2& value) {
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
     if (!Ready()) return;
     const Bounds view = ViewBounds();
-    const Bounds c = ContentBounds();
+    const Bounds c = ContentBounds(view);
     const float hidden = c.size()[axis] - view.size()[axis];
     const float targetMin = view.min[axis] - value * hidden;
     Vector2 position = content->anchoredPosition();
@@ -134,10 +135,11 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     Vector2 cursor;
     if (!dragging_ || !Ready() || !LocalCursor(e.position, cursor)) return;
     Vector2 position = contentStart_ + (cursor - pointerStart_);
-    const Vector2 offset = CalculateOffset(position - content->anchoredPosition());
+    const Bounds view = ViewBounds();
+    const Vector2 offset = CalculateOffset(position - content->anchoredPosition(), view);
     position += offset;
     if (movementType == MovementType::Elastic) {
-        const Vector2 viewSize = ViewBounds().size();
+        const Vector2 viewSize = view.size();
         for (int i = 0; i < 2; ++i)
             if (offset[i] != 0) position[i] -= RubberDelta(offset[i], viewSize[i]);
     }
@@ -156,8 +158,9 @@ void ScrollRect::OnDisable() {
 void ScrollRect::LateUpdate() {
     if (!Ready()) return;
     const float dt = Time::unscaledDeltaTime();
+    const Bounds view = ViewBounds();
     if (dt > 0 && !dragging_) {
-        const Vector2 offset = CalculateOffset({0, 0});
+        const Vector2 offset = CalculateOffset({0, 0}, view);
         if (offset != Vector2(0) || velocity_ != Vector2(0)) {
             Vector2 position = content->anchoredPosition();
             for (int i = 0; i < 2; ++i) {
@@ -176,7 +179,7 @@ void ScrollRect::LateUpdate() {
                 }
             }
             if (movementType == MovementType::Clamped)
-                position += CalculateOffset(position - content->anchoredPosition());
+                position += CalculateOffset(position - content->anchoredPosition(), view);
             SetContentPosition(position);
         }
     }
@@ -186,7 +189,7 @@ void ScrollRect::LateUpdate() {
         velocity_ = velocity_ + (measured - velocity_) * std::min(1.0f, dt * 10);
     }
     previousPosition_ = now;
-    const Vector2 normalized = normalizedPosition();
+    const Vector2 normalized = Normalized(view, ContentBounds(view));
     // Listeners hear of changes only, not of where the content started.
     if (reported_ && normalized == lastReported_) return;
     const bool changed = reported_;

@@ -56,8 +56,10 @@ class ScrollRect : public Component,
     Bounds ViewBounds();
     // The content's box in viewport space; a content smaller than the view counts as the
     // view's size, placed by its pivot, so it cannot wander inside the view.
-    Bounds ContentBounds();
-    Vector2 CalculateOffset(const Vector2& delta);
+    // Both measured once per use and handed down: each measure syncs the layout above them.
+    Bounds ContentBounds(const Bounds& view);
+    Vector2 CalculateOffset(const Vector2& delta, const Bounds& view);
+    static Vector2 Normalized(const Bounds& view, const Bounds& content);
     bool LocalCursor(const Vector2& screen, Vector2& local);
     void SetContentPosition(Vector2 position);
     void SetNormalizedPosition(float value, int axis);

@@ -47,6 +47,16 @@ uint8_t RoleOf(Component& c) {
     return role;
 }
 
+// Whether the node's plane lands on a line or a point of the screen: scaled to zero on an
+// axis, as an element waiting to pop in is. Its graphics then cover no pixel and take no tap
+// (nor do those below it, flat as well), and skipping them keeps a menu's first frame light.
+bool Flat(const Node& n) {
+    const Matrix4x4& m = n.localToWorldMatrix();
+    const Vector3 screenX(m[0][0], m[1][0], m[2][0]);
+    const Vector3 screenY(m[0][1], m[1][1], m[2][1]);
+    return glm::cross(screenX, screenY) == Vector3(0.0f);
+}
+
 // Top down, so each rectangle is laid out once, from its parent's.
 void Walk(Node& n, WalkState state, Canvas& canvas, const Rect* parentRect,
           std::vector<UiGraphicEntry>& out) {
@@ -77,7 +87,7 @@ void Walk(Node& n, WalkState state, Canvas& canvas, const Rect* parentRect,
             }
         }
     }
-    if (present & kGraphic) {
+    if ((present & kGraphic) && !Flat(n)) {
         for (auto& c : n.components()) {
             if (!c->enabled() || c->IsPendingDestroy() || !(RoleOf(*c) & kGraphic)) continue;
             out.push_back({static_cast<Graphic*>(c.get()), &canvas, own, state.group.alpha,

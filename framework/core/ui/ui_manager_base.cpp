@@ -40,6 +40,21 @@ UiElement* UiManagerBase::Hide(std::string_view objectName, bool fade, bool anim
     return HideElement(Find(objectName), fade, animated, fadeSpeed, data);
 }
 
+Engine::Component* UiManagerBase::Known(const std::type_info& type) const {
+    const auto it = std::find_if(found_.begin(), found_.end(),
+                                 [&type](const Found& f) { return *f.type == type; });
+    if (it == found_.end()) return nullptr;
+    Engine::Component* component = it->component.Get();
+    // Gone, or moved out of this canvas: search again.
+    if (component && component->node()->IsChildOf(canvas->node())) return component;
+    found_.erase(it);
+    return nullptr;
+}
+
+void UiManagerBase::Remember(const std::type_info& type, Engine::Component* found) const {
+    found_.push_back({&type, Engine::Ref<Engine::Component>(found)});
+}
+
 Engine::Camera* UiManagerBase::GetUiCamera() const {
     if (!canvas || !canvas->worldCamera) return nullptr;
     return canvas->worldCamera->GetComponent<Engine::Camera>();

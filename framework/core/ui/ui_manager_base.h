@@ -76,9 +76,14 @@ class UiManagerBase : public Engine::Component {
 
   protected:
     // First component of type T at or below the canvas, depth first, inactive ones included.
+    // Remembered once found, while it lives under the canvas: a search walks every screen.
     template <class T>
     T* Get() const {
-        return canvas ? canvas->node()->GetComponentInChildren<T>(true) : nullptr;
+        if (!canvas) return nullptr;
+        if (Engine::Component* known = Known(typeid(T))) return static_cast<T*>(known);
+        T* found = canvas->node()->GetComponentInChildren<T>(true);
+        if (found) Remember(typeid(T), found);
+        return found;
     }
     template <class T>
     bool IsActive() const {
@@ -104,6 +109,8 @@ class UiManagerBase : public Engine::Component {
         if (!element) LogNotFound(Utils::TypeName(typeid(T)));
         return element;
     }
+    Engine::Component* Known(const std::type_info& type) const;
+    void Remember(const std::type_info& type, Engine::Component* found) const;
     UiElement* Find(std::string_view objectName) const;
     UiElement* ShowElement(UiElement* element, bool fade, bool animated, float fadeSpeed,
                            const std::any& data);
@@ -115,4 +122,9 @@ class UiManagerBase : public Engine::Component {
     void ScaleDragThreshold();
 
     UiMethodTable methods_;
+    struct Found {
+        const std::type_info* type;
+        Engine::Ref<Engine::Component> component;
+    };
+    mutable std::vector<Found> found_;
 };

@@ -67,6 +67,18 @@ TEST_F(OverlayTest, GraphicsDrawBackToFrontFadedByTheirGroups) {
     under->SetActive(false);
     Build();
     EXPECT_EQ(list.vertices().size(), 4u);
+
+    // Nor do those flattened to a line, as an element waiting to pop in is, with all below
+    // them; rotated about the vertical they still draw.
+    front->node()->GetComponent<CanvasGroup>()->alpha = 1;
+    MakeImage("Badge", front->node(), {0, 0}, {20, 20});
+    front->node()->SetLocalScale({0, 0, 1});
+    Build();
+    EXPECT_EQ(list.vertices().size(), 4u);
+    front->node()->SetLocalScale({1, 1, 1});
+    front->node()->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), Vector3(0, 1, 0)));
+    Build();
+    EXPECT_EQ(list.vertices().size(), 12u);
 }
 
 TEST_F(OverlayTest, SlicedImageKeepsItsBordersAndScalesThemByTheMultiplier) {

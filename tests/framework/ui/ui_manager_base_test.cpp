@@ -205,6 +205,19 @@ TEST_F(UiManagerTest, TypedShowOfAnAbsentTypeIsLoggedByTypeName) {
     EXPECT_FALSE(manager->IsActive<Absent>());
 }
 
+// Found screens are remembered, but never one that is gone or no longer under the canvas.
+TEST_F(UiManagerTest, TypedLookupsFollowScreensThatGoOrMove) {
+    EXPECT_EQ(manager->Get<::Test::OtherScreen>(), settings);
+    Engine::DestroyImmediate(settings->node());
+    EXPECT_EQ(manager->Get<::Test::OtherScreen>(), nullptr);
+    auto* again = MakeScreen<::Test::OtherScreen>("SettingsAgain");
+    EXPECT_EQ(manager->Get<::Test::OtherScreen>(), again);
+    again->node()->SetParent(nullptr);
+    EXPECT_EQ(manager->Get<::Test::OtherScreen>(), nullptr);
+    again->node()->SetParent(canvasNode);
+    EXPECT_EQ(manager->Show<::Test::OtherScreen>(false, false), again);
+}
+
 TEST_F(UiManagerTest, ManagerWithoutCanvasFindsNothing) {
     auto* bare = tw.world().CreateNode("Bare", canvasNode)->AddComponent<::Test::TestUiManager>();
     EXPECT_EQ(bare->Get<RecordingScreen>(), nullptr);
