@@ -58,6 +58,9 @@ void SceneTransitionManager::FadeOverlay(float targetAlpha, std::function<void()
         return;
     }
     if (Engine::Canvas* canvas = overlayCanvas.Get()) canvas->SetEnabled(true);
+    // Lifting, it lets taps through at once, as any fading-out element does: what shows through
+    // it is live, and a tap on it must not be swallowed. Covering, it takes them from the start.
+    group->blocksRaycasts = targetAlpha > 0;
     fade.Kill();
     const float duration = std::fabs(group->alpha - targetAlpha) / OVERLAY_ALPHA_CHANGE_SPEED;
     Engine::Ref<Engine::CanvasGroup> target = group;
