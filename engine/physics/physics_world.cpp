@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/bullet_pools.h"
@@ -130,6 +131,15 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 // ---- colliders and bodies ---------------------------------------------------------------------
 
 void PhysicsWorld::Add(Collider& c) {
+    if (colliders_.size() >= kMaxColliders) {
+        if (!overfull_)
+            Log::Error(
+                "More than {} colliders in one world: \"{}\" and any after it stay out of "
+                "the physics",
+                kMaxColliders, c.node()->name());
+        overfull_ = true;
+        return;
+    }
     c.world_ = this;
     c.index_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);

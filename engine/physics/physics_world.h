@@ -41,6 +41,11 @@ class PhysicsWorld final : public System {
     void RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out,
                     float maxDistance, int layerMask, QueryTriggerInteraction triggers) const;
 
+    // Colliders piled on one spot cost the broadphase the square of their count, first when
+    // they come in and then for many steps after; a world takes this many at most (some five
+    // times what the game holds at its peak), and any beyond stay out with one error.
+    static constexpr size_t kMaxColliders = 4096;
+
     size_t colliderCount() const { return colliders_.size(); }
     const TriggerTracker& triggers() const { return tracker_; }
     btDiscreteDynamicsWorld& bullet() { return *world_; }
@@ -77,6 +82,7 @@ class PhysicsWorld final : public System {
     TriggerTracker tracker_;
     std::vector<TriggerTracker::Pair> entering_;
     std::vector<Ref<Component>> receivers_;
+    bool overfull_ = false;  // the collider limit was met; said once
 };
 
 }  // namespace Engine

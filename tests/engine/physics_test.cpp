@@ -209,6 +209,29 @@ TEST(PhysicsRaycast, RayStartingInsideAColliderDoesNotHitIt) {
     EXPECT_EQ(Names(AllHits({0, 0, 0.5f}, {0, 0, 1}, 20)), (std::vector<std::string>{"Ahead"}));
 }
 
+// ---- limits -----------------------------------------------------------------------------------
+
+// A content file can hold far more colliders than the physics can pile up cheaply.
+TEST(PhysicsLimits, CollidersBeyondTheLimitStayOutOfThePhysicsWithOneError) {
+    ::Test::TestWorld t;
+    const size_t limit = PhysicsWorld::kMaxColliders;
+    for (size_t i = 0; i < limit; ++i)
+        Box("Box", {static_cast<float>(i % 64) * 2, 0, static_cast<float>(i / 64) * 2});
+    Node* over = Box("Over", {0, 10, 0});
+    Box("FurtherOver", {0, 20, 0});
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    EXPECT_EQ(physics.colliderCount(), limit);
+    EXPECT_EQ(physics.bullet().getNumCollisionObjects(), static_cast<int>(limit));
+    EXPECT_EQ(t.log().Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(t.log().Contains(LogLevel::Error, "\"Over\" and any after it stay out"));
+    FixedSteps(t, 2);
+    EXPECT_FALSE(Physics::Raycast({0, 15, 0}, {0, 1, 0}));  // the refused ones are not there
+    // One in the world leaving makes no room for a refused one by itself, and harms nothing.
+    Destroy(over);
+    FixedSteps(t, 1);
+    EXPECT_EQ(physics.colliderCount(), limit);
+}
+
 // ---- lifetime ---------------------------------------------------------------------------------
 
 TEST(PhysicsLifetime, DestroyingOrDeactivatingANodeRemovesItsBodies) {
