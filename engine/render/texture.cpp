@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/bounded_read.h"
 #include "engine/render/gpu_resources.h"
 
 namespace Engine {
@@ -17,16 +18,43 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    // Rows bottom-up, so texture coordinates start at the bottom left as the overlay expects.
-    stbi_set_flip_vertically_on_load(1);
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) {
-        Log::Error("Could not load image {}: {}", path, stbi_failure_reason());
+    std::string why;
+    const auto bytes = ReadFileAtMost(path, kMaxFileBytes, why);
+    if (!bytes) {
+        Log::Error("Could not load image {}: {}", path, why);
         return nullptr;
     }
-    std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
+    return DecodePng(path, bytes->data(), bytes->size());
+}
+
+std::shared_ptr<Texture> Texture::DecodePng(const std::string& name, const uint8_t* data,
+                                            size_t size) {
+    if (size > kMaxFileBytes) {
+        Log::Error("Could not load image {}: {} bytes is larger than the limit of {}", name, size,
+                   kMaxFileBytes);
+        return nullptr;
+    }
+    const auto length = static_cast<int>(size);
+    int w = 0, h = 0, n = 0;
+    // The header first: the pixels are only allocated for an image within bounds.
+    if (!stbi_info_from_memory(data, length, &w, &h, &n)) {
+        Log::Error("Could not load image {}: {}", name, stbi_failure_reason());
+        return nullptr;
+    }
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+        Log::Error("Could not load image {}: {}x{} pixels is larger than the limit of {} a side",
+                   name, w, h, kMaxSide);
+        return nullptr;
+    }
+    // Rows bottom-up, so texture coordinates start at the bottom left as the overlay expects.
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* pixels = stbi_load_from_memory(data, length, &w, &h, &n, 4);
+    if (!pixels) {
+        Log::Error("Could not load image {}: {}", name, stbi_failure_reason());
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(pixels);
     return std::make_shared<Texture>(w, h, std::move(rgba));
 }
 

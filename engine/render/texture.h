@@ -14,8 +14,16 @@ class Texture {
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
-    // Null (and an error in the log) when the file is missing or not a readable PNG.
+    // Null (and an error in the log) when the file is missing or not a readable PNG within the
+    // bounds below: an image file is outside input.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
+    // The same for the bytes of a PNG file; `name` is for messages.
+    static std::shared_ptr<Texture> DecodePng(const std::string& name, const uint8_t* data,
+                                              size_t size);
+    // A file, and each side of its image, may be at most this large: far beyond any texture
+    // the game ships or any screen it captures, and the decoded pixels stay at 64 MiB or less.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
+    static constexpr int kMaxSide = 4096;
     // A 1x1 white texture for untextured draws.
     static const std::shared_ptr<Texture>& White();
 

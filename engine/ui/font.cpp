@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "engine/assets/asset_folder.h"
 #include "engine/core/log.h"
+#include "engine/platform/bounded_read.h"
 
 namespace Engine {
 
@@ -47,22 +46,13 @@ Font::Font(std::string name, std::vector<uint8_t> data)
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || !in) {
-        Log::Error("Could not open font {}", path);
+    std::string why;
+    auto data = ReadFileAtMost(path, kMaxFileBytes, why);
+    if (!data) {
+        Log::Error("Could not open font {}: {}", path, why);
         return nullptr;
     }
-    if (size > kMaxFileBytes) {
-        Log::Error("Not a font file: {} ({} bytes is larger than the limit of {})", path, size,
-                   kMaxFileBytes);
-        return nullptr;
-    }
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    data.resize(static_cast<size_t>(in.gcount()));
-    return LoadBytes(path, std::move(data));
+    return LoadBytes(path, std::move(*data));
 }
 
 std::shared_ptr<Font> Font::LoadBytes(std::string name, std::vector<uint8_t> data) {

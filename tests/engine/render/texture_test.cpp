@@ -1,0 +1,81 @@
+// Image files are outside input: a texture is read as PNG only, and the file's size and the
+// image's sides are checked before any pixel is decoded.
+#include "engine/render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/png_writer.h"
+#include "tests/support/test_world.h"
+
+using namespace Engine;
+
+namespace {
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A whole 1x1 BMP: a format stb_image could decode, were its decoder built in.
+std::string Bmp() {
+    std::string b = "BM";
+    const auto put = [&b](std::initializer_list<uint32_t> values, int bytes) {
+        for (uint32_t v : values)
+            for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put({58, 0, 54, 40, 1, 1}, 4);  // file size, offset of the pixels; header size, 1x1
+    put({1, 24}, 2);                // one plane, 24 bits a pixel
+    put({0, 4, 2835, 2835, 0, 0}, 4);
+    put({0x00FF00}, 4);  // one green pixel, padded to four bytes
+    return b;
+}
+
+TEST(Texture, ReadsAPngBottomRowFirstAndRefusesWhatIsOutOfBounds) {
+    ::Test::TestWorld tw;
+    const auto dir = tw.dataDir();
+    // Top row red, bottom row green.
+    ASSERT_TRUE(
+        WritePng((dir / "two.png").string(), 1, 2, {255, 0, 0, 255, 0, 255, 0, 255}, false));
+    const auto two = Texture::LoadPng((dir / "two.png").string());
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->width(), 1);
+    EXPECT_EQ(two->height(), 2);
+    EXPECT_EQ(std::vector<uint8_t>(two->pixels().begin(), two->pixels().begin() + 4),
+              (std::vector<uint8_t>{0, 255, 0, 255}));
+
+    const int side = Texture::kMaxSide;
+    ASSERT_TRUE(WritePng((dir / "wide.png").string(), side + 1, 1,
+                         std::vector<uint8_t>(static_cast<size_t>(side + 1) * 4, 0), false));
+    ASSERT_TRUE(WritePng((dir / "tall.png").string(), 1, side + 1,
+                         std::vector<uint8_t>(static_cast<size_t>(side + 1) * 4, 0), false));
+    ASSERT_TRUE(WritePng((dir / "edge.png").string(), side, 1,
+                         std::vector<uint8_t>(static_cast<size_t>(side) * 4, 0), false));
+    const std::string whole = ReadBytes(dir / "two.png");
+    WriteBytes(dir / "cut.png", whole.substr(0, whole.size() / 2));
+    WriteBytes(dir / "bitmap.png", Bmp());
+    WriteBytes(dir / "huge.png", whole + std::string(Texture::kMaxFileBytes, '\0'));
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"wide.png", "larger than the limit of 4096 a side"},
+          Case{"tall.png", "larger than the limit of 4096 a side"},
+          Case{"cut.png", "Could not load image"}, Case{"bitmap.png", "Could not load image"},
+          Case{"huge.png", "bytes is larger than the limit"},
+          Case{"missing.png", "cannot be read"}}) {
+        SCOPED_TRACE(c.file);
+        tw.log().Clear();
+        EXPECT_EQ(Texture::LoadPng((dir / c.file).string()), nullptr);
+        EXPECT_TRUE(tw.log().Contains(LogLevel::Error, c.message));
+    }
+    EXPECT_TRUE(Texture::LoadPng((dir / "edge.png").string()));
+}
+
+}  // namespace
