@@ -2,11 +2,31 @@
 
 #include <stb_image.h>
 
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/platform/bounded_read.h"
 #include "engine/render/gpu_resources.h"
 
 namespace Engine {
+
+namespace {
+
+// stb_image copies an empty image data chunk that comes first from a null buffer (undefined
+// behaviour, found by fuzzing at once); a file with one is refused before it is decoded.
+bool HasEmptyImageData(const uint8_t* data, size_t size) {
+    size_t at = 8;  // past the signature
+    while (size >= 8 && at <= size - 8) {
+        const uint32_t length = uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 |
+                                uint32_t{data[at + 2]} << 8 | uint32_t{data[at + 3]};
+        if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;
+        if (length > size - at - 8) break;       // cut short: the decoder says so
+        at += 12 + static_cast<size_t>(length);  // length, type, data, checksum
+    }
+    return false;
+}
+
+}  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)) {
@@ -32,6 +52,10 @@ std::shared_ptr<Texture> Texture::DecodePng(const std::string& name, const uint8
     if (size > kMaxFileBytes) {
         Log::Error("Could not load image {}: {} bytes is larger than the limit of {}", name, size,
                    kMaxFileBytes);
+        return nullptr;
+    }
+    if (HasEmptyImageData(data, size)) {
+        Log::Error("Could not load image {}: an empty image data chunk", name);
         return nullptr;
     }
     const auto length = static_cast<int>(size);

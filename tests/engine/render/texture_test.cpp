@@ -59,6 +59,11 @@ TEST(Texture, ReadsAPngBottomRowFirstAndRefusesWhatIsOutOfBounds) {
     const std::string whole = ReadBytes(dir / "two.png");
     WriteBytes(dir / "cut.png", whole.substr(0, whole.size() / 2));
     WriteBytes(dir / "bitmap.png", Bmp());
+    // An empty image data chunk straight after the header (the signature and header are 33
+    // bytes): the decoder would copy it from a null buffer.
+    WriteBytes(
+        dir / "empty_data.png",
+        whole.substr(0, 33) + std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12) + whole.substr(33));
     WriteBytes(dir / "huge.png", whole + std::string(Texture::kMaxFileBytes, '\0'));
     struct Case {
         const char* file;
