@@ -12,18 +12,24 @@ namespace Engine {
 
 namespace {
 
-// stb_image copies an empty image data chunk that comes first from a null buffer (undefined
-// behaviour, found by fuzzing at once); a file with one is refused before it is decoded.
-bool HasEmptyImageData(const uint8_t* data, size_t size) {
-    size_t at = 8;  // past the signature
-    while (size >= 8 && at <= size - 8) {
+// stb_image trusts a chunk's stated length: it grows its buffer to it before it looks for the
+// bytes (gigabytes for a few bytes of file), and copies an empty image data chunk that comes
+// first from a null buffer. Both are refused here, with the file whole in memory; what follows
+// the end chunk is never read.
+const char* ChunkFault(const uint8_t* data, size_t size) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return nullptr;  // not PNG: stb says so
+    for (size_t at = 8; at < size;) {
+        if (size - at < 12) return "the file ends inside a chunk";
         const uint32_t length = uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 |
                                 uint32_t{data[at + 2]} << 8 | uint32_t{data[at + 3]};
-        if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;
-        if (length > size - at - 8) break;       // cut short: the decoder says so
+        const uint8_t* type = data + at + 4;
+        if (length > size - at - 12) return "a chunk runs past the end of the file";
+        if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) return "an empty image data chunk";
+        if (std::memcmp(type, "IEND", 4) == 0) break;
         at += 12 + static_cast<size_t>(length);  // length, type, data, checksum
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -54,8 +60,8 @@ std::shared_ptr<Texture> Texture::DecodePng(const std::string& name, const uint8
                    kMaxFileBytes);
         return nullptr;
     }
-    if (HasEmptyImageData(data, size)) {
-        Log::Error("Could not load image {}: an empty image data chunk", name);
+    if (const char* fault = ChunkFault(data, size)) {
+        Log::Error("Could not load image {}: {}", name, fault);
         return nullptr;
     }
     const auto length = static_cast<int>(size);

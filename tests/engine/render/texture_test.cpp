@@ -59,22 +59,26 @@ TEST(Texture, ReadsAPngBottomRowFirstAndRefusesWhatIsOutOfBounds) {
     const std::string whole = ReadBytes(dir / "two.png");
     WriteBytes(dir / "cut.png", whole.substr(0, whole.size() / 2));
     WriteBytes(dir / "bitmap.png", Bmp());
-    // An empty image data chunk straight after the header (the signature and header are 33
-    // bytes): the decoder would copy it from a null buffer.
+    // After the signature and header (33 bytes): an empty image data chunk, which the decoder
+    // would copy from a null buffer, and one that claims a gigabyte, which it would allocate.
     WriteBytes(
         dir / "empty_data.png",
         whole.substr(0, 33) + std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12) + whole.substr(33));
+    WriteBytes(dir / "claims_more.png",
+               whole.substr(0, 33) + std::string("\x40\0\0\0IDAT", 8) + whole.substr(33));
     WriteBytes(dir / "huge.png", whole + std::string(Texture::kMaxFileBytes, '\0'));
     struct Case {
         const char* file;
         const char* message;
     };
-    for (const Case& c :
-         {Case{"wide.png", "larger than the limit of 4096 a side"},
-          Case{"tall.png", "larger than the limit of 4096 a side"},
-          Case{"cut.png", "Could not load image"}, Case{"bitmap.png", "Could not load image"},
-          Case{"huge.png", "bytes is larger than the limit"},
-          Case{"missing.png", "cannot be read"}}) {
+    for (const Case& c : {Case{"wide.png", "larger than the limit of 4096 a side"},
+                          Case{"tall.png", "larger than the limit of 4096 a side"},
+                          Case{"cut.png", "the file ends inside a chunk"},
+                          Case{"bitmap.png", "Could not load image"},
+                          Case{"empty_data.png", "an empty image data chunk"},
+                          Case{"claims_more.png", "a chunk runs past the end of the file"},
+                          Case{"huge.png", "bytes is larger than the limit"},
+                          Case{"missing.png", "cannot be read"}}) {
         SCOPED_TRACE(c.file);
         tw.log().Clear();
         EXPECT_EQ(Texture::LoadPng((dir / c.file).string()), nullptr);
