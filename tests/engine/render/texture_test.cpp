@@ -36,6 +36,34 @@ std::string Bmp() {
     return b;
 }
 
+// A 16 x 16 PNG whose image data inflates to `bytes` zeros: fixed-code deflate, one literal and
+// then back-references of 258 bytes at distance 1, 13 bits each.
+std::string InflatingPng(size_t bytes) {
+    std::string stream = "\x78\x01";  // zlib header
+    uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](uint32_t value, int n) {  // least significant bit first
+        bits |= value << count;
+        for (count += n; count >= 8; count -= 8, bits >>= 8) stream += static_cast<char>(bits);
+    };
+    const auto code = [&](uint32_t value, int n) {  // Huffman codes go most significant first
+        for (int i = n - 1; i >= 0; --i) put((value >> i) & 1, 1);
+    };
+    put(1, 1), put(1, 2);  // the last block, fixed codes
+    code(0x30, 8);         // a literal 0
+    for (size_t made = 1; made + 258 <= bytes; made += 258) code(0xC5, 8), code(0, 5);
+    code(0, 7);  // end of block
+    put(0, 7);
+    stream += std::string(4, '\0');  // the checksum, which the decoder does not read
+    const auto chunk = [](const char* type, const std::string& body) {
+        std::string c;
+        for (int i = 3; i >= 0; --i) c += static_cast<char>((body.size() >> (8 * i)) & 0xFF);
+        return c + type + body + std::string(4, '\0');
+    };
+    const std::string header("\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 13);  // 16 x 16 RGBA
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", stream) + chunk("IEND", "");
+}
+
 TEST(Texture, ReadsAPngBottomRowFirstAndRefusesWhatIsOutOfBounds) {
     ::Test::TestWorld tw;
     const auto dir = tw.dataDir();
@@ -67,18 +95,22 @@ TEST(Texture, ReadsAPngBottomRowFirstAndRefusesWhatIsOutOfBounds) {
     WriteBytes(dir / "claims_more.png",
                whole.substr(0, 33) + std::string("\x40\0\0\0IDAT", 8) + whole.substr(33));
     WriteBytes(dir / "huge.png", whole + std::string(Texture::kMaxFileBytes, '\0'));
+    // A few hundred kilobytes asking for more than the largest image's buffers.
+    const size_t largest = size_t{Texture::kMaxSide} * Texture::kMaxSide * 8;
+    WriteBytes(dir / "inflating.png", InflatingPng(largest + (16u << 20)));
     struct Case {
         const char* file;
         const char* message;
     };
-    for (const Case& c : {Case{"wide.png", "larger than the limit of 4096 a side"},
-                          Case{"tall.png", "larger than the limit of 4096 a side"},
-                          Case{"cut.png", "the file ends inside a chunk"},
-                          Case{"bitmap.png", "Could not load image"},
-                          Case{"empty_data.png", "an empty image data chunk"},
-                          Case{"claims_more.png", "a chunk runs past the end of the file"},
-                          Case{"huge.png", "bytes is larger than the limit"},
-                          Case{"missing.png", "cannot be read"}}) {
+    for (const Case& c :
+         {Case{"wide.png", "larger than the limit of 4096 a side"},
+          Case{"tall.png", "larger than the limit of 4096 a side"},
+          Case{"cut.png", "the file ends inside a chunk"},
+          Case{"bitmap.png", "Could not load image"},
+          Case{"empty_data.png", "an empty image data chunk"},
+          Case{"claims_more.png", "a chunk runs past the end of the file"},
+          Case{"inflating.png", "outofmem"}, Case{"huge.png", "bytes is larger than the limit"},
+          Case{"missing.png", "cannot be read"}}) {
         SCOPED_TRACE(c.file);
         tw.log().Clear();
         EXPECT_EQ(Texture::LoadPng((dir / c.file).string()), nullptr);
