@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/platform/application.h"
+#include "engine/platform/log_console.h"
 #include "framework/core/console/debug_console.h"
 #include "framework/core/ui/ui_manager_base.h"
 
@@ -21,22 +23,44 @@ void ConsoleScript::Start() {
     StartRoutine(Run());
 }
 
+void ConsoleScript::Update() {
+    if (!input) return;
+    for (std::string& line : input->Poll()) lines.push_back(std::move(line));
+}
+
 Engine::Routine ConsoleScript::Run() {
     co_await Engine::Until([] { return UiManagerBase::main.Get() != nullptr; });
-    while (!lines.empty()) {
+    while (true) {
+        if (lines.empty()) {
+            if (!input) co_return;
+            if (input->closed()) {
+                Engine::Application::Quit();
+                co_return;
+            }
+            co_await Engine::NextFrame();
+            continue;
+        }
         co_await Engine::RealSeconds(LINE_INTERVAL);
-        Engine::Log::Info("console: {}", lines.front());
-        DInternal::DebugConsole::Execute(lines.front());
+        // Through the window's console when there is one, so the line shows there as typed.
+        Engine::LogConsole* console = Engine::LogConsole::Current();
+        if (console && console->HasRunner()) {
+            console->Submit(lines.front());
+        } else {
+            Engine::Log::Info("console: {}", lines.front());
+            DInternal::DebugConsole::Execute(lines.front());
+        }
         lines.pop_front();
     }
 }
 
-void AttachConsoleScript(const std::vector<std::string>& lines) {
-    if (lines.empty()) return;
+void AttachConsoleScript(const std::vector<std::string>& lines, int inputFd) {
+    if (lines.empty() && inputFd < 0) return;
     Engine::World& world = Engine::World::Current();
     Engine::Node* node = world.CreateNode("ConsoleScript");
     world.DontDestroyOnLoad(node);
-    node->AddComponent<ConsoleScript>()->lines.assign(lines.begin(), lines.end());
+    auto* script = node->AddComponent<ConsoleScript>();
+    script->lines.assign(lines.begin(), lines.end());
+    if (inputFd >= 0) script->input = std::make_unique<Engine::NonblockingLineReader>(inputFd);
 }
 
 }  // namespace Racer

@@ -1,6 +1,7 @@
 #include "app/headless_run.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -57,7 +58,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     result.loaded = true;
     std::shared_ptr<const AutoplayTally> tally;
     if (options.autoplayLevels > 0) tally = AttachAutoplay(options.autoplayLevels, options.onLevel);
-    AttachConsoleScript(options.consoleLines);
+    AttachConsoleScript(options.consoleLines, options.consoleStdin ? STDIN_FILENO : -1);
     while (!world.quitRequested() && (options.frames == 0 || result.frames < options.frames)) {
         if (Engine::QuitSignals::Received()) world.RequestQuit();
         // The game may change its target frame rate as it starts up; follow it.

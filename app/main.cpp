@@ -89,6 +89,15 @@ int main(int argc, char** argv) {
     cli.add_option("--console", consoleLines,
                    "A developer console line to run once the game is up, such as \"level 20\" or "
                    "\"ui ShowSettingsMenu\"; repeatable, run a second apart");
+    bool consoleStdin = false;
+    CLI::Option* stdinFlag = cli.add_flag(
+        "--console-stdin", consoleStdin,
+        "Headless: also run developer console lines typed on standard input; the run ends "
+        "once it closes and its last line ran");
+    bool openConsole = false;
+    CLI::Option* openConsoleFlag = cli.add_flag(
+        "--open-console", openConsole,
+        "Window only: open the developer console at once (the ` key opens and closes it)");
     std::string safeArea;
     cli.add_option("--safe-area", safeArea,
                    "Pixels a notch takes from the screen's edges: TOP, TOP,BOTTOM or "
@@ -100,7 +109,8 @@ int main(int argc, char** argv) {
                        : std::string("not 1, 2 or 4 pixel counts separated by commas");
         });
     // Nothing of these would happen without a window: refuse them rather than run forever.
-    for (CLI::Option* windowOnly : {screenshotOption, sampleOption, raceOption})
+    stdinFlag->needs(headlessFlag);
+    for (CLI::Option* windowOnly : {screenshotOption, sampleOption, raceOption, openConsoleFlag})
         windowOnly->excludes(headlessFlag);
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
@@ -142,7 +152,8 @@ int main(int argc, char** argv) {
                                  .dna = dna,
                                  .adsTest = adsTest->count() > 0,
                                  .adsTestModes = adsTestModes,
-                                 .consoleLines = consoleLines});
+                                 .consoleLines = consoleLines,
+                                 .openConsole = openConsole});
     }
     const Racer::HeadlessOptions run{.scene = scene,
                                      .frames = frames,
@@ -151,6 +162,7 @@ int main(int argc, char** argv) {
                                      .adsTest = adsTest->count() > 0,
                                      .adsTestModes = adsTestModes,
                                      .consoleLines = consoleLines,
+                                     .consoleStdin = consoleStdin,
                                      .onLevel = {},
                                      .verbose = verbose};
     const Racer::HeadlessResult result = Racer::RunHeadless(run);

@@ -26,6 +26,8 @@ constexpr float kNearWall = 30;
 
 int RunWindow(const WindowRunOptions& options) {
     Engine::World world(std::make_unique<Engine::RealClock>());
+    Engine::LogConsole console;  // the window draws it; the game's console runs its lines
+    console.SetOpen(options.openConsole);
     Engine::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;

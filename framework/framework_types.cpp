@@ -24,6 +24,8 @@ void RegisterAnalyticsTypes();
 void RegisterAnalyticsExtensionsBaseTypes();
 void RegisterAppTypes();
 void RegisterNoInternetOverlayTypes();
+void RegisterDebugConsoleTypes();
+void RegisterDebugConsoleWindowTypes();
 void RegisterDebugShortcutsTypes();
 void RegisterEventManagerTypes();
 void RegisterMessageManagerTypes();
@@ -107,6 +109,8 @@ void RegisterFrameworkTypes() {
         RegisterAnalyticsExtensionsBaseTypes();
         RegisterAppTypes();
         RegisterNoInternetOverlayTypes();
+        RegisterDebugConsoleTypes();
+        RegisterDebugConsoleWindowTypes();
         RegisterDebugShortcutsTypes();
         RegisterEventManagerTypes();
         RegisterMessageManagerTypes();

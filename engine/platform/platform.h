@@ -20,6 +20,8 @@
 #include "engine/platform/local_clock.h"
 #include "engine/platform/local_date_time.h"
 #include "engine/platform/local_notifications.h"
+#include "engine/platform/log_console.h"
+#include "engine/platform/nonblocking_line_reader.h"
 #include "engine/platform/notification_schedule.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/quit_signals.h"

@@ -53,6 +53,8 @@ class RenderBackend {
     virtual void BeginFrame(int width, int height) = 0;
     virtual void DrawPass(const CameraPass& pass, const Lighting& lighting) = 0;
     virtual void DrawOverlay(const OverlayDrawList& overlay) = 0;
+    // Developer windows over everything (the log console); nothing by default.
+    virtual void DrawDeveloperUi() {}
     // Writes what was drawn this frame to a PNG file; false (logged) when it could not.
     virtual bool SaveScreenshot(const std::string& path, const Color& fallback) = 0;
     virtual void Present() = 0;

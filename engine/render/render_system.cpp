@@ -93,6 +93,7 @@ void RenderSystem::Render() {
     BuildUiOverlay(uiOverlay_);
     backend_->DrawOverlay(uiOverlay_);
     backend_->DrawOverlay(overlay_);
+    backend_->DrawDeveloperUi();
 }
 
 void RenderSystem::EndOfFrame() {

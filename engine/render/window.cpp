@@ -83,6 +83,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window(w, context));
+    window->console_ = std::make_unique<ConsoleWindow>(w, context);
     window->SetVsync(options.vsync);
     window->UpdateScreen();
     return window;
@@ -92,13 +93,14 @@ Window::Window(SDL_Window* window, void* context) : window_(window), context_(co
 
 Window::~Window() {
     if (World* w = World::CurrentOrNull()) w->sendToBackgroundHandler = nullptr;
+    console_.reset();  // before its GL context goes
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::unique_ptr<RenderBackend> Window::CreateRenderBackend() {
-    return std::make_unique<GlRenderBackend>(window_);
+    return std::make_unique<GlRenderBackend>(window_, console_.get());
 }
 
 void Window::SetVsync(bool on) {
@@ -137,6 +139,9 @@ void Window::PumpEvents(World& world) {
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        const bool keyEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+        const KeyCode key = keyEvent ? KeyFromSdl(e.key.keysym.sym) : KeyCode::None;
+        if (console_ && console_->HandleEvent(e, key)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 world.RequestQuit();
@@ -158,13 +163,10 @@ void Window::PumpEvents(World& world) {
                 input.QueueTouchCount(SDL_GetNumTouchFingers(e.tfinger.touchId));
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat)
-                    if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None)
-                        input.QueueKeyDown(k);
+                if (!e.key.repeat && key != KeyCode::None) input.QueueKeyDown(key);
                 break;
             case SDL_KEYUP:
-                if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None)
-                    input.QueueKeyUp(k);
+                if (key != KeyCode::None) input.QueueKeyUp(key);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

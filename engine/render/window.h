@@ -2,9 +2,11 @@
 // The game window: SDL2 with an OpenGL 3.3 core context. It feeds SDL's pointer, touch, key
 // and window events into the world (Escape is the back key; losing focus or minimising pauses
 // the application, regaining it resumes) and keeps the Screen state in step with its size.
+// The current log console is drawn over the game and takes the events meant for it.
 #include <memory>
 #include <string>
 
+#include "engine/render/console_window.h"
 #include "engine/render/render_backend.h"
 
 struct SDL_Window;
@@ -42,6 +44,7 @@ class Window {
     void* context_;
     bool minimised_ = false;
     bool focused_ = true;
+    std::unique_ptr<ConsoleWindow> console_;
 };
 
 }  // namespace Engine

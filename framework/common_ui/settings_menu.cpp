@@ -99,7 +99,7 @@ bool SettingsMenu::HandleBackButton() {
 void SettingsMenu::OnConsoleButtonPressed() {
     ++consoleButtonPressCount;
     if (consoleButtonPressCount < CONSOLE_PRESSES || DInternal::DebugConsole::IsVisible()) return;
-    Log::Info("SettingsMenu: the log window is asked for; this build has none yet");
+    DInternal::DebugConsole::Show();
 }
 
 void RegisterSettingsMenuTypes() {

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/console_window.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/png_writer.h"
@@ -39,8 +40,8 @@ void SetFrontFace(const Matrix4x4& model) {
 
 }  // namespace
 
-GlRenderBackend::GlRenderBackend(SDL_Window* window)
-    : window_(window), epoch_(++CurrentGpuEpoch()) {
+GlRenderBackend::GlRenderBackend(SDL_Window* window, ConsoleWindow* console)
+    : window_(window), console_(console), epoch_(++CurrentGpuEpoch()) {
     glGenVertexArrays(1, &streamArray_);
     glGenBuffers(1, &streamVertices_);
     glGenBuffers(1, &streamIndices_);
@@ -413,6 +414,10 @@ bool GlRenderBackend::SaveScreenshot(const std::string& path, const Color&) {
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return WritePng(path, width_, height_, rgba, true);
+}
+
+void GlRenderBackend::DrawDeveloperUi() {
+    if (console_) console_->Draw();
 }
 
 void GlRenderBackend::Present() {

@@ -10,12 +10,13 @@ struct SDL_Window;
 
 namespace Engine {
 
+class ConsoleWindow;
 class Texture;
 
 class GlRenderBackend final : public RenderBackend {
   public:
-    // The window's GL context must be current.
-    explicit GlRenderBackend(SDL_Window* window);
+    // The window's GL context must be current. The console window, when given, outlives it.
+    GlRenderBackend(SDL_Window* window, ConsoleWindow* console);
     ~GlRenderBackend() override;
 
     const char* name() const override { return "opengl"; }
@@ -23,6 +24,7 @@ class GlRenderBackend final : public RenderBackend {
     void BeginFrame(int width, int height) override;
     void DrawPass(const CameraPass& pass, const Lighting& lighting) override;
     void DrawOverlay(const OverlayDrawList& overlay) override;
+    void DrawDeveloperUi() override;
     bool SaveScreenshot(const std::string& path, const Color& fallback) override;
     void Present() override;
 
@@ -43,6 +45,7 @@ class GlRenderBackend final : public RenderBackend {
     void ReleasePending();
 
     SDL_Window* window_;
+    ConsoleWindow* console_;
     Gl::Programs programs_;
     bool warm_ = false;
     uint32_t epoch_;

@@ -3,9 +3,80 @@
 #include <exception>
 #include <sstream>
 
+#include "engine/assets/reflection.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/log_console.h"
+#include "engine/render/camera.h"
+#include "framework/core/console/debug_console_window.h"
+#include "framework/core/startup/resource_manager.h"
+#include "framework/core/startup/scene_transition_manager.h"
+#include "framework/core/ui/ui_manager_base.h"
 
 namespace DInternal {
+
+void DebugConsole::Awake() {
+    if (!ResourceManager::instance) {
+        Engine::Log::Error("DebugConsole: no ResourceManager to run its start-up work");
+        return;
+    }
+    ResourceManager::instance->AddToLoadingQueue(
+        [self = Engine::Ref<DebugConsole>(this)] {
+            if (self) self->Init();
+        },
+        "DebugConsole");
+}
+
+void DebugConsole::Init() {
+    if (Engine::Node* window = Engine::Instantiate(consoleTemplate)) {
+        window->SetName("Console");
+        // Like the managers that made it, the console outlives the start-up scene.
+        Engine::World::Current().DontDestroyOnLoad(window);
+    }
+    RegisterCommands();
+}
+
+void DebugConsole::RegisterCommands() {
+    AddCommand("reset", "Resets the scene", std::function<void()>(&DebugConsole::Reset));
+    AddCommand("toggleui", "Toggles UI visibility", std::function<void()>(&DebugConsole::ToggleUi),
+               "ui");
+}
+
+void DebugConsole::Reset() {
+    SceneTransitionManager* transitions = SceneTransitionManager::instance.Get();
+    // Not while a transition is under way: its routine would be cut short.
+    if (!transitions || transitions->GetSceneLoadProgress() != 1.0f) return;
+    transitions->RestartGameScene();
+}
+
+void DebugConsole::ToggleUi() {
+    for (UiManagerBase* ui : Engine::World::Current().FindObjectsOfType<UiManagerBase>(true)) {
+        if (Engine::Camera* camera = ui->GetUiCamera()) {
+            camera->SetEnabled(!camera->enabled());
+        } else if (ui->canvas) {
+            // A canvas drawn straight over the screen has no camera: it is switched itself.
+            ui->canvas->SetEnabled(!ui->canvas->enabled());
+        }
+    }
+}
+
+bool DebugConsole::IsVisible() {
+    const Engine::LogConsole* console = Engine::LogConsole::Current();
+    return DebugConsoleWindow::instance && console && console->IsOpen();
+}
+
+void DebugConsole::Show() {
+    Engine::LogConsole* console = Engine::LogConsole::Current();
+    if (DebugConsoleWindow::instance && console) console->SetOpen(true);
+}
+
+std::vector<std::string> DebugConsole::CommandsStartingWith(std::string_view prefix) {
+    std::vector<std::string> names;
+    for (auto it = Commands().lower_bound(prefix);
+         it != Commands().end() && std::string_view(it->first).starts_with(prefix); ++it)
+        names.push_back(it->first);
+    return names;
+}
 
 std::map<std::string, DebugConsole::Command, std::less<>>& DebugConsole::Commands() {
     static std::map<std::string, Command, std::less<>> commands;
@@ -73,3 +144,8 @@ std::optional<std::string> DebugConsole::Parse<std::string>(const std::string& t
 }
 
 }  // namespace DInternal
+
+void RegisterDebugConsoleTypes() {
+    Engine::Reflect::Component<DInternal::DebugConsole>("DebugConsole")
+        .Field("consoleTemplate", &DInternal::DebugConsole::consoleTemplate);
+}

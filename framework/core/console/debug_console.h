@@ -1,7 +1,8 @@
 #pragma once
-// The command registry of the developer console: commands by name with typed arguments,
-// run from a typed command line (or a shortcut's). The console window is added on top later;
-// until then the registry works on its own and reports the window as closed.
+// The developer console: commands by name with typed arguments, run from a typed command
+// line (the engine's log console window, standard input or a shortcut). The component puts the
+// console's window in place during start-up (the template `consoleTemplate`, named "Console")
+// and registers "reset" and "toggleui"; the registry itself works without it.
 //
 //   DInternal::DebugConsole::AddCommand("addgems", "Adds the desired amount of gems",
 //       std::function<void(int32_t)>([](int32_t n) { ... }), "progression");
@@ -21,10 +22,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/template.h"
+#include "engine/core/component.h"
+
 namespace DInternal {
 
-class DebugConsole {
+class DebugConsole final : public Engine::Component {
   public:
+    // The console window's template; without one there is no window to open.
+    Engine::TemplateRef consoleTemplate;
+
+    void Awake() override;
+
     struct Command {
         std::string description;
         std::string namespaceName;
@@ -46,11 +55,21 @@ class DebugConsole {
 
     // Runs one command line as if typed.
     static void Execute(std::string_view commandLine);
-    static bool IsVisible() { return false; }
+    // True when the console window exists and is open.
+    static bool IsVisible();
+    // Opens the console window, when there is one.
+    static void Show();
+    // Command names starting with the prefix, in order.
+    static std::vector<std::string> CommandsStartingWith(std::string_view prefix);
 
     static const std::map<std::string, Command, std::less<>>& GetCommands() { return Commands(); }
 
   private:
+    void Init();
+    static void RegisterCommands();
+    static void Reset();
+    static void ToggleUi();
+
     static std::map<std::string, Command, std::less<>>& Commands();
 
     template <class T>

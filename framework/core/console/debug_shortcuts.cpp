@@ -31,8 +31,13 @@ const T* Chosen(const DebugShortcuts::DebugShortcut<T>& shortcut) {
 
 }  // namespace
 
-// Kept by the world, so a new world starts without the last one's bindings.
+// Kept by the world, so a new world starts without the last one's bindings, with its own
+// restart and UI switch keys.
 struct DebugShortcuts::Bindings {
+    Bindings() {
+        console.emplace_back(Engine::KeyCode::R, "reset", std::nullopt, std::string());
+        console.emplace_back(Engine::KeyCode::U, "toggleui", std::nullopt, std::string());
+    }
     std::vector<DebugShortcut<std::string>> console;
     std::vector<DebugShortcut<Action>> actions;
 };
