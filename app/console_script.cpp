@@ -34,6 +34,8 @@ Engine::Routine ConsoleScript::Run() {
         if (lines.empty()) {
             if (!input) co_return;
             if (input->closed()) {
+                // The last line's restart or menu settles, as the others did, before the end.
+                co_await Engine::RealSeconds(LINE_INTERVAL);
                 Engine::Application::Quit();
                 co_return;
             }
