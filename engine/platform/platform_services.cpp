@@ -57,7 +57,7 @@ Haptics& Platform::haptics() {
 
 UriOpener& Platform::uriOpener() {
     if (UriOpener* o = slots().uriOpener) return *o;
-    static SdlUriOpener desktop;
+    static SpawnUriOpener desktop;
     return desktop;
 }
 

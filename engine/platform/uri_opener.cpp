@@ -1,9 +1,13 @@
 #include "engine/platform/uri_opener.h"
 
-#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -26,6 +30,16 @@ std::string SchemeOf(std::string_view uri) {
     return scheme;
 }
 
+bool IsUnreserved(unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+// RFC 3986's unreserved and reserved characters and '%', less the quotes a handler might
+// misread.
+bool IsUriCharacter(unsigned char c) {
+    return IsUnreserved(c) || std::strchr(":/?#[]@!$&()*+,;=%", c) != nullptr;
+}
+
 }  // namespace
 
 void UriOpener::SetAllowedSchemes(std::vector<std::string> schemes) {
@@ -36,9 +50,8 @@ void UriOpener::SetAllowedSchemes(std::vector<std::string> schemes) {
 }
 
 bool UriOpener::IsAllowed(std::string_view uri) const {
-    const bool clean = std::none_of(uri.begin(), uri.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return c <= 0x20 || c == 0x7f;
+    const bool clean = std::all_of(uri.begin(), uri.end(), [](char ch) {
+        return ch != '\0' && IsUriCharacter(static_cast<unsigned char>(ch));
     });
     const std::string scheme = SchemeOf(uri);
     return clean && !scheme.empty() &&
@@ -55,11 +68,51 @@ bool UriOpener::Open(std::string_view uri) {
     return OpenAllowed(std::string(uri));
 }
 
-bool SdlUriOpener::OpenAllowed(const std::string& uri) {
-    if (SDL_OpenURL(uri.c_str()) != 0) {
-        Log::Warning("Could not open {}: {}", uri, SDL_GetError());
+std::string UriOpener::FileUri(const std::filesystem::path& absolute) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (char ch : absolute.string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c) || c == '/') {
+            uri.push_back(ch);
+        } else {
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    return uri;
+}
+
+bool UriOpener::OpenFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::canonical(folder, ec);
+    if (ec || !std::filesystem::is_directory(absolute, ec)) {
+        Log::Warning("Refused to open the folder \"{}\": it does not exist", folder.string());
         return false;
     }
+    return OpenAllowed(FileUri(absolute));
+}
+
+size_t SpawnUriOpener::Reap() {
+    std::erase_if(running_, [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;  // finished, or not ours any more
+    });
+    return running_.size();
+}
+
+bool SpawnUriOpener::OpenAllowed(const std::string& uri) {
+    Reap();
+    std::string program = program_;
+    std::string argument = uri;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        Log::Warning("Could not open {}: {} could not be started ({})", uri, program,
+                     std::strerror(error));
+        return false;
+    }
+    running_.push_back(pid);
     return true;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // Opening a URI with the handler the system has for its scheme (the browser, another app).
-// Only schemes in the allowed list are opened, and never through a shell; anything else is
-// refused and logged. SdlUriOpener hands the URI to the desktop; FakeUriOpener records the
-// URIs it was asked to open, for tests.
+// Only well-formed URIs (RFC 3986's characters, no quotes) of the allowed schemes are opened;
+// anything else is refused and logged. A folder of the data folder (a share folder) opens as
+// a file URI built here, never from outside text. SpawnUriOpener starts the desktop's opener
+// program with the URI as its one argument (posix_spawn, no shell); FakeUriOpener records what
+// it was asked to open, for tests and headless runs.
+#include <sys/types.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +23,12 @@ class UriOpener {
     // Lower-case scheme names, such as "https".
     void SetAllowedSchemes(std::vector<std::string> schemes);
     const std::vector<std::string>& allowedSchemes() const { return allowedSchemes_; }
-    // A well-formed URI (no spaces or control characters) whose scheme is allowed.
+    // A well-formed URI whose scheme is allowed.
     bool IsAllowed(std::string_view uri) const;
+    // Opens an existing folder in the file manager; false (logged) when it is not one.
+    bool OpenFolder(const std::filesystem::path& folder);
+    // "file://" and the absolute path, percent-encoded but for its slashes.
+    static std::string FileUri(const std::filesystem::path& absolute);
 
   protected:
     virtual bool OpenAllowed(const std::string& uri) = 0;
@@ -28,9 +37,19 @@ class UriOpener {
     std::vector<std::string> allowedSchemes_{"https"};
 };
 
-class SdlUriOpener final : public UriOpener {
+class SpawnUriOpener final : public UriOpener {
+  public:
+    // The program is found on the PATH; it gets exactly one argument, the URI.
+    explicit SpawnUriOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
+    // Collects the openers that finished; answers how many still run. Never waits.
+    size_t Reap();
+
   protected:
     bool OpenAllowed(const std::string& uri) override;
+
+  private:
+    std::string program_;
+    std::vector<pid_t> running_;
 };
 
 class FakeUriOpener final : public UriOpener {

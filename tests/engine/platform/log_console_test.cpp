@@ -56,7 +56,7 @@ TEST(LogConsole, CompletesTheCommandNameAsFarAsTheCandidatesAgree) {
         const char* completed;
     };
     const Case cases[] = {
-        {"le", "level "},      {"a", "ad"},   {"addg", "addgems "}, {"x", "x"},
+        {"le", "level "},       {"a", "ad"}, {"addg", "addgems "}, {"x", "x"},
         {"level 1", "level 1"},  // arguments are left alone
     };
     for (const Case& c : cases) EXPECT_EQ(console.Complete(c.typed), c.completed) << c.typed;
