@@ -27,6 +27,8 @@ void RegisterNoInternetOverlayTypes();
 void RegisterDebugConsoleTypes();
 void RegisterDebugConsoleWindowTypes();
 void RegisterDebugShortcutsTypes();
+void RegisterScreenshotManagerTypes();
+void RegisterSocialManagerTypes();
 void RegisterEventManagerTypes();
 void RegisterMessageManagerTypes();
 void RegisterNotificationConfigTypes();
@@ -112,6 +114,8 @@ void RegisterFrameworkTypes() {
         RegisterDebugConsoleTypes();
         RegisterDebugConsoleWindowTypes();
         RegisterDebugShortcutsTypes();
+        RegisterScreenshotManagerTypes();
+        RegisterSocialManagerTypes();
         RegisterEventManagerTypes();
         RegisterMessageManagerTypes();
         RegisterNotificationConfigTypes();

@@ -109,11 +109,14 @@ void RenderSystem::EndOfFrame() {
     backend_->Present();
 }
 
-void ScreenCapture::CaptureScreenshot(const std::string& path) {
-    if (RenderSystem* r = RenderSystem::Current())
-        r->RequestScreenshot(path);
-    else
+bool ScreenCapture::CaptureScreenshot(const std::string& path) {
+    RenderSystem* r = RenderSystem::Current();
+    if (!r) {
         Log::Error("Could not capture screenshot {}: no renderer", path);
+        return false;
+    }
+    r->RequestScreenshot(path);
+    return true;
 }
 
 }  // namespace Engine

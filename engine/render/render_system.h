@@ -50,8 +50,9 @@ class RenderSystem final : public System {
 };
 
 struct ScreenCapture {
-    // Writes the current frame, once drawn, to a PNG file. Logged when there is no renderer.
-    static void CaptureScreenshot(const std::string& path);
+    // Writes the current frame, once drawn, to a PNG file. False (logged) when there is no
+    // renderer to draw it.
+    static bool CaptureScreenshot(const std::string& path);
 };
 
 }  // namespace Engine

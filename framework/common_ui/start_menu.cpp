@@ -13,9 +13,9 @@
 #include "framework/common_ui/common_ui.h"
 #include "framework/core/ads/ad_manager.h"
 #include "framework/core/config/data_asset_field.h"
+#include "framework/core/social/social_manager.h"
 #include "framework/core/ui/ui_lookup.h"
 #include "framework/core/ui/ui_manager_base.h"
-#include "framework/core/utils/d_social.h"
 #include "framework/core/utils/os.h"
 #include "framework/progression/challenges_notification_controller.h"
 #include "framework/progression/level_manager.h"
@@ -266,11 +266,11 @@ Routine StartMenu::RateRoutine() {
 }
 
 void StartMenu::OnShareButtonPressed() {
-    Utils::DSocial::ShareSimple();
+    if (SocialManager::instance) SocialManager::instance->ShareSimple();
 }
 
 void StartMenu::OnInstagramButtonClicked() {
-    Utils::DSocial::OpenInstagram();
+    if (SocialManager::instance) SocialManager::instance->OpenInstagram();
     if (OfferManager::instance) OfferManager::instance->OnInstagramOfferAccepted();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "framework/core/config/data_asset_field.h"
 #include "framework/core/singleton/world_state.h"
+#include "framework/core/utils/os.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ bool IsDigits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool IsHttpsAddress(std::string_view web) {
+    return web.starts_with("https://") && web.size() <= 200 &&
+           std::all_of(web.begin(), web.end(), [](char ch) {
+               return ch > ' ' && ch < 0x7F && ch != '"' && ch != '\'' && ch != '\\';
+           });
+}
+
 // The App Store id and the account name are pasted into links the game opens, and the web
 // profile address prefixes one: each must stay what it says, so no character may add a path,
 // a query or another scheme to those links.
@@ -42,11 +50,28 @@ bool CheckAppConfig(const AppConfig& c, Engine::ReadContext& ctx) {
     if (!accountOk)
         return ctx.FailField("instagramId",
                              "expected an account name of letters, digits, '.' and '_'");
-    const std::string_view web = c.instagramWebProfileAddress;
-    if (!web.starts_with("https://") || web.size() > 200 ||
-        !std::all_of(web.begin(), web.end(), [](char ch) { return ch > ' ' && ch < 0x7F; }))
+    if (!IsHttpsAddress(c.instagramWebProfileAddress))
         return ctx.FailField("instagramWebProfileAddress",
                              "expected an https:// address without spaces");
+    const std::pair<const char*, const std::string*> webAddresses[] = {
+        {"googlePlayWebAddress", &c.googlePlayWebAddress},
+        {"appStoreWebAddress", &c.appStoreWebAddress},
+        {"cafeBazaarWebAddress", &c.cafeBazaarWebAddress},
+        {"myketWebAddress", &c.myketWebAddress}};
+    for (const auto& [field, address] : webAddresses)
+        if (!IsHttpsAddress(*address))
+            return ctx.FailField(field, "expected an https:// address without spaces");
+    if (!Utils::OS::IsValidPackageName(c.packageName))
+        return ctx.FailField("packageName", "expected a package name such as com.maker.game");
+    for (size_t i = 0; i < c.installedPackages.size(); ++i)
+        if (!Utils::OS::IsValidPackageName(c.installedPackages[i]))
+            return ctx.FailField("installedPackages[" + std::to_string(i) + "]",
+                                 "expected a package name such as com.maker.game");
+    const bool productOk = !c.productName.empty() && c.productName.size() <= 60 &&
+                           std::all_of(c.productName.begin(), c.productName.end(), [](char ch) {
+                               return std::isalnum(static_cast<unsigned char>(ch)) || ch == ' ';
+                           });
+    if (!productOk) return ctx.FailField("productName", "expected letters, digits and spaces");
     for (size_t i = 0; i < c.allowedUriSchemes.size(); ++i) {
         const std::string& scheme = c.allowedUriSchemes[i];
         const bool ok = !scheme.empty() && scheme.size() <= 32 &&
@@ -113,6 +138,13 @@ void RegisterAppTypes() {
         .Field("instagramId", &AppConfig::instagramId)
         .Field("instagramWebProfileAddress", &AppConfig::instagramWebProfileAddress)
         .Field("allowedUriSchemes", &AppConfig::allowedUriSchemes)
+        .Field("productName", &AppConfig::productName)
+        .Field("packageName", &AppConfig::packageName)
+        .Field("googlePlayWebAddress", &AppConfig::googlePlayWebAddress)
+        .Field("appStoreWebAddress", &AppConfig::appStoreWebAddress)
+        .Field("cafeBazaarWebAddress", &AppConfig::cafeBazaarWebAddress)
+        .Field("myketWebAddress", &AppConfig::myketWebAddress)
+        .Field("installedPackages", &AppConfig::installedPackages)
         .Field("additionalShaderVariantCollections", &AppConfig::additionalShaderVariantCollections)
         .Field("recordMode", &AppConfig::recordMode)
         .Field("debugDraw", &AppConfig::debugDraw)

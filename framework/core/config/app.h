@@ -36,6 +36,10 @@ class App final : public Engine::Component {
     static const std::vector<ShaderVariantCollection>& GetAdditionalShaderVariantCollections() {
         return Current().AdditionalShaderVariantCollections();
     }
+    static const std::string& GetProductName() { return Current().ProductName(); }
+    static const std::string& GetPackageName() { return Current().PackageName(); }
+    // The whole configuration, for the store and share links built from several of its fields.
+    static const AppConfig& GetConfig() { return Current(); }
     static bool IsRecordMode() { return false; }
     static bool IsDebugDrawEnabled() { return Current().DebugDraw(); }
 

@@ -34,8 +34,22 @@ struct AppConfig {
     std::string instagramId = "tessel_games";
     // The account's public web page is this address followed by the account name.
     std::string instagramWebProfileAddress = "https://www.instagram.com/";
-    // What the game may hand to the system to open: web pages and the social network's app.
-    std::vector<std::string> allowedUriSchemes{"https", "instagram"};
+    // What the game may hand to the system to open: web pages, the social network's app and
+    // the stores' apps.
+    std::vector<std::string> allowedUriSchemes{"https", "instagram", "market", "bazaar", "myket"};
+    // The product as the share texts name it, and this app's id in the Android stores.
+    std::string productName = "Parts Race";
+    std::string packageName = "com.tessel.partsrace";
+    // The stores' public web pages: Google Play's site (the details path follows), the App
+    // Store's app page (the numeric id follows), CafeBazaar's and Myket's app pages (the
+    // package name follows).
+    std::string googlePlayWebAddress = "https://play.google.com";
+    std::string appStoreWebAddress = "https://apps.apple.com/app/id";
+    std::string cafeBazaarWebAddress = "https://cafebazaar.ir/app/";
+    std::string myketWebAddress = "https://myket.ir/app/";
+    // The desktop has no package manager: the apps it counts as installed (store apps among
+    // them, which then take the store links).
+    std::vector<std::string> installedPackages;
     std::vector<ShaderVariantCollection> additionalShaderVariantCollections;
     bool recordMode = false;  // kept for designers; nothing consults it
     bool debugDraw = true;
@@ -56,6 +70,8 @@ struct AppConfig {
     const std::string& InstagramId() const { return instagramId; }
     const std::string& InstagramWebProfileAddress() const { return instagramWebProfileAddress; }
     const std::vector<std::string>& AllowedUriSchemes() const { return allowedUriSchemes; }
+    const std::string& ProductName() const { return productName; }
+    const std::string& PackageName() const { return packageName; }
     const std::vector<ShaderVariantCollection>& AdditionalShaderVariantCollections() const {
         return additionalShaderVariantCollections;
     }

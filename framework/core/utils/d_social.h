@@ -1,14 +1,20 @@
 #pragma once
-// Sharing the game and the maker's social account. The desktop has no share sheet, so a
-// share is logged; the account opens through the platform's link opener.
+// The share sheet. The desktop's is a folder: the shared file and a text file with the title,
+// subject and text go to "Share" in the data folder (written off the main thread), and the
+// folder then opens in the file manager through the platform's link opener.
+#include <string>
+#include <string_view>
+
 namespace Utils {
 
 class DSocial {
   public:
-    // Shares the game with its plain share text.
-    static void ShareSimple();
-    // The maker's page on the photo network, in its app when the system has one.
-    static void OpenInstagram();
+    static constexpr std::string_view SHARE_DIRECTORY_NAME = "Share";
+    static constexpr std::string_view SHARE_TEXT_FILE_NAME = "Share.txt";
+
+    // `path` is a full path in the data folder; false (logged) when it cannot be shared.
+    static bool ShareImage(const std::string& path, const std::string& title,
+                           const std::string& subject, const std::string& text);
 };
 
 }  // namespace Utils
