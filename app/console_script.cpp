@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/log_console.h"
 #include "framework/core/console/debug_console.h"
+#include "framework/core/save/game_save_manager.h"
 #include "framework/core/ui/ui_manager_base.h"
 
 namespace Racer {
@@ -34,8 +35,13 @@ Engine::Routine ConsoleScript::Run() {
         if (lines.empty()) {
             if (!input) co_return;
             if (input->closed()) {
-                // The last line's restart or menu settles, as the others did, before the end.
+                // The last line's restart or menu settles, as the others did, and what it
+                // saved is written, before the end.
                 co_await Engine::RealSeconds(LINE_INTERVAL);
+                co_await Engine::Until([] {
+                    const auto* saves = Internal::GameSaveManager::instance.Get();
+                    return !saves || (saves->queue().empty() && !saves->writing());
+                });
                 Engine::Application::Quit();
                 co_return;
             }

@@ -87,10 +87,11 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     Run(1.0 / 60);
     EXPECT_EQ(resources->PendingLoadingNames(),
               (std::vector<std::string>{
-                  "Analytics", "LevelPool", "GameSaveManager", "VibrationManager", "LevelManager",
-                  "GemManager", "ScoreManager", "ChallengesManager", "OfferManager",
-                  "SessionManager", "RetentionManager", "NotificationManager", "Tweens",
-                  "Garbage collection", "SfxManager", "AdManager", "MarqueeAdManager"}));
+                  "DebugConsole", "Analytics", "LevelPool", "GameSaveManager",
+                  "VibrationManager", "LevelManager", "GemManager", "ScoreManager",
+                  "ChallengesManager", "OfferManager", "SessionManager", "RetentionManager",
+                  "NotificationManager", "Tweens", "Garbage collection", "SfxManager", "AdManager",
+                  "MarqueeAdManager"}));
     Run(3);
 
     const Mark* revealed = Find("revealed");
@@ -107,7 +108,7 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     EXPECT_TRUE(StartupManager::IsInitialized());
     EXPECT_NEAR(revealed->time - start, 0.25, 0.02);             // the loading screen fades in
     EXPECT_NEAR(loading->time - start, 0.40, 0.02);              // after the fade and the pause
-    EXPECT_NEAR(loaded->time - loading->time, 33.0 / 60, 1e-3);  // 17 items, two frames apart
+    EXPECT_NEAR(loaded->time - loading->time, 35.0 / 60, 1e-3);  // 18 items, two frames apart
     EXPECT_GE(ready->time - loading->time, 0.1);                 // the loading phase's minimum
     EXPECT_LT(loaded->time, ready->time);
     EXPECT_NEAR(covered->time - ready->time, 0.05 + 0.25, 0.04);  // end delay, then the cover

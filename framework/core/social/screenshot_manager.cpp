@@ -51,8 +51,8 @@ void ScreenshotManager::Capture() {
 
 Engine::Routine ScreenshotManager::CaptureRoutine() {
     capturing = true;
-    const std::string relative = std::string(SCREENSHOT_DIRECTORY_NAME) + "/" +
-                                 GetOutputFileName(SCREENSHOT_DIRECTORY_NAME);
+    const std::string relative =
+        std::string(SCREENSHOT_DIRECTORY_NAME) + "/" + GetOutputFileName(SCREENSHOT_DIRECTORY_NAME);
     if (Utils::DFile::PersistentDataExists(relative)) Utils::DFile::DeletePersistentData(relative);
     const std::string full = Utils::DFile::GetPersistentDataPath(relative);
     if (!Engine::ScreenCapture::CaptureScreenshot(full)) {

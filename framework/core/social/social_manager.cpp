@@ -100,7 +100,8 @@ Engine::Routine SocialManager::ShareScreenshotRoutine() {
     while (ScreenshotManager::instance && ScreenshotManager::instance->IsCapturing())
         co_await Engine::EndOfFrame();
     // A refused capture leaves the last path as it was: nothing new to share.
-    if (ScreenshotManager::instance && ScreenshotManager::instance->GetLastScreenshotPath() != before)
+    if (ScreenshotManager::instance &&
+        ScreenshotManager::instance->GetLastScreenshotPath() != before)
         Share(ScreenshotManager::instance->GetLastScreenshotPath());
     inProgress = false;
 }

@@ -97,6 +97,8 @@ void OS::OpenRatePage(bool seamless) {
     }
     const AppConfig& c = App::GetConfig();
     const std::string& id = c.packageName;
+    Engine::Log::Info("OS.OpenRatePage: the rate page of store {}",
+                      static_cast<int32_t>(c.targetStore));
     switch (c.targetStore) {
         case Store::GOOGLE_PLAY:
             if (!StartStoreIntent("market://details?id=" + id, GOOGLE_PLAY_PACKAGE))

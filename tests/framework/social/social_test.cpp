@@ -157,8 +157,8 @@ TEST_F(SocialTest, RatePagesByStoreAndTheReviewSheetIsNotAvailableWithoutTheProm
                   "myket://comment?id=com.tessel.partsrace"}));
     OS::OpenRatePage(true);
     tw.Step(4);
-    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error,
-                                  "Google Play rate error: NO_REVIEW_FACILITY"));
+    EXPECT_TRUE(
+        tw.log().Contains(Engine::LogLevel::Error, "Google Play rate error: NO_REVIEW_FACILITY"));
     EXPECT_EQ(tw.world().activeScene().Find("Temp"), nullptr) << "the temporary object goes";
 }
 
@@ -170,8 +170,9 @@ TEST_F(SocialTest, OneRequestAtATimeAndTheWebProfileOnlyWhenTheAppDidNotTakeOver
     social->OpenInstagram([&] { ++done; });  // ignored: one is running
     tw.StepSeconds(2.5);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(opener.opened(), (std::vector<std::string>{"instagram://user?username=tessel_games",
-                                                         "https://www.instagram.com/tessel_games/"}));
+    EXPECT_EQ(opener.opened(),
+              (std::vector<std::string>{"instagram://user?username=tessel_games",
+                                        "https://www.instagram.com/tessel_games/"}));
 
     social->OpenInstagram([&] { ++done; });
     tw.Step(10);

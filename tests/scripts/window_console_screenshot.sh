@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The developer console drawn in a real window under Xvfb: opened at start, it covers the top
+# of the screen with its log, where the console lines given on the command line show as typed
+# ("> level 12" in light text), above its blue command line; the game still draws below it.
+set -euo pipefail
+racer="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/xvfb_lib.bash"
+start_xvfb
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$racer" --data-dir "$out/data" --frames 480 --open-console --console "level 12" \
+    --screenshot "$out/console.png" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; fail "racer failed"; }
+check() { python3 "$here/png_pixels.py" "$out/console.png" "$@" || fail "$*"; }
+check size 576 1024
+check grey 0 30 576 420 0.0 0.25 30000      # the console's dark panel over the game
+check bright 0 30 576 420 200              # its log text
+check hue 8 428 568 450 200 230 0.4 5000   # the command line, blue
+check dominant 136 836 440 926 g 0.5       # the race button, below the console
+echo "console looks right"
