@@ -27,6 +27,7 @@ void RegisterNoInternetOverlayTypes();
 void RegisterDebugConsoleTypes();
 void RegisterDebugConsoleWindowTypes();
 void RegisterDebugShortcutsTypes();
+void RegisterDebugLineManagerTypes();
 void RegisterScreenshotManagerTypes();
 void RegisterSocialManagerTypes();
 void RegisterEventManagerTypes();
@@ -114,6 +115,7 @@ void RegisterFrameworkTypes() {
         RegisterDebugConsoleTypes();
         RegisterDebugConsoleWindowTypes();
         RegisterDebugShortcutsTypes();
+        RegisterDebugLineManagerTypes();
         RegisterScreenshotManagerTypes();
         RegisterSocialManagerTypes();
         RegisterEventManagerTypes();

@@ -7,7 +7,7 @@ namespace Engine {
 void NullRenderBackend::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
-    passes = meshesDrawn = particleSystemsDrawn = overlayTriangles = grayscalePasses = 0;
+    passes = meshesDrawn = particleSystemsDrawn = linesDrawn = overlayTriangles = grayscalePasses = 0;
 }
 
 void NullRenderBackend::DrawPass(const CameraPass& pass, const Lighting&) {
@@ -15,6 +15,7 @@ void NullRenderBackend::DrawPass(const CameraPass& pass, const Lighting&) {
     meshesDrawn += static_cast<int>(pass.opaque.size() + pass.transparent.size());
     particleSystemsDrawn += static_cast<int>(pass.particles.size());
     if (pass.grayscale > 0) ++grayscalePasses;
+    linesDrawn += static_cast<int>(pass.lines.size());
 }
 
 void NullRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {

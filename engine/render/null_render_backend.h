@@ -21,6 +21,7 @@ class NullRenderBackend final : public RenderBackend {
     int passes = 0;
     int meshesDrawn = 0;
     int particleSystemsDrawn = 0;
+    int linesDrawn = 0;
     int overlayTriangles = 0;
     int grayscalePasses = 0;
 

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_text.h"
 #include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"

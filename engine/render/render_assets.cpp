@@ -7,6 +7,7 @@
 #include "engine/assets/reflection.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -101,6 +102,11 @@ void RegisterRenderAssetsTypes() {
     Reflect::Component<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::sharedMesh);
     Reflect::Component<MeshRenderer>("MeshRenderer")
         .Field("material", &MeshRenderer::sharedMaterial);
+    Reflect::Component<LineRenderer>("LineRenderer")
+        .Field("startColor", &LineRenderer::startColor)
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth);
     Reflect::Component<Light>("Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity);

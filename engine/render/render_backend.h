@@ -22,6 +22,12 @@ struct MeshDraw {
     float viewDepth;  // distance along the camera's axis, for sorting blended draws
 };
 
+struct LineDraw {
+    Vector3 start, end;
+    Color startColor, endColor;
+    float startWidth, endWidth;
+};
+
 struct Lighting {
     bool hasLight = false;
     Vector3 direction{0, 0, 1};  // the way light travels
@@ -42,6 +48,7 @@ struct CameraPass {
     std::vector<const ParticleSystem*> particles;
     // After the pass is drawn, its image is blended towards grey by this much (0: not at all).
     float grayscale = 0;
+    std::vector<LineDraw> lines;
 };
 
 class RenderBackend {

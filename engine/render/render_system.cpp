@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -72,6 +73,10 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) const {
     });
     std::sort(pass.transparent.begin(), pass.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
+    for (LineRenderer* l : world.FindObjectsOfType<LineRenderer>())
+        if (l->enabled() && camera.DrawsLayer(l->node()->layer()))
+            pass.lines.push_back({l->startPosition, l->endPosition, l->startColor, l->endColor,
+                                  l->startWidth, l->endWidth});
     for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())
         if (p->enabled() && p->particleCount() > 0 && camera.DrawsLayer(p->node()->layer()))
             pass.particles.push_back(p);

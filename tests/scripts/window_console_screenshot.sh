@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The developer console drawn in a real window under Xvfb: opened at start, it covers the top
-# of the screen with its log, where the console lines given on the command line show as typed
-# ("> level 12" in light text), above its blue command line; the game still draws below it.
+# The developer tools drawn in a real window under Xvfb. The console, opened at start, covers
+# the top of the screen with its log, where the console lines given on the command line show
+# as typed ("> level 12" in light text), above its blue command line; the game still draws
+# below it. Debug lines: "drawaxes" puts red axes and a green wire sphere ahead of the camera.
 set -euo pipefail
 racer="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -14,10 +15,17 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$racer" --data-dir "$out/data" --frames 480 --open-console --console "level 12" \
     --screenshot "$out/console.png" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; fail "racer failed"; }
-check() { python3 "$here/png_pixels.py" "$out/console.png" "$@" || fail "$*"; }
+shot="console"
+check() { python3 "$here/png_pixels.py" "$out/$shot.png" "$@" || fail "$shot: $*"; }
 check size 576 1024
 check grey 0 30 576 420 0.0 0.25 30000      # the console's dark panel over the game
 check bright 0 30 576 420 200              # its log text
 check hue 8 428 568 450 200 230 0.4 5000   # the command line, blue
 check dominant 136 836 440 926 g 0.5       # the race button, below the console
-echo "console looks right"
+
+"$racer" --data-dir "$out/data2" --frames 480 --console "drawaxes 600" \
+    --screenshot "$out/axes.png" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; fail "racer failed"; }
+shot="axes"
+check hue 280 232 296 300 0 10 0.6 300      # the red up axis above the car
+check hue 100 320 480 600 100 140 0.6 3000   # the green sphere's wires
+echo "console and debug lines look right"

@@ -276,12 +276,17 @@ void GlRenderBackend::DrawColored(const std::vector<ColoredVertex>& vertices,
                  GL_STREAM_DRAW);
 }
 
-void GlRenderBackend::DrawParticles(const CameraPass& pass) {
-    if (pass.particles.empty() || !programs_.particle.id) return;
+bool GlRenderBackend::UseWorldColoredProgram(const CameraPass& pass) {
+    if (!programs_.particle.id) return false;
     glUseProgram(programs_.particle.id);
     const Matrix4x4 viewProj = pass.projection * pass.view;
     glUniformMatrix4fv(programs_.particle.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glDisable(GL_CULL_FACE);
+    return true;
+}
+
+void GlRenderBackend::DrawParticles(const CameraPass& pass) {
+    if (pass.particles.empty() || !UseWorldColoredProgram(pass)) return;
     for (const ParticleSystem* system : pass.particles) {
         scratchVertices_.clear();
         scratchIndices_.clear();
@@ -307,6 +312,31 @@ void GlRenderBackend::DrawParticles(const CameraPass& pass) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT,
                        nullptr);
     }
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::DrawLines(const CameraPass& pass) {
+    if (pass.lines.empty() || !UseWorldColoredProgram(pass)) return;
+    scratchVertices_.clear();
+    scratchIndices_.clear();
+    const Vector3 viewAxis = glm::cross(pass.right, pass.up);
+    for (const LineDraw& l : pass.lines) {
+        // The band's width lies across both the line and the view, so it faces the camera.
+        Vector3 side = glm::cross(l.end - l.start, viewAxis);
+        side = glm::length(side) > 1e-6f ? glm::normalize(side) : pass.right;
+        const Vector3 a = side * (l.startWidth * 0.5f), b = side * (l.endWidth * 0.5f);
+        const Vector3 corners[4] = {l.start - a, l.start + a, l.end + b, l.end - b};
+        const Color colors[4] = {l.startColor, l.startColor, l.endColor, l.endColor};
+        const auto base = static_cast<uint32_t>(scratchVertices_.size());
+        for (int k = 0; k < 4; ++k)
+            scratchVertices_.push_back({corners[k].x, corners[k].y, corners[k].z, 0.5f, 0.5f,
+                                        colors[k].r, colors[k].g, colors[k].b, colors[k].a});
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) scratchIndices_.push_back(base + i);
+    }
+    Bind(static_cast<const Texture*>(nullptr));
+    DrawColored(scratchVertices_, scratchIndices_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT,
+                   nullptr);
     glBindVertexArray(0);
 }
 
@@ -338,6 +368,7 @@ void GlRenderBackend::DrawPass(const CameraPass& pass, const Lighting& lighting)
     glDepthMask(GL_FALSE);
     DrawMeshes(pass.transparent, viewProj, lighting);
     DrawParticles(pass);
+    DrawLines(pass);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CW);
     if (pass.grayscale > 0) DrawGrayscale(vp, std::min(pass.grayscale, 1.0f));

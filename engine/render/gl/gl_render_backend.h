@@ -37,9 +37,12 @@ class GlRenderBackend final : public RenderBackend {
     void Bind(const Texture* texture);
     void DrawMeshes(const std::vector<MeshDraw>& draws, const Matrix4x4& viewProj,
                     const Lighting& lighting);
+    // The unlit vertex-colour program with the pass's camera; false when it did not build.
+    bool UseWorldColoredProgram(const CameraPass& pass);
     void DrawParticles(const CameraPass& pass);
     // Copies the pass's viewport out and draws it back towards grey.
     void DrawGrayscale(const Rect& viewport, float blend);
+    void DrawLines(const CameraPass& pass);
     void DrawColored(const std::vector<ColoredVertex>& vertices,
                      const std::vector<uint32_t>& indices);
     void ReleasePending();
