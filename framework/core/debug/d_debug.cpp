@@ -13,8 +13,8 @@ namespace Utils {
 using Engine::Color;
 using Engine::Vector3;
 
-void DDebug::DrawLine(const Vector3& start, const Vector3& end, const Color& color,
-                      float thickness, float duration) {
+void DDebug::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float thickness,
+                      float duration) {
     if (DInternal::DebugLineManager* lines = DInternal::DebugLineManager::instance.Get())
         lines->DrawLine(start, end, color, thickness, duration);
 }
@@ -26,8 +26,8 @@ void DDebug::DrawPoint(const Vector3& position, const Color& color, float thickn
         DrawLine(position - axis * h, position + axis * h, color, thickness, duration);
 }
 
-void DDebug::DrawCircle(const Vector3& position, float radius, const Color& color,
-                        float thickness, float resolution, float duration, Vector3 centerAxis) {
+void DDebug::DrawCircle(const Vector3& position, float radius, const Color& color, float thickness,
+                        float resolution, float duration, Vector3 centerAxis) {
     const int n = static_cast<int>(std::max(4.0f, resolution * 16));
     const Vector3 up(0, 1, 0);
     const bool turned = glm::length(centerAxis) > 1e-6f && glm::normalize(centerAxis) != up;
@@ -41,16 +41,15 @@ void DDebug::DrawCircle(const Vector3& position, float radius, const Color& colo
     for (int k = 0; k < n; ++k) DrawLine(vertex(k), vertex(k + 1), color, thickness, duration);
 }
 
-void DDebug::DrawSphere(const Vector3& position, float radius, const Color& color,
-                        float thickness, float resolution, float duration) {
+void DDebug::DrawSphere(const Vector3& position, float radius, const Color& color, float thickness,
+                        float resolution, float duration) {
     const int sectors = static_cast<int>(std::max(4.0f, resolution * 16));
     const int stacks = static_cast<int>(std::max(2.0f, resolution * 8));
     const float pi = std::numbers::pi_v<float>;
     const auto vertex = [&](int i, int j) {
         const float phi = pi / 2 - pi * static_cast<float>(i) / float(stacks);
         const float theta = 2 * pi * static_cast<float>(j) / float(sectors);
-        return position + Vector3(radius * std::cos(phi) * std::cos(theta),
-                                  radius * std::sin(phi),
+        return position + Vector3(radius * std::cos(phi) * std::cos(theta), radius * std::sin(phi),
                                   radius * std::cos(phi) * std::sin(theta));
     };
     for (int i = 0; i < stacks; ++i) {

@@ -34,8 +34,7 @@ bool DebugLineManager::LineUpdater::IsDead(const LineTime& t) const {
     if (!t.line) return true;
     if (t.duration == 0) return frameCounter > t.startFrame;
     if (t.duration > 0)
-        return static_cast<float>(Engine::Time::realtimeSinceStartup()) >=
-               t.startTime + t.duration;
+        return static_cast<float>(Engine::Time::realtimeSinceStartup()) >= t.startTime + t.duration;
     return false;
 }
 
@@ -99,8 +98,8 @@ Engine::LineRenderer* DebugLineManager::TakeLine(LineUpdater& updater) {
         updater.linePool.erase(updater.linePool.begin());
         if (line) return line.Get();  // a line someone destroyed is simply forgotten
     }
-    Engine::Node* node = lineTemplate ? Engine::Instantiate(lineTemplate, debugParent.Get())
-                                      : nullptr;
+    Engine::Node* node =
+        lineTemplate ? Engine::Instantiate(lineTemplate, debugParent.Get()) : nullptr;
     if (!node) node = Engine::World::Current().CreateNode("Line", debugParent.Get());
     Engine::LineRenderer* line = node->GetComponent<Engine::LineRenderer>();
     return line ? line : node->AddComponent<Engine::LineRenderer>();

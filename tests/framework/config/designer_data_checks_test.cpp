@@ -72,6 +72,14 @@ TEST(DesignerDataChecks, ValuesTheGameCannotRunWithAreRefusedNamingFileAndField)
          R"(field "instagramWebProfileAddress": expected an https:// address)"},
         {app, "Config/AppConfig", AppFile("allowedUriSchemes", R"(["https", "Java Script:"])"),
          R"(field "allowedUriSchemes[1]": expected a URI scheme)"},
+        {app, "Config/AppConfig", AppFile("packageName", R"("com.maker.game\"x")"),
+         R"(field "packageName": expected a package name)"},
+        {app, "Config/AppConfig", AppFile("installedPackages", R"(["ir.mservices.market", "a b"])"),
+         R"(field "installedPackages[1]": expected a package name)"},
+        {app, "Config/AppConfig", AppFile("myketWebAddress", R"("javascript:alert(1)//")"),
+         R"(field "myketWebAddress": expected an https:// address)"},
+        {app, "Config/AppConfig", AppFile("productName", R"("Parts\nRace")"),
+         R"(field "productName": expected letters, digits and spaces)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

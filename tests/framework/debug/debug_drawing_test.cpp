@@ -77,7 +77,11 @@ TEST_F(DebugDrawingTest, ShapesAreMadeOfTheirLines) {
          4},
         // 16 sectors and 8 stacks: 8 x 17 meridian pieces and 7 x 17 parallel pieces.
         {"sphere", [] { DDebug::DrawSphere(Vector3(0, 0, 5), 1, Color()); }, 255},
-        {"box", [] { DDebug::DrawBounds({Vector3(0, 0, 5), Vector3(1, 1, 1)}, Color()); }, 12},
+        {"box",
+         [] {
+             DDebug::DrawBounds({Vector3(0, 0, 5), Vector3(1, 1, 1)}, Color());
+         },
+         12},
     };
     for (const Case& c : cases) {
         c.draw();
