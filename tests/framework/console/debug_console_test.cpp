@@ -40,6 +40,22 @@ TEST(DebugConsole, ParsesTypedArgumentsAndRefusesBadLines) {
     EXPECT_EQ(tw.log().Count(Engine::LogLevel::Warning), std::size(refused));
 }
 
+TEST(DebugConsole, TakesUpToFiveArgumentsAndNamesTheCountWhenItIsWrong) {
+    ::Test::TestWorld tw;
+    auto sum = std::make_shared<int>(0);
+    DebugConsole::AddCommand("test.five", "Adds five",
+                             std::function<void(int32_t, int32_t, int32_t, int32_t, int32_t)>(
+                                 [sum](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+                                     *sum = a + b + c + d + e;
+                                 }));
+    DebugConsole::Execute("test.five 1 2 3 4 5");
+    EXPECT_EQ(*sum, 15);
+    DebugConsole::Execute("test.five 1 2 3 4 5 6");
+    EXPECT_TRUE(
+        tw.log().Contains(Engine::LogLevel::Warning, "\"test.five\" takes 5 argument(s), 6 given"));
+    EXPECT_EQ(DebugConsole::CommandsStartingWith("test.fi"), std::vector<std::string>{"test.five"});
+}
+
 TEST(DebugConsole, ARegisteredAgainCommandReplacesTheOldAndAThrowingOneIsLogged) {
     ::Test::TestWorld tw;
     auto which = std::make_shared<int>(0);
