@@ -7,7 +7,8 @@ namespace Engine {
 void NullRenderBackend::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
-    passes = meshesDrawn = particleSystemsDrawn = linesDrawn = overlayTriangles = grayscalePasses = 0;
+    passes = meshesDrawn = particleSystemsDrawn = linesDrawn = overlayTriangles = grayscalePasses =
+        0;
 }
 
 void NullRenderBackend::DrawPass(const CameraPass& pass, const Lighting&) {

@@ -87,11 +87,10 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     Run(1.0 / 60);
     EXPECT_EQ(resources->PendingLoadingNames(),
               (std::vector<std::string>{
-                  "DebugConsole", "Analytics", "LevelPool", "GameSaveManager",
-                  "VibrationManager", "LevelManager", "GemManager", "ScoreManager",
-                  "ChallengesManager", "OfferManager", "SessionManager", "RetentionManager",
-                  "NotificationManager", "Tweens", "Garbage collection", "SfxManager", "AdManager",
-                  "MarqueeAdManager"}));
+                  "DebugConsole", "Analytics", "LevelPool", "GameSaveManager", "VibrationManager",
+                  "LevelManager", "GemManager", "ScoreManager", "ChallengesManager", "OfferManager",
+                  "SessionManager", "RetentionManager", "NotificationManager", "Tweens",
+                  "Garbage collection", "SfxManager", "AdManager", "MarqueeAdManager"}));
     Run(3);
 
     const Mark* revealed = Find("revealed");

@@ -1,12 +1,12 @@
 // The level solver's races run in forked children: what each sends back must reach the caller
 // whole and in job order, and a child that fails must fail the whole run, never pass unseen.
+#include "tools/level_solver/forked_jobs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-
-#include "tools/level_solver/forked_jobs.h"
 
 TEST(ForkedJobs, TextComesBackWholeAndInJobOrder) {
     for (int workers : {1, 3, 16}) {

@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/render/line_renderer.h"
+#include "framework/core/singleton/singleton.h"
 
 namespace DInternal {
 
@@ -46,7 +47,7 @@ class DebugLineManager final : public Engine::Component {
         Engine::Routine CountFrames();
     };
 
-    static inline Engine::Ref<DebugLineManager> instance;
+    static inline Singleton::Instance<DebugLineManager> instance;
 
     // A template with a LineRenderer; without one, lines are bare LineRenderer nodes.
     Engine::TemplateRef lineTemplate;

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "framework/core/singleton/singleton.h"
 
 class ScreenshotManager final : public Engine::Component {
   public:
@@ -23,7 +24,7 @@ class ScreenshotManager final : public Engine::Component {
     // Frame ends to wait for the file before the capture counts as failed.
     static constexpr int MAX_WAIT_FRAMES = 120;
 
-    static inline Engine::Ref<ScreenshotManager> instance;
+    static inline Singleton::Instance<ScreenshotManager> instance;
 
     void Awake() override;
     void Start() override;

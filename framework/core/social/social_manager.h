@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "framework/core/singleton/singleton.h"
 
 class SocialManager final : public Engine::Component {
   public:
@@ -19,7 +20,7 @@ class SocialManager final : public Engine::Component {
     static constexpr double AFTER_APP_DELAY = 0.3;
     static constexpr double AFTER_WEB_DELAY = 0.5;
 
-    static inline Engine::Ref<SocialManager> instance;
+    static inline Singleton::Instance<SocialManager> instance;
 
     void Awake() override;
     void OnApplicationPause(bool pause) override;
