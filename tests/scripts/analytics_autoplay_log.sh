@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A 20-level bot run from a fresh data folder leaves an analytics log whose every event is one
-# the game is meant to send, spelt as reports expect, and which tells the run's story: one
+# A 20-level bot run from a fresh data folder (seeded, so its races, a loss among them, are the
+# same every time) leaves an analytics log whose every event is one the game is meant to send,
+# spelt as reports expect, and which tells the run's story: one
 # progression Start per race line the bot printed, a Complete for each win or skip, a Fail for
 # each loss and second chance, each under the id of its race; the session, advert, preference
 # and gem events; and the session, retention and test records beside it. Nothing waits for a
@@ -11,7 +12,7 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-env -u DBUS_SESSION_BUS_ADDRESS "$racer" --headless --autoplay --levels 20 --data-dir "$data" \
+env -u DBUS_SESSION_BUS_ADDRESS "$racer" --headless --autoplay --levels 20 --seed 3 --data-dir "$data" \
   >"$data/races.txt" || fail "the bot run failed"
 [ -s "$data/analytics.jsonl" ] || fail "no analytics log"
 
