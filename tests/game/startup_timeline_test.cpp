@@ -87,7 +87,7 @@ TEST_F(StartupTimelineTest, StartupSceneRunsItsQueueAndLoadsTheGameSceneBehindTh
     Run(1.0 / 60);
     EXPECT_EQ(resources->PendingLoadingNames(),
               (std::vector<std::string>{
-                  "DebugConsole", "Analytics", "LevelPool", "GameSaveManager", "VibrationManager",
+                  "Analytics", "DebugConsole", "LevelPool", "GameSaveManager", "VibrationManager",
                   "LevelManager", "GemManager", "ScoreManager", "ChallengesManager", "OfferManager",
                   "SessionManager", "RetentionManager", "NotificationManager", "Tweens",
                   "Garbage collection", "SfxManager", "AdManager", "MarqueeAdManager"}));
