@@ -7,13 +7,13 @@ set -euo pipefail
 racer="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb_lib.bash"
-start_xvfb
+start_xvfb fast
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$racer" --data-dir "$out/data" --frames 480 --open-console --console "level 12" \
+"$racer" --data-dir "$out/data" --frames 1500 --open-console --console "level 12" \
     --screenshot "$out/console.png" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; fail "racer failed"; }
 shot="console"
 check() { python3 "$here/png_pixels.py" "$out/$shot.png" "$@" || fail "$shot: $*"; }
@@ -23,7 +23,7 @@ check bright 0 30 576 420 200              # its log text
 check hue 8 428 568 450 200 230 0.4 5000   # the command line, blue
 check dominant 136 836 440 926 g 0.5       # the race button, below the console
 
-"$racer" --data-dir "$out/data2" --frames 480 --console "drawaxes 600" \
+"$racer" --data-dir "$out/data2" --frames 1500 --console "drawaxes 600" \
     --screenshot "$out/axes.png" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; fail "racer failed"; }
 shot="axes"
 check hue 280 232 296 300 0 10 0.6 300      # the red up axis above the car

@@ -6,13 +6,13 @@ set -euo pipefail
 racer="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb_lib.bash"
-start_xvfb
+start_xvfb fast
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$racer" --data-dir "$out/data" --frames 480 --screenshot "$out/shot.png" --console "level 3" \
+"$racer" --data-dir "$out/data" --frames 1500 --screenshot "$out/shot.png" --console "level 3" \
     >/dev/null
 [ -s "$out/shot.png" ] || fail "no screenshot"
 [ -s "$out/data/Saves/marquee.bin" ] || fail "no marquee.bin"

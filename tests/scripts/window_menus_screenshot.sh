@@ -6,7 +6,7 @@ set -euo pipefail
 racer="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb_lib.bash"
-start_xvfb
+start_xvfb fast
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 shoot() {
     local name="$1"; shift
     mkdir -p "$out/$name"
-    "$racer" --data-dir "$out/$name" --frames 480 --screenshot "$out/$name.png" "$@" >/dev/null
+    "$racer" --data-dir "$out/$name" --frames 1500 --screenshot "$out/$name.png" "$@" >/dev/null
     [ -s "$out/$name.png" ] || fail "no screenshot of $name"
 }
 check() {

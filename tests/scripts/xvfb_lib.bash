@@ -1,6 +1,10 @@
 # Shared by the window tests: starts a private Xvfb and points DISPLAY at it. Exits 77 (skip)
 # when no X server can be started.
+#   start_xvfb        leaks are checked, the driver's own suppressed (slow: softpipe)
+#   start_xvfb fast   no leak check, so Mesa's fast rasteriser can run (llvmpipe): for tests
+#                     that draw many frames; the others keep the leak check of window runs
 start_xvfb() {
+    local mode="${1:-}"
     if ! command -v Xvfb >/dev/null; then
         echo "SKIP: Xvfb is not installed (scripts/bootstrap installs it)"
         exit 77
@@ -21,6 +25,11 @@ start_xvfb() {
             # Mesa's software rasteriser. softpipe rather than llvmpipe: the sanitizers' full
             # stack unwinding (needed to attribute driver leaks) deadlocks in llvmpipe's JIT.
             export LIBGL_ALWAYS_SOFTWARE=1
+            if [ "$mode" = fast ]; then
+                export GALLIUM_DRIVER=llvmpipe
+                export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+                return 0
+            fi
             export GALLIUM_DRIVER="${GALLIUM_DRIVER:-softpipe}"
             export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/window_lsan.supp"
             export ASAN_OPTIONS="fast_unwind_on_malloc=0:${ASAN_OPTIONS:-}"
