@@ -9,9 +9,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb_lib.bash"
 start_xvfb fast
 
-out="$(mktemp -d)"
-trap 'rm -rf "$out"; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+window_test_folder
 
 "$racer" --data-dir "$out/data" --frames 1500 --open-console --console "level 12" \
     --screenshot "$out/console.png" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; fail "racer failed"; }

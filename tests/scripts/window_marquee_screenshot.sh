@@ -8,9 +8,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb_lib.bash"
 start_xvfb fast
 
-out="$(mktemp -d)"
-trap 'rm -rf "$out"; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+window_test_folder
 
 "$racer" --data-dir "$out/data" --frames 1500 --screenshot "$out/shot.png" --console "level 3" \
     >/dev/null

@@ -8,9 +8,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb_lib.bash"
 start_xvfb fast
 
-out="$(mktemp -d)"
-trap 'rm -rf "$out"; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+window_test_folder
 
 # Each shot: a fresh player sent to a level by the console, then the menu opened by name.
 shoot() {

@@ -7,8 +7,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb_lib.bash"
 start_xvfb
 
-out="$(mktemp -d)"
-trap 'rm -rf "$out"; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
+window_test_folder
 shot="$out/shot.png"
 
 "$racer" --sample-scene --frames 10 --screenshot "$shot"

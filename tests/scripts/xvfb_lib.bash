@@ -40,3 +40,10 @@ start_xvfb() {
     echo "SKIP: Xvfb could not start"
     exit 77
 }
+
+# The window test's folder for its files ($out), removed with the X server when the test ends.
+window_test_folder() {
+    out="$(mktemp -d)"
+    trap 'rm -rf "$out"; kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
+}
+fail() { echo "FAIL: $*"; exit 1; }
