@@ -66,17 +66,27 @@ int RunWindow(const WindowRunOptions& options) {
     AttachConsoleScript(options.consoleLines);
 
     int ran = 0;
+    bool shot = options.screenshot.empty();
     while (!world.quitRequested()) {
         window->PumpEvents(world);
         if (Engine::QuitSignals::Received()) world.RequestQuit();
         const bool moment = race && (race->PlayerNearWall(kNearWall) || race->Finished());
         const bool last = moment || (options.frames > 0 && ran + 1 >= options.frames);
-        if (last && !options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
+        if (last && !shot) {
+            render.RequestScreenshot(options.screenshot);
+            shot = true;
+        }
         world.RunFrame();
         ++ran;
         if (last) break;
         // A paused (minimised or unfocused) game need not spin at full speed.
         if (world.applicationPaused()) SDL_Delay(15);
+    }
+    // The game asked to quit (the bot's levels are done, the window closed): the screenshot is
+    // of the frame it quit on, drawn once more.
+    if (!shot) {
+        render.RequestScreenshot(options.screenshot);
+        world.RunFrame();
     }
     Internal::GameSaveManager::FlushAtQuit();
     race.reset();
