@@ -108,18 +108,10 @@ std::vector<Config::StandardContent> NotificationConfig::GetStandardContents(
 }
 
 void RegisterNotificationConfigTypes() {
-    using Feel = Config::Feel;
-    Engine::Reflect::Enum<Feel>("NotificationConfig.Feel", {{"ALL", Feel::ALL},
-                                                            {"JOYFUL", Feel::JOYFUL},
-                                                            {"COOL", Feel::COOL},
-                                                            {"ACHIEVEMENT", Feel::ACHIEVEMENT},
-                                                            {"PRIZE", Feel::PRIZE},
-                                                            {"SAD", Feel::SAD},
-                                                            {"COMPETITIVE", Feel::COMPETITIVE},
-                                                            {"HUNGRY", Feel::HUNGRY},
-                                                            {"FRUSTRATED", Feel::FRUSTRATED},
-                                                            {"SURPRISED", Feel::SURPRISED},
-                                                            {"NONE", Feel::NONE}});
+    Engine::EnumInfo feels{"NotificationConfig.Feel", {}};
+    for (const auto& [name, feel] : Config::FeelNames())
+        feels.members.emplace_back(name, static_cast<long long>(feel));
+    Engine::TypeRegistry::AddEnum(typeid(Config::Feel), std::move(feels));
     Engine::Reflect::Struct<Config::StandardContent>("NotificationConfig.StandardContent")
         .Field("title", &Config::StandardContent::title)
         .Field("text", &Config::StandardContent::text)

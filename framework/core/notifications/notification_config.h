@@ -154,4 +154,6 @@ class NotificationConfig {
     static std::optional<Feel> FeelNamed(std::string_view word);
     static std::optional<Expression> ExpressionNamed(std::string_view word);
     static std::string_view FeelName(Feel feel);
+    // Every feel with its name in the designer files, in declaration order.
+    static std::span<const std::pair<std::string_view, Feel>> FeelNames();
 };

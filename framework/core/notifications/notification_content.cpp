@@ -240,6 +240,10 @@ std::optional<Expression> NotificationConfig::ExpressionNamed(std::string_view w
     return Named(EXPRESSION_NAMES, word);
 }
 
+std::span<const std::pair<std::string_view, Feel>> NotificationConfig::FeelNames() {
+    return FEEL_NAMES;
+}
+
 std::string_view NotificationConfig::FeelName(Feel feel) {
     for (const auto& [name, value] : FEEL_NAMES)
         if (value == feel) return name;
