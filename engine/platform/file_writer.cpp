@@ -34,6 +34,12 @@ void RotateIfFull(const FileWriteJob& job) {
 FileWriteResult RunFileWriteJob(const FileWriteJob& job) {
     std::string backupError;
     std::error_code ec;
+    if (!job.renameFrom.empty()) {
+        FileWriteResult result;
+        result.error = RenameDurably(job.renameFrom, job.target);
+        result.ok = result.error.empty();
+        return result;
+    }
     if (job.append) {
         std::filesystem::create_directories(job.target.parent_path(), ec);
         if (job.rotateAtBytes > 0) RotateIfFull(job);

@@ -12,10 +12,10 @@
 namespace Engine {
 
 struct FileWriteJob {
-    std::filesystem::path target;
-    std::vector<uint8_t> data;
+    std::filesystem::path target{};
+    std::vector<uint8_t> data{};
     // When set and the target holds something, the target is first durably copied here.
-    std::filesystem::path backup;
+    std::filesystem::path backup{};
     // When set, `data` is added at the end of the target instead of replacing it, without the
     // durable write's flushes (no backup): for logs.
     bool append = false;
@@ -26,6 +26,9 @@ struct FileWriteJob {
     // `rotatedFilesKept` of them. 0 never rotates.
     uint64_t rotateAtBytes = 0;
     int rotatedFilesKept = 0;
+    // When set, nothing is written: this file, already complete and flushed, is renamed over
+    // the target and the folder flushed (a download that proved good takes its own name).
+    std::filesystem::path renameFrom{};
 };
 
 namespace detail {

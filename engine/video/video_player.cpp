@@ -37,6 +37,7 @@ void VideoPlayer::Play() {
 void VideoPlayer::Stop() {
     decoder_.reset();
     playing_ = false;
+    opened_ = false;
     time_ = 0;
     framesShown_ = 0;
 }
@@ -85,6 +86,11 @@ void VideoPlayer::Update() {
             return Report(decoder_->error());
         case VideoDecoder::State::Ready:
             break;
+    }
+    if (!opened_) {
+        opened_ = true;
+        Log::Info("Video \"{}\" plays ({}x{}, {:.1f} s)", url, decoder_->width(),
+                  decoder_->height(), decoder_->duration());
     }
     // The first frame shows at once; time runs from the frame after.
     if (framesShown_ > 0 || !decodeFrames_) time_ += Time::unscaledDeltaTime();

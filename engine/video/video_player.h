@@ -51,6 +51,7 @@ class VideoPlayer final : public Component {
     std::vector<uint8_t> frame_;
     bool playing_ = false;
     bool decodeFrames_ = false;
+    bool opened_ = false;  // the opened file was announced in the log
     double time_ = 0;
     int framesShown_ = 0;
     std::string error_;

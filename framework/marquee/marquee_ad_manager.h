@@ -20,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/platform/file_writer.h"
 #include "engine/platform/http_client.h"
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/utils/d_random.h"
@@ -46,6 +47,8 @@ class MarqueeAdManager final : public Engine::Component {
     static constexpr size_t MAX_ERROR_BODY_BYTES = 1024;
 
     static inline Singleton::Instance<MarqueeAdManager> instance;
+    // Set from the command line for a run: the catalogue is asked for here, whatever the store.
+    static inline std::string catalogueEndpointOverride;
 
     std::shared_ptr<const MarqueeConfig> config;
     bool isEnabled = false;
@@ -101,7 +104,9 @@ class MarqueeAdManager final : public Engine::Component {
     void ApplyCatalogue(MarqueeCatalogue catalogue);
     void StartDownloadLoop();
     Engine::Routine DownloadAds();
+    // Any answer but a 200 that proved to be a video.
     void OnDownloadAnswered(const std::string& adId, const Engine::HttpResponse& response);
+    void OnVideoKept(const std::string& adId, const Engine::FileWriteResult& kept);
     void RefuseDownload(const std::string& adId, const std::string& error);
 
     void OnGameSceneInit();

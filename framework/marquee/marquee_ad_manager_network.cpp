@@ -56,8 +56,9 @@ std::string QueryValue(std::string_view text) {
 std::string MarqueeAdManager::GetCatalogueUrl() const {
     const Store store = App::GetTargetStore();
     const bool local = store == Store::CAFE_BAZAAR || store == Store::MYKET;
-    const std::string& endpoint =
-        local ? Config().localStoresCatalogueEndpoint : Config().catalogueEndpoint;
+    const std::string& endpoint = !catalogueEndpointOverride.empty() ? catalogueEndpointOverride
+                                  : local ? Config().localStoresCatalogueEndpoint
+                                          : Config().catalogueEndpoint;
     if (endpoint.empty()) return {};
     return endpoint + "/configs?app=" + QueryValue(Config().applicationId) +
            "&ver=" + QueryValue(Config().applicationVersion) +
@@ -194,6 +195,14 @@ Engine::Routine MarqueeAdManager::DownloadAds() {
                 RefuseDownload(adId, ErrorText("DownloadAds", refused));
                 continue;
             }
+            // Renamed and its folder flushed off the main thread, so a power cut cannot take
+            // back a video the record already counts as present.
+            const Engine::WriteTicket kept = Engine::Platform::fileWriter().Submit(
+                {.target = Engine::Application::persistentDataPath() / AdPath(adId),
+                 .renameFrom = StagedVideoPath(adId)});
+            co_await Engine::Until([&kept] { return kept.done(); });
+            OnVideoKept(adId, kept.result());
+            continue;
         }
         OnDownloadAnswered(adId, response);
     }
@@ -218,21 +227,20 @@ void MarqueeAdManager::OnDownloadAnswered(const std::string& adId,
         return;
     }
     downloadHandlerRemainingTimeForLoop = -1.0f;
+    // Another 2xx answer also went to the file, but only a 200 is the whole video.
     std::error_code ec;
-    if (response.status != 200) {
-        // Another 2xx answer also went to the file, but only a 200 is the whole video.
-        std::filesystem::remove(StagedVideoPath(adId), ec);
-        Analytics::OnError(ErrorText("DownloadAds", response));
-        return;
-    }
-    std::filesystem::rename(StagedVideoPath(adId),
-                            Engine::Application::persistentDataPath() / AdPath(adId), ec);
-    if (ec) {
+    std::filesystem::remove(StagedVideoPath(adId), ec);
+    Analytics::OnError(ErrorText("DownloadAds", response));
+}
+
+void MarqueeAdManager::OnVideoKept(const std::string& adId, const Engine::FileWriteResult& kept) {
+    if (!kept.ok) {
         Engine::Log::Error("MarqueeAdManager: could not keep the video \"{}\": {}", adId,
-                           ec.message());
+                           kept.error);
         downloadHandlerRemainingTimeForLoop = DOWNLOAD_ADS_INTERVAL;
         return;
     }
+    downloadHandlerRemainingTimeForLoop = -1.0f;
     if (MarqueeAdData* data = Find(adId)) data->adFileExisted = true;
     Save();
 }

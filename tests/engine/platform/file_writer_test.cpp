@@ -66,6 +66,23 @@ TEST(FileWriteJob, MakesAMissingFolder) {
     EXPECT_EQ(ReadAll(dir.path() / "a" / "b" / "c.bin"), "c");
 }
 
+TEST(FileWriteJob, ARenameJobPutsAFinishedFileInPlaceAndWritesNothing) {
+    ::Test::TempDir dir;
+    const fs::path staged = dir.path() / ".v.mp4.download";
+    const fs::path target = dir.path() / "v.mp4";
+    std::ofstream(staged) << "video";
+    std::ofstream(target) << "old";
+    EXPECT_TRUE(Engine::RunFileWriteJob({.target = target, .renameFrom = staged}).ok);
+    EXPECT_EQ(ReadAll(target), "video");
+    EXPECT_FALSE(fs::exists(staged));
+
+    const Engine::FileWriteResult missing =
+        Engine::RunFileWriteJob({.target = target, .renameFrom = staged});
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.error.empty());
+    EXPECT_EQ(ReadAll(target), "video");
+}
+
 TEST(FileWriteJob, BacksUpThePreviousContentsOnlyWhenThereAreSome) {
     ::Test::TempDir dir;
     const fs::path target = dir.path() / "s.bin";

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "tests/framework/marquee/marquee_fixture.h"
 #include "tests/support/local_https_server.h"
+#include "tests/support/manual_file_writer.h"
 
 namespace {
 
@@ -52,6 +53,16 @@ TEST_F(MarqueeRefreshTest, TheLocalStoresAskTheirOwnEndpoint) {
     ASSERT_EQ(fake.sent().size(), 1u);
     EXPECT_EQ(fake.sent()[0].request().url,
               "https://local.test/configs?app=com.test.self&ver=1.2&plt=CafeBazaar");
+}
+
+TEST_F(MarqueeRefreshTest, TheRunsOverrideIsAskedWhateverTheStore) {
+    app.targetStore = Store::CAFE_BAZAAR;
+    MarqueeAdManager::catalogueEndpointOverride = "https://127.0.0.1:4443";
+    Launch();
+    MarqueeAdManager::catalogueEndpointOverride.clear();
+    ASSERT_EQ(fake.sent().size(), 1u);
+    EXPECT_EQ(fake.sent()[0].request().url,
+              "https://127.0.0.1:4443/configs?app=com.test.self&ver=1.2&plt=CafeBazaar");
 }
 
 TEST_F(MarqueeRefreshTest, WithoutAnEndpointNothingIsSent) {
@@ -185,6 +196,35 @@ TEST_F(MarqueeRefreshTest, ADownloadErrorIsReportedAndAskedAgainOnTheNextFrame) 
     tw.Step(2);
     EXPECT_FALSE(manager->isDownloadHandlerActive) << "nothing left to fetch";
     EXPECT_EQ(fake.sent().size(), 4u);
+}
+
+// The checked video takes its name through the file writer (which flushes the folder), and
+// counts as present only once that landed; a rename that failed is fetched again later.
+TEST_F(MarqueeRefreshTest, AGoodVideoTakesItsNameOnlyThroughTheFileWriter) {
+    Launch();
+    Answer(200, R"({"dl": "https://dl.test/", "ads": [{"adId": "new_game.mp4", "gId": "n"}]})");
+    const Engine::HttpTicket video = Pending();
+    std::filesystem::copy_file(Engine::Application::assetPath() / "Marquee" / "harbor_dash.mp4",
+                               video.request().bodyFile);
+    ::Test::ManualFileWriter writer;
+    fake.Respond(video, FakeHttpClient::Answer(200));
+    auto renameHeld = [&] {
+        while (writer.pending() > 0 && writer.next().renameFrom.empty()) writer.CompleteNext();
+        return writer.pending() > 0;
+    };
+    ASSERT_TRUE(::Test::StepUntilRealTime(tw, renameHeld));
+    EXPECT_EQ(writer.next().renameFrom, video.request().bodyFile);
+    EXPECT_EQ(writer.next().target, VideoPath("new_game.mp4"));
+    tw.Step(3);
+    EXPECT_FALSE(manager->marqueeAdDataList[0].adFileExisted);
+    EXPECT_FALSE(std::filesystem::exists(VideoPath("new_game.mp4")));
+
+    writer.FailNext("No space left on device");
+    tw.Step(2);
+    EXPECT_FALSE(manager->marqueeAdDataList[0].adFileExisted);
+    EXPECT_EQ(fake.sent().size(), 2u);
+    tw.StepSeconds(7.2);
+    EXPECT_EQ(fake.sent().size(), 3u);
 }
 
 TEST_F(MarqueeRefreshTest, ADownloadAddressThatIsNotHttpsIsNeverAskedFor) {
