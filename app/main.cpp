@@ -7,6 +7,7 @@
 #include "app/desktop_notifications.h"
 #include "app/headless_run.h"
 #include "app/level_check.h"
+#include "app/test_trust.h"
 #include "app/window_runner.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/platform.h"
 #include "framework/core/utils/d_random.h"
 #include "framework/framework_types.h"
+#include "framework/marquee/marquee_ad_manager.h"
 #include "game/editor/model_handler.h"
 #include "game/game_types.h"
 
@@ -120,6 +122,18 @@ int main(int argc, char** argv) {
     cli.add_option("--open-notification", openNotification,
                    "Start as if opened by tapping the local notification with this id")
         ->check(CLI::NonNegativeNumber);
+    std::string marqueeEndpoint;
+    cli.add_option("--marquee-endpoint", marqueeEndpoint,
+                   "Ask for the cross-promotion catalogue at this https address (\"/configs\" "
+                   "is added) instead of the configured one")
+        ->check([](const std::string& url) {
+            return Engine::IsHttpsUrl(url) ? std::string() : std::string("not an https address");
+        });
+    std::string testCa;
+    cli.add_option("--test-ca", testCa,
+                   "Tests only: also trust this PEM certificate, for loopback hosts only; "
+                   "refused unless every address the game is set to reach is a loopback one")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
     if (!safeArea.empty()) {
         Engine::SafeAreaInsets insets;
@@ -136,6 +150,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!assetDir.empty()) Engine::AssetFolder::SetRoot(assetDir);
+    MarqueeAdManager::catalogueEndpointOverride = marqueeEndpoint;
+    Racer::TestTrust testTrust;
+    if (!testCa.empty() &&
+        !testTrust.Install(testCa, Racer::ConfiguredEndpoints(scene, marqueeEndpoint)))
+        return 1;
     // The game races the asset folder's levels; a race without its level would never end.
     const bool game = !sampleScene && (raceLevel > 0 || scene == Racer::kStartupScene);
     if (game && !Racer::LevelExists(raceLevel > 0 ? raceLevel : 1)) return 1;

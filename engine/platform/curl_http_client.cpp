@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -16,10 +18,16 @@ namespace Engine {
 
 namespace {
 
+// What a request is verified against, beyond libcurl's defaults.
+struct Trust {
+    std::string caFile;                              // instead of the system's store
+    std::shared_ptr<const std::string> loopbackPem;  // for loopback hosts: store and extra file
+};
+
 // One request on the transfer thread.
 struct Transfer {
     std::shared_ptr<detail::HttpState> state;
-    std::string caFile;
+    Trust trust;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -151,11 +159,10 @@ long Milliseconds(double seconds) {
     return seconds > 0 ? static_cast<long>(seconds * 1000.0) : 0L;
 }
 
-std::unique_ptr<Transfer> MakeTransfer(std::shared_ptr<detail::HttpState> state,
-                                       const std::string& caFile) {
+std::unique_ptr<Transfer> MakeTransfer(std::shared_ptr<detail::HttpState> state, Trust trust) {
     auto t = std::make_unique<Transfer>();
     t->state = std::move(state);
-    t->caFile = caFile;
+    t->trust = std::move(trust);
     const HttpRequest& req = t->request();
     CURL* e = t->easy = curl_easy_init();
     if (!e) return nullptr;
@@ -177,9 +184,14 @@ std::unique_ptr<Transfer> MakeTransfer(std::shared_ptr<detail::HttpState> state,
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!t->caFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, t->caFile.c_str());
+    if (!t->trust.caFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, t->trust.caFile.c_str());
         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    } else if (t->trust.loopbackPem && IsLoopbackUrl(req.url)) {
+        // Given whole, the bundle holds the system's certificates too (it replaces the file).
+        curl_blob blob{const_cast<char*>(t->trust.loopbackPem->data()),
+                       t->trust.loopbackPem->size(), CURL_BLOB_COPY};
+        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
     }
     if (req.method == HttpMethod::Post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -201,7 +213,7 @@ std::unique_ptr<Transfer> MakeTransfer(std::shared_ptr<detail::HttpState> state,
 
 struct CurlHttpClient::Transfers {
     std::mutex mutex;
-    std::vector<std::pair<std::shared_ptr<detail::HttpState>, std::string>> incoming;
+    std::vector<std::pair<std::shared_ptr<detail::HttpState>, Trust>> incoming;
     std::vector<std::shared_ptr<detail::HttpState>> finished;
     bool stop = false;
     CURLM* multi = nullptr;
@@ -239,9 +251,9 @@ struct CurlHttpClient::Transfers {
             std::lock_guard lock(mutex);
             taken.swap(incoming);
         }
-        for (auto& [state, caFile] : taken) {
+        for (auto& [state, trust] : taken) {
             if (state->cancel.load(std::memory_order_acquire)) continue;
-            std::unique_ptr<Transfer> t = MakeTransfer(state, caFile);
+            std::unique_ptr<Transfer> t = MakeTransfer(state, std::move(trust));
             if (!t || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
                 state->transfer.error = HttpError::Transport;
                 state->transfer.errorText = "Could not start the request";
@@ -302,7 +314,7 @@ HttpTicket CurlHttpClient::Send(HttpRequest request) {
     state->request = std::move(request);
     {
         std::lock_guard lock(transfers_->mutex);
-        transfers_->incoming.emplace_back(state, caFile_.string());
+        transfers_->incoming.emplace_back(state, Trust{caFile_.string(), loopbackTrust_});
     }
     curl_multi_wakeup(transfers_->multi);
     outstanding_.push_back(state);
@@ -322,6 +334,50 @@ void CurlHttpClient::Poll() {
 
 void CurlHttpClient::SetTrustedCaFile(std::filesystem::path caFile) {
     caFile_ = std::move(caFile);
+}
+
+namespace {
+
+bool ReadText(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+std::string CurlHttpClient::TrustForLoopback(const std::filesystem::path& caFile,
+                                             const std::filesystem::path& systemBundle) {
+    std::string extra;
+    if (!ReadText(caFile, extra)) return "cannot read \"" + caFile.string() + "\"";
+    if (extra.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
+        return "\"" + caFile.string() + "\" holds no PEM certificate";
+    std::string bundle;
+    // Without a readable store the loopback server's own file is all there is to trust there.
+    if (!systemBundle.empty()) ReadText(systemBundle, bundle);
+    loopbackTrust_ = std::make_shared<const std::string>(bundle + "\n" + extra);
+    return {};
+}
+
+std::filesystem::path CurlHttpClient::SystemCaBundle() {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info && info->cainfo ? std::filesystem::path(info->cainfo) : std::filesystem::path();
+}
+
+bool IsLoopbackUrl(std::string_view url) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return false;
+    char* host = nullptr;
+    bool loopback = false;
+    if (curl_url_set(parsed, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        const std::string_view h(host);
+        loopback = h == "127.0.0.1" || h == "[::1]" || h == "localhost";
+    }
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return loopback;
 }
 
 }  // namespace Engine

@@ -149,6 +149,33 @@ TEST_F(HttpClientTest, UntrustedCertificatesFail) {
     EXPECT_EQ(other.receivedCount("/hello") + server.receivedCount("/hello"), 0u);
 }
 
+// A test server's file is trusted besides the store it adds to (here another server's
+// certificate stands for the system's store), never instead of it.
+TEST_F(HttpClientTest, ALoopbackTrustFileAddsToTheStore) {
+    LocalHttpsServer extra;
+    LocalHttpsServer stranger;  // neither in the store nor in the extra file
+    for (LocalHttpsServer* s : {&server, &extra, &stranger})
+        s->Route("/hello", LocalHttpsServer::Answer(200, "hi"));
+    Engine::CurlHttpClient both;
+    EXPECT_EQ(both.TrustForLoopback(extra.caFile(), server.caFile()), "");
+    for (auto [s, trusted] : {std::pair{&server, true}, {&extra, true}, {&stranger, false}}) {
+        HttpRequest req;
+        req.url = s->url("/hello");
+        HttpTicket t = both.Send(req);
+        ASSERT_TRUE(::Test::StepUntilRealTime(world, [&] {
+            both.Poll();
+            return t.done();
+        }));
+        EXPECT_EQ(t.response().answered(), trusted) << req.url << t.response().errorText;
+    }
+    EXPECT_EQ(stranger.receivedCount("/hello"), 0u);
+
+    const std::filesystem::path notPem = world.dataDir() / "not.pem";
+    std::ofstream(notPem) << "hello";
+    for (const auto& file : {notPem, world.dataDir() / "missing.pem"})
+        EXPECT_NE(both.TrustForLoopback(file, server.caFile()), "") << file;
+}
+
 TEST_F(HttpClientTest, BodyFileIsReplacedOnlyByACompleteSuccess) {
     const std::string big(3000, 'v');
     server.Route("/ok", LocalHttpsServer::Answer(200, "fresh video"));
@@ -216,6 +243,16 @@ TEST(HttpsUrl, OnlyHttpsWithAHost) {
     for (const char* bad : {"", "http://a.b/", "https://", "https:///x", "file:///etc/passwd",
                             "https://a b/", "ftp://a/", "https://a/\n", " https://a/"})
         EXPECT_FALSE(Engine::IsHttpsUrl(bad)) << bad;
+}
+
+TEST(LoopbackUrl, OnlyTheLoopbackHostsAsLibcurlReadsThem) {
+    for (const char* yes : {"https://127.0.0.1:8443/configs", "https://localhost/x",
+                            "https://[::1]:9/", "https://user@127.0.0.1/"})
+        EXPECT_TRUE(Engine::IsLoopbackUrl(yes)) << yes;
+    for (const char* no : {"", "https://127.0.0.1.example.com/", "https://localhost.example.com/",
+                           "https://127.0.0.1@example.com/", "https://example.com/127.0.0.1",
+                           "https://10.0.0.1/", "https://example.com?h=localhost", "not a url"})
+        EXPECT_FALSE(Engine::IsLoopbackUrl(no)) << no;
 }
 
 }  // namespace
