@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -19,13 +20,10 @@
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/progression_events.h"
 #include "framework/core/save/d_file.h"
-#include "framework/core/save/game_save.h"
 #include "framework/core/singleton/singleton.h"
-#include "framework/core/startup/resource_manager.h"
 #include "framework/core/utils/d_random.h"
 #include "framework/marquee/marquee_ad.h"
 #include "framework/marquee/marquee_analytics.h"
-#include "framework/marquee/marquee_record.h"
 #include "framework/marquee/marquee_store.h"
 
 namespace {
@@ -39,6 +37,12 @@ bool IsFile(const std::filesystem::path& path) {
 
 std::string MarqueeAdManager::AdPath(std::string_view adId) {
     return std::string(AD_FOLDER) + "/" + std::string(adId);
+}
+
+MarqueeAdManager::MarqueeAdManager()
+    : PersistentManager("MarqueeAdManager", SAVE_FILE_NAME, SAVE_FILE_VERSION, ANY_SIZE) {
+    // What the player did with this device's adverts is not part of a cloud save.
+    reloadsOnCloudSave = false;
 }
 
 void MarqueeAdManager::Awake() {
@@ -56,16 +60,7 @@ void MarqueeAdManager::Start() {
     isEnabled = Config().enable;
     isOnline = Config().online;
     initCount = 0;
-    if (!isEnabled) return;
-    if (!ResourceManager::instance) {
-        Engine::Log::Error("MarqueeAdManager: no ResourceManager to run its start-up work");
-        return;
-    }
-    ResourceManager::instance->AddToLoadingQueue(
-        [self = Engine::Ref<MarqueeAdManager>(this)] {
-            if (self) self->Init();
-        },
-        "MarqueeAdManager");
+    if (isEnabled) PersistentManager::Start();
 }
 
 void MarqueeAdManager::OnDestroy() {
@@ -89,53 +84,54 @@ void MarqueeAdManager::Init() {
 
 // --- The catalogue on disk ---
 
-void MarqueeAdManager::Load() {
-    if (GameSave::Exists(SAVE_FILE_NAME)) {
-        GameSave save(GameSave::Type::READ, -1);
-        save.Load(SAVE_FILE_NAME);
-        std::vector<std::string> dropped;
-        if (auto record = MarqueeRecord::Read(save, dropped)) {
-            for (const std::string& adId : dropped)
-                Engine::Log::Error("MarqueeAdManager: dropped a saved advert with id \"{}\"", adId);
-            storePath = std::move(record->storePath);
-            downloadPath = std::move(record->downloadPath);
-            eTag = std::move(record->eTag);
-            hasReceivedConfigFromServer = record->hasReceivedConfigFromServer;
-            marqueeAdDataList = std::move(record->ads);
-            for (MarqueeAdData& data : marqueeAdDataList) UpdatePresence(data);
-            return;
+void MarqueeAdManager::Serialize(SaveArchive& archive) {
+    archive.String(
+        "storePath", storePath,
+        {.fallback = {}, .initial = Config().defaultStorePath, .maxLength = ANY_TEXT.maxLength});
+    archive.String(
+        "downloadPath", downloadPath,
+        {.fallback = {}, .initial = Config().defaultDownloadPath, .maxLength = ANY_TEXT.maxLength});
+    archive.String("eTag", eTag, ANY_TEXT);
+    archive.Bool("hasReceivedConfigFromServer", hasReceivedConfigFromServer);
+    archive.List("advert count", marqueeAdDataList,
+                 [&](MarqueeAdData& ad) {
+                     archive.String("adId", ad.adId, ANY_TEXT);
+                     archive.Int("probability", ad.probability, {.fallback = 1, .initial = 1});
+                     archive.String("gameName", ad.gameName, ANY_TEXT);
+                     archive.String("gameId", ad.gameId, ANY_TEXT);
+                     archive.String("gameStoreSuffix", ad.gameStoreSuffix, ANY_TEXT);
+                     archive.Bool("clicked", ad.clicked);
+                     archive.Int("showCount", ad.showCount, {.min = 0});
+                     // The id becomes a file name.
+                     if (!archive.IsReading() || IsPlainAdFileName(ad.adId)) return true;
+                     Engine::Log::Error("MarqueeAdManager: dropped a saved advert with id \"{}\"",
+                                        ad.adId.substr(0, 160));
+                     return false;
+                 },
+                 {.fallback = 0, .initial = 0, .min = 0, .max = MAX_SAVED_ADS});
+    if (archive.mode() != SaveArchive::Mode::DEFAULTS) return;
+    for (const MarqueeAdData& data : Config().defaultAdData)
+        if (IsPlainAdFileName(data.adId)) {  // the config's check names it
+            marqueeAdDataList.push_back(data);
+            marqueeAdDataList.back().clicked = false;
+            marqueeAdDataList.back().showCount = 0;
         }
-    }
-    SetUpFirstTime();
+    setUpFirstTime = true;
 }
 
-void MarqueeAdManager::SetUpFirstTime() {
-    storePath = Config().defaultStorePath;
-    downloadPath = Config().defaultDownloadPath;
-    hasReceivedConfigFromServer = false;
-    eTag.clear();
-    marqueeAdDataList.clear();
-    for (MarqueeAdData data : Config().defaultAdData) {
-        if (!IsPlainAdFileName(data.adId)) continue;  // the config's check names it
+void MarqueeAdManager::OnLoaded() {
+    if (std::exchange(setUpFirstTime, false)) CopyShippedVideos();
+    for (MarqueeAdData& data : marqueeAdDataList) UpdatePresence(data);
+}
+
+void MarqueeAdManager::CopyShippedVideos() const {
+    for (const MarqueeAdData& data : marqueeAdDataList) {
         const std::string path = AdPath(data.adId);
         const auto target = Engine::Application::persistentDataPath() / path;
-        if (!IsFile(target))
-            if (auto bytes = Utils::DFile::ReadStreamingAsset(path))
-                Engine::Platform::fileWriter().Submit({target, std::move(*bytes), {}, false});
-        data.clicked = false;
-        data.showCount = 0;
-        UpdatePresence(data);
-        marqueeAdDataList.push_back(std::move(data));
+        if (IsFile(target)) continue;
+        if (auto bytes = Utils::DFile::ReadStreamingAsset(path))
+            Engine::Platform::fileWriter().Submit({target, std::move(*bytes), {}, false});
     }
-    Save();
-}
-
-void MarqueeAdManager::Save() const {
-    MarqueeRecord record{storePath, downloadPath, eTag, hasReceivedConfigFromServer,
-                         marqueeAdDataList};
-    GameSave save(GameSave::Type::WRITE, SAVE_FILE_VERSION);
-    record.Write(save);
-    save.Save(SAVE_FILE_NAME);
 }
 
 void MarqueeAdManager::UpdatePresence(MarqueeAdData& data) const {

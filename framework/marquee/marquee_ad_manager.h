@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/platform/file_writer.h"
 #include "engine/platform/http_client.h"
+#include "framework/core/save/persistent_manager.h"
 #include "framework/core/singleton/singleton.h"
 #include "framework/core/utils/d_random.h"
 #include "framework/marquee/marquee_ad_data.h"
@@ -30,7 +30,7 @@
 class MarqueeAd;
 struct MarqueeCatalogue;
 
-class MarqueeAdManager final : public Engine::Component {
+class MarqueeAdManager final : public PersistentManager {
   public:
     using MarqueeAdData = ::MarqueeAdData;
 
@@ -42,6 +42,10 @@ class MarqueeAdManager final : public Engine::Component {
     static constexpr float CHECK_ADS_EXIST_INTERVAL = 0.2f;
     static constexpr int32_t SAVE_FILE_VERSION = 2;
     static constexpr std::string_view SAVE_FILE_NAME = "marquee.bin";
+    // Older files are ignored and replaced as on a first start.
+    static constexpr int32_t MIN_SAVE_FILE_VERSION = 2;
+    // A longer list in a file is damage, not a catalogue.
+    static constexpr int32_t MAX_SAVED_ADS = 256;
     static constexpr std::string_view AD_FOLDER = "Marquee";
     // Error events carry no more of a response body than this.
     static constexpr size_t MAX_ERROR_BODY_BYTES = 1024;
@@ -78,16 +82,21 @@ class MarqueeAdManager final : public Engine::Component {
     // The catalogue request has not had its answer yet.
     bool IsRefreshing() const { return refreshing; }
 
+    MarqueeAdManager();
+
     void Awake() override;
+    // The module stays idle for the run when the config disables it.
     void Start() override;
     void OnDestroy() override;
 
   private:
     const MarqueeConfig& Config() const;
-    void Init();
-    void Load();
-    void SetUpFirstTime();
-    void Save() const;
+    void Init() override;
+    // "marquee.bin" after its version number; defaults are the first start's set-up.
+    void Serialize(SaveArchive& archive) override;
+    int32_t OldestReadableVersion() const override { return MIN_SAVE_FILE_VERSION; }
+    void OnLoaded() override;
+    void CopyShippedVideos() const;
     void UpdatePresence(MarqueeAdData& data) const;
     MarqueeAdData* Find(std::string_view adId);
     bool IsOfferable(const MarqueeAdData& data) const;
@@ -125,4 +134,6 @@ class MarqueeAdManager final : public Engine::Component {
     Utils::DRandom::Generator adRandom{0};
     // Videos the server offered above the size limit: not asked for again in this run.
     std::set<std::string> refusedDownloads;
+    // The last load found no record to keep: the shipped videos go to the data folder.
+    bool setUpFirstTime = false;
 };

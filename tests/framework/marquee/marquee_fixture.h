@@ -27,8 +27,8 @@
 #include "framework/core/startup/resource_manager.h"
 #include "framework/marquee/marquee_ad.h"
 #include "framework/marquee/marquee_ad_manager.h"
-#include "framework/marquee/marquee_record.h"
 #include "framework/marquee/marquee_store.h"
+#include "tests/framework/marquee/marquee_record_v2.h"
 #include "tests/support/test_world.h"
 
 namespace MarqueeTest {
@@ -109,23 +109,32 @@ class Fixture : public ::testing::Test {
     std::filesystem::path VideoPath(const std::string& adId) const {
         return tw.dataDir() / "Marquee" / adId;
     }
-    // The record in "marquee.bin" as the game reads it.
-    MarqueeRecord Saved() {
+    // The record in "marquee.bin", read field by field.
+    RecordV2 Saved() {
         Flush();
         GameSave save(GameSave::Type::READ, -1);
         save.Load(MarqueeAdManager::SAVE_FILE_NAME);
-        std::vector<std::string> dropped;
-        auto record = MarqueeRecord::Read(save, dropped);
-        EXPECT_TRUE(record.has_value());
-        return record.value_or(MarqueeRecord{});
+        EXPECT_EQ(save.GetVersion(), MarqueeAdManager::SAVE_FILE_VERSION);
+        RecordV2 record = RecordV2::Read(save);
+        EXPECT_FALSE(save.ReadFailed());
+        EXPECT_EQ(save.RemainingBytes(), 0u);
+        return record;
     }
-    void Place(const MarqueeRecord& record, int32_t version = MarqueeAdManager::SAVE_FILE_VERSION) {
+    // The bytes of a file written field by field, as the first game wrote them.
+    static Bytes Written(const RecordV2& record,
+                         int32_t version = MarqueeAdManager::SAVE_FILE_VERSION) {
         GameSave save(GameSave::Type::WRITE, version);
         record.Write(save);
+        return save.bytes();
+    }
+    void Place(const RecordV2& record, int32_t version = MarqueeAdManager::SAVE_FILE_VERSION) {
+        PlaceBytes(Written(record, version));
+    }
+    void PlaceBytes(const Bytes& bytes) {
         std::filesystem::create_directories(SavePath().parent_path());
         std::ofstream out(SavePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(save.bytes().data()),
-                  static_cast<std::streamsize>(save.bytes().size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
 
     ::Test::TestWorld tw;

@@ -86,7 +86,7 @@ TEST_F(MarqueeHttpsTest, ACatalogueAndItsVideoLandInTheDataFolder) {
     EXPECT_EQ(server.receivedCount("/configs"), 1u);
     for (const char* part : {"app=com.test.self", "ver=1.2", "plt=AppStore"})
         EXPECT_NE(server.received()[0].query.find(part), std::string::npos) << part;
-    const MarqueeRecord saved = Saved();
+    const MarqueeTest::RecordV2 saved = Saved();
     EXPECT_EQ(saved.eTag, "\"v1\"");
     ASSERT_EQ(saved.ads.size(), 1u);
     EXPECT_EQ(saved.ads[0].adId, "new_game.mp4");
@@ -98,7 +98,7 @@ TEST_F(MarqueeHttpsTest, ACatalogueAndItsVideoLandInTheDataFolder) {
 
 TEST_F(MarqueeHttpsTest, AnUnchangedCatalogueAnswers304ToItsTag) {
     ServeCatalogue("\"v1\"");
-    MarqueeRecord stored;
+    MarqueeTest::RecordV2 stored;
     stored.eTag = "\"v1\"";
     stored.hasReceivedConfigFromServer = true;
     stored.ads = {MarqueeTest::Advert("kept", "harbor_dash.mp4")};

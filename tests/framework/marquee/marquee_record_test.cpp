@@ -6,12 +6,14 @@
 namespace {
 
 using MarqueeTest::Advert;
+using MarqueeTest::Bytes;
 using MarqueeTest::Fixture;
+using MarqueeTest::RecordV2;
 
 class MarqueeRecordTest : public Fixture {
   protected:
-    MarqueeRecord Stored() {
-        MarqueeRecord r;
+    RecordV2 Stored() {
+        RecordV2 r;
         r.storePath = "https://store.test/";
         r.downloadPath = "https://dl.test/v/";
         r.eTag = "\"v7\"";
@@ -23,6 +25,7 @@ class MarqueeRecordTest : public Fixture {
     }
 };
 
+// A file the first game wrote loads, and the record written back is the same bytes.
 TEST_F(MarqueeRecordTest, VersionTwoIsReadBackAsStoredWithPresenceWorkedOut) {
     Place(Stored());
     Launch();
@@ -40,17 +43,17 @@ TEST_F(MarqueeRecordTest, VersionTwoIsReadBackAsStoredWithPresenceWorkedOut) {
     EXPECT_TRUE(a.adFileExisted);  // in the asset folder
     EXPECT_EQ(b.showCount, 4);
     EXPECT_FALSE(b.adFileExisted);
+    EXPECT_EQ(manager->BuildRecord(), Written(Stored()));
 }
 
 TEST_F(MarqueeRecordTest, TheBytesFollowTheRecordLayout) {
-    MarqueeRecord r;
-    r.storePath = "s";
-    r.eTag = "e";
-    r.hasReceivedConfigFromServer = true;
-    r.ads = {Advert("g", "a.mp4", 7)};
-    r.ads[0].showCount = 2;
-    GameSave save(GameSave::Type::WRITE, 2);
-    r.Write(save);
+    Launch();
+    manager->storePath = "s";
+    manager->downloadPath.clear();
+    manager->eTag = "e";
+    manager->hasReceivedConfigFromServer = true;
+    manager->marqueeAdDataList = {Advert("g", "a.mp4", 7)};
+    manager->marqueeAdDataList[0].showCount = 2;
     const std::vector<uint8_t> expected = {
         2,  0,   0,   0,              // version
         1,  's', 0,   1,   'e', 1,    // storePath, downloadPath, eTag, from the server
@@ -62,7 +65,9 @@ TEST_F(MarqueeRecordTest, TheBytesFollowTheRecordLayout) {
         7,  's', 't', 'o', 'r', 'e', '.', 'g',                 // gameStoreSuffix
         0,                                                     // clicked
         2,  0,   0,   0};                                      // showCount
-    EXPECT_EQ(save.bytes(), expected);
+    EXPECT_EQ(manager->BuildRecord(), expected);
+    RecordV2 reference{"s", "", "e", true, manager->marqueeAdDataList};
+    EXPECT_EQ(Written(reference), expected);
 }
 
 TEST_F(MarqueeRecordTest, AVersionOneFileIsReplacedAsOnAFirstStart) {
@@ -73,36 +78,47 @@ TEST_F(MarqueeRecordTest, AVersionOneFileIsReplacedAsOnAFirstStart) {
     ASSERT_EQ(manager->marqueeAdDataList.size(), 2u);
     EXPECT_EQ(manager->marqueeAdDataList[1].adId, "sky_hopper.mp4");
     EXPECT_FALSE(manager->marqueeAdDataList[0].clicked);
-    const MarqueeRecord saved = Saved();
+    const RecordV2 saved = Saved();
     EXPECT_FALSE(saved.hasReceivedConfigFromServer);
     EXPECT_EQ(saved.ads.size(), 2u);
 }
 
-TEST_F(MarqueeRecordTest, ASavedAdvertWithAPathForAnIdAndAHugeCountAreNotTrusted) {
-    MarqueeRecord r = Stored();
-    r.ads.push_back(Advert("evil", "../../Saves/gems.bin"));
-    r.ads[1].showCount = -5;
+TEST_F(MarqueeRecordTest, ASavedAdvertWithAPathForAnIdIsDroppedAndTheRestKept) {
+    RecordV2 r = Stored();
+    r.ads.insert(r.ads.begin() + 1, Advert("evil", "../../Saves/gems.bin"));
     Place(r);
     Launch();
     ASSERT_EQ(manager->marqueeAdDataList.size(), 2u);
-    EXPECT_EQ(manager->marqueeAdDataList[1].showCount, 0);
+    EXPECT_EQ(manager->marqueeAdDataList[1].adId, "gone.mp4");
+    EXPECT_EQ(manager->marqueeAdDataList[1].showCount, 4);
     EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "dropped a saved advert"));
+}
 
-    // A count far beyond any catalogue, with nothing after it, reads no more than the cap.
-    GameSave save(GameSave::Type::WRITE, 2);
-    for (const char* s : {"a", "b", "c"}) save.WriteString(s);
-    save.WriteBool(true);
-    save.WriteInt(2000000000);
-    std::ofstream(SavePath(), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(save.bytes().data()),
-               static_cast<std::streamsize>(save.bytes().size()));
-    GameSave load(GameSave::Type::READ, -1);
-    load.Load(MarqueeAdManager::SAVE_FILE_NAME);
-    std::vector<std::string> dropped;
-    const auto record = MarqueeRecord::Read(load, dropped);
-    ASSERT_TRUE(record.has_value());
-    EXPECT_TRUE(record->ads.empty());
-    EXPECT_EQ(dropped.size(), static_cast<size_t>(MarqueeRecord::MAX_AD_COUNT));
+// A count beyond any catalogue or a negative show count is damage: the backup answers when it
+// is whole, else what was read before the damage is kept.
+TEST_F(MarqueeRecordTest, ACountOrShowCountOutOfRangeIsNotTrusted) {
+    RecordV2 huge{"a", "b", "c", true, {}};
+    Bytes bytes = Written(huge);
+    bytes[bytes.size() - 1] = 0x70;  // the count, little-endian: about 1.9 billion
+    PlaceBytes(bytes);
+    const Bytes backup = Written(Stored());
+    std::ofstream(SavePath().string() + std::string(GameSave::BACKUP_SUFFIX), std::ios::binary)
+        .write(reinterpret_cast<const char*>(backup.data()),
+               static_cast<std::streamsize>(backup.size()));
+    Launch();
+    EXPECT_EQ(manager->marqueeAdDataList.size(), 2u);
+    EXPECT_EQ(manager->storePath, "https://store.test/");
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "its backup was used"));
+}
+
+TEST_F(MarqueeRecordTest, ANegativeShowCountEndsWhatIsTrustedOfTheList) {
+    RecordV2 r = Stored();
+    r.ads[1].showCount = -5;
+    Place(r);
+    Launch();
+    ASSERT_EQ(manager->marqueeAdDataList.size(), 1u);
+    EXPECT_EQ(manager->marqueeAdDataList[0].adId, "harbor_dash.mp4");
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "is damaged"));
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(MarqueeRefreshTest, ANewCatalogueReplacesTheOldKeepsTapsByGameAndDropsHos
     EXPECT_EQ(manager->storePath, "https://store.test/");
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].starts_with("RefreshData\nDropped an advert whose adId"));
-    const MarqueeRecord saved = Saved();
+    const MarqueeTest::RecordV2 saved = Saved();
     EXPECT_EQ(saved.eTag, "\"c1\"");
     EXPECT_EQ(saved.ads.size(), 3u);
 
@@ -123,7 +123,7 @@ TEST_F(MarqueeRefreshTest, ANewCatalogueReplacesTheOldKeepsTapsByGameAndDropsHos
 }
 
 TEST_F(MarqueeRefreshTest, A304KeepsTheStoredCatalogueAndStartsNoDownloads) {
-    MarqueeRecord stored;
+    MarqueeTest::RecordV2 stored;
     stored.eTag = "\"c1\"";
     stored.downloadPath = "https://dl.test/v/";
     stored.hasReceivedConfigFromServer = true;

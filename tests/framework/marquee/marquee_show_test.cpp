@@ -28,7 +28,7 @@ TEST_F(MarqueeShowTest, AFirstStartOfflineCopiesTheDefaultVideosAndShowsOne) {
                   std::filesystem::file_size(Engine::Application::assetPath() / "Marquee" / adId))
             << adId;
     }
-    MarqueeRecord saved = Saved();
+    MarqueeTest::RecordV2 saved = Saved();
     EXPECT_FALSE(saved.hasReceivedConfigFromServer);
     ASSERT_EQ(saved.ads.size(), 2u);
     EXPECT_EQ(saved.ads[1].adId, "sky_hopper.mp4");
