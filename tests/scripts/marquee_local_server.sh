@@ -54,6 +54,16 @@ for bad in https://example.com https://127.0.0.1.example.com; do
     fi
     grep -q "only for loopback" "$out/refused.txt" || fail "no reason given for $bad"
 done
+# Nor with an outside address in the game's own settings: here a connectivity probe.
+cp -r "$assets" "$out/assets"
+sed -i 's|"WEBSITES": \[\]|"WEBSITES": ["https://127.0.0.1:9/", "https://probe.example.com/"]|' \
+    "$out/assets/Scenes/StartupScene.json"
+grep -q probe.example.com "$out/assets/Scenes/StartupScene.json" || fail "no probe to refuse"
+if "$racer" --headless --frames 5 --data-dir "$data" --assets "$out/assets" \
+    --test-ca "$out/ca.pem" >"$out/refused.txt" 2>&1; then
+    fail "--test-ca was taken with an outside probe address"
+fi
+grep -q "probe.example.com" "$out/refused.txt" || fail "the refused probe address is not named"
 [ ! -e "$out/requests.jsonl" ] || fail "a refused run sent requests"
 [ ! -e "$data" ] || fail "a refused run started"
 
