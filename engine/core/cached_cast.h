@@ -31,6 +31,21 @@ std::ptrdiff_t CastOffset(uint32_t type, From* from) {
     }
     return offset;
 }
+
+// Which of Ts an object of concrete type `type` converts to: bit i for the i-th of them. A
+// frame asks this of every component it walks past, so the answer costs one table lookup.
+template <class... Ts, class From>
+uint32_t KindBits(uint32_t type, From* from) {
+    static_assert(sizeof...(Ts) < 32);
+    static std::vector<int32_t> bits;  // by concrete type; -1 until worked out
+    if (type >= bits.size()) bits.resize(type + 1, -1);
+    if (bits[type] < 0) {
+        uint32_t found = 0, bit = 1;
+        ((found |= CastOffset<Ts>(type, from) != kNotConvertible ? bit : 0, bit <<= 1), ...);
+        bits[type] = static_cast<int32_t>(found);
+    }
+    return static_cast<uint32_t>(bits[type]);
+}
 }  // namespace Detail
 
 // `from`'s concrete type number is passed in, so objects that keep theirs (components) skip

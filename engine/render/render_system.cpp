@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/core/insertion_sort.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/scene.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
@@ -40,8 +42,33 @@ void RenderSystem::RequestScreenshot(std::string path) {
     screenshots_.push_back(std::move(path));
 }
 
-CameraPass RenderSystem::BuildPass(const Camera& camera) const {
-    CameraPass pass;
+void RenderSystem::CollectScene() {
+    meshRenderers_.clear();
+    lineRenderers_.clear();
+    particleSystems_.clear();
+    cameras_.clear();
+    light_ = nullptr;
+    enum Kind : uint32_t { kMesh = 1, kLine = 2, kParticles = 4, kCamera = 8, kLight = 16 };
+    const auto collect = [this](Component* c) {
+        const uint32_t kind =
+            Detail::KindBits<MeshRenderer, LineRenderer, ParticleSystem, Camera, Light>(
+                c->concreteType(), c);
+        if (kind & kMesh) meshRenderers_.push_back(static_cast<MeshRenderer*>(c));
+        if (kind & kLine) lineRenderers_.push_back(static_cast<LineRenderer*>(c));
+        if (kind & kParticles) particleSystems_.push_back(static_cast<ParticleSystem*>(c));
+        if ((kind & kCamera) && c->enabled()) cameras_.push_back(static_cast<Camera*>(c));
+        if ((kind & kLight) && !light_ && c->enabled()) light_ = static_cast<Light*>(c);
+    };
+    World& world = World::Current();
+    for (const Scene* scene : {&world.activeScene(), &world.dontDestroyOnLoadScene()})
+        for (const auto& root : scene->roots())
+            root->ForEachComponentInChildren<Component>(collect);
+    InsertionSort(cameras_.begin(), cameras_.end(),
+                  [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void RenderSystem::BuildPass(const Camera& camera) {
+    CameraPass& pass = pass_;
     pass.view = camera.worldToCameraMatrix();
     pass.projection = camera.projectionMatrix();
     pass.right = camera.node()->right();
@@ -50,9 +77,12 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) const {
     pass.clearFlags = camera.clearFlags;
     pass.background = camera.backgroundColor;
     pass.grayscale = camera.grayscaleBlend;
+    pass.opaque.clear();
+    pass.transparent.clear();
+    pass.lines.clear();
+    pass.particles.clear();
 
-    World& world = World::Current();
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : meshRenderers_) {
         if (!r->enabled() || !camera.DrawsLayer(r->node()->layer())) continue;
         const MeshFilter* filter = r->GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles().empty()) continue;
@@ -73,28 +103,30 @@ CameraPass RenderSystem::BuildPass(const Camera& camera) const {
     });
     std::sort(pass.transparent.begin(), pass.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
-    for (LineRenderer* l : world.FindObjectsOfType<LineRenderer>())
+    for (LineRenderer* l : lineRenderers_)
         if (l->enabled() && camera.DrawsLayer(l->node()->layer()))
             pass.lines.push_back({l->startPosition, l->endPosition, l->startColor, l->endColor,
                                   l->startWidth, l->endWidth});
-    for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())
+    for (ParticleSystem* p : particleSystems_)
         if (p->enabled() && p->particleCount() > 0 && camera.DrawsLayer(p->node()->layer()))
             pass.particles.push_back(p);
-    return pass;
 }
 
 void RenderSystem::Render() {
     backend_->BeginFrame(Screen::width(), Screen::height());
+    CollectScene();
     Lighting lighting;
     lighting.ambient = RenderSettings::ambientLight();
-    if (const Light* light = Light::main()) {
+    if (light_) {
         lighting.hasLight = true;
-        lighting.direction = light->direction();
-        lighting.color = light->color;
-        lighting.intensity = light->intensity;
+        lighting.direction = light_->direction();
+        lighting.color = light_->color;
+        lighting.intensity = light_->intensity;
     }
-    for (const Camera* camera : Camera::allCameras())
-        backend_->DrawPass(BuildPass(*camera), lighting);
+    for (const Camera* camera : cameras_) {
+        BuildPass(*camera);
+        backend_->DrawPass(pass_, lighting);
+    }
     BuildUiOverlay(uiOverlay_);
     backend_->DrawOverlay(uiOverlay_);
     backend_->DrawOverlay(overlay_);

@@ -14,6 +14,11 @@
 
 namespace Engine {
 
+class Light;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+
 class RenderSystem final : public System {
   public:
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
@@ -39,9 +44,19 @@ class RenderSystem final : public System {
     void EndOfFrame() override;
 
   private:
-    CameraPass BuildPass(const Camera& camera) const;
+    // What the scenes hold for drawing, gathered in one walk over their active nodes, each list
+    // in tree order.
+    void CollectScene();
+    void BuildPass(const Camera& camera);
 
     std::unique_ptr<RenderBackend> backend_;
+    // Kept from frame to frame, so a steady frame allocates nothing.
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<LineRenderer*> lineRenderers_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<Camera*> cameras_;  // enabled, in drawing order
+    const Light* light_ = nullptr;  // the first enabled one
+    CameraPass pass_;
     OverlayDrawList overlay_;
     OverlayDrawList uiOverlay_;
     std::vector<std::string> screenshots_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/insertion_sort.h"
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -33,18 +34,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 enum Role : uint8_t { kNone = 0, kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kGraphic = 16 };
 
 uint8_t RoleOf(Component& c) {
-    static std::vector<int16_t> roles;  // by concrete type; -1 until worked out
-    const uint32_t type = c.concreteType();
-    if (type >= roles.size()) roles.resize(type + 1, -1);
-    if (roles[type] >= 0) return static_cast<uint8_t>(roles[type]);
-    uint8_t role = kNone;
-    if (dynamic_cast<RectTransform*>(&c)) role |= kRect;
-    if (dynamic_cast<Canvas*>(&c)) role |= kCanvas;
-    if (dynamic_cast<CanvasGroup*>(&c)) role |= kGroup;
-    if (dynamic_cast<RectMask2D*>(&c)) role |= kMask;
-    if (dynamic_cast<Graphic*>(&c)) role |= kGraphic;
-    roles[type] = role;
-    return role;
+    return static_cast<uint8_t>(
+        Detail::KindBits<RectTransform, Canvas, CanvasGroup, RectMask2D, Graphic>(c.concreteType(),
+                                                                                  &c));
 }
 
 // Whether the node's plane lands on a line or a point of the screen: scaled to zero on an
@@ -105,7 +97,7 @@ void UiTree::RootCanvases(std::vector<Canvas*>& canvases) {
     for (Canvas* c : Canvas::enabledCanvases())
         if (c->isRootCanvas() && c->node()->activeInHierarchy() && !c->IsPendingDestroy())
             canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    InsertionSort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
 }

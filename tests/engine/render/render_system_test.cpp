@@ -95,3 +95,67 @@ TEST(RenderSystem, ScreenshotWithoutRendererIsLogged) {
     ScreenCapture::CaptureScreenshot("x.png");
     EXPECT_TRUE(tw.log().Contains(LogLevel::Error, "no renderer"));
 }
+
+TEST(RenderSystem, CamerasDrawInRisingDepthTiesInTreeOrderLitByTheFirstEnabledLight) {
+    // What each pass held, in the order the backend got them.
+    struct Recorder final : RenderBackend {
+        struct Pass {
+            Color background;
+            size_t meshes;
+            float intensity;
+        };
+        std::vector<Pass> passes;
+        const char* name() const override { return "recorder"; }
+        void WarmUp() override {}
+        void BeginFrame(int, int) override { passes.clear(); }
+        void DrawPass(const CameraPass& pass, const Lighting& lighting) override {
+            passes.push_back({pass.background, pass.opaque.size() + pass.transparent.size(),
+                              lighting.hasLight ? lighting.intensity : 0});
+        }
+        void DrawOverlay(const OverlayDrawList&) override {}
+        bool SaveScreenshot(const std::string&, const Color&) override { return false; }
+        void Present() override {}
+    };
+    ::Test::TestWorld tw;
+    auto owned = std::make_unique<Recorder>();
+    Recorder* recorder = owned.get();
+    RenderSystem render(std::move(owned));
+    tw.world().AddSystem(&render);
+    const auto camera = [&](const char* name, float depth, Color background) {
+        auto* c = tw.world().CreateNode(name)->AddComponent<Camera>();
+        c->depth = depth;
+        c->backgroundColor = background;
+        c->cullingMask = 1 << 3;
+        return c;
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    camera("Late", 1, red);
+    Camera* firstTie = camera("FirstTie", 0, green);
+    camera("SecondTie", 0, blue)->cullingMask = 1 << 4;
+    camera("Off", -1, red)->SetEnabled(false);
+    for (float intensity : {1.0f, 2.0f, 3.0f})
+        tw.world().CreateNode("Light")->AddComponent<Light>()->intensity = intensity;
+    tw.world().FindNode("Light")->GetComponent<Light>()->SetEnabled(false);
+    Node* mesh = tw.world().CreateNode("Mesh");
+    mesh->SetLayer(4);
+    mesh->AddComponent<MeshFilter>()->SetPrimitive(PrimitiveType::Cube);
+    mesh->AddComponent<MeshRenderer>();
+
+    tw.Step();
+    ASSERT_EQ(recorder->passes.size(), 3u);
+    const Color order[] = {green, blue, red};
+    const size_t meshes[] = {0, 1, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(recorder->passes[i].background, order[i]) << i;
+        EXPECT_EQ(recorder->passes[i].meshes, meshes[i]) << i;
+        EXPECT_EQ(recorder->passes[i].intensity, 2.0f) << i;
+    }
+    // The lists are gathered again each frame: what was switched off is gone.
+    firstTie->SetEnabled(false);
+    mesh->SetActive(false);
+    tw.Step();
+    ASSERT_EQ(recorder->passes.size(), 2u);
+    EXPECT_EQ(recorder->passes[0].background, blue);
+    EXPECT_EQ(recorder->passes[0].meshes, 0u);
+    tw.world().RemoveSystem(&render);
+}
