@@ -96,7 +96,10 @@ void ResourceManager::RunLoadingStep() {
 
 Engine::Routine ResourceManager::RuntimeRoutine() {
     for (;;) {
-        co_await WaitFrames(RUNTIME_QUEUE_UPDATE_INTERVAL_FRAMES);
+        // Waited here rather than in WaitFrames: a nested routine's frame is an allocation,
+        // and this one runs for the whole game.
+        for (int i = 0; i < RUNTIME_QUEUE_UPDATE_INTERVAL_FRAMES; ++i)
+            co_await Engine::EndOfFrame();
         if (runtimeQueue.empty()) continue;
         Action action = std::move(runtimeQueue.front());
         runtimeQueue.erase(runtimeQueue.begin());
