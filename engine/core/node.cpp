@@ -155,6 +155,10 @@ void Node::RefreshActiveInHierarchy() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     const Handle self = handle();
+    // A subtree waking up or going to sleep (a menu opening or closing) is often cold in the
+    // cache: ask for its components and children together rather than meet each miss in turn.
+    for (const auto& c : components_) __builtin_prefetch(c.get());
+    for (const auto& child : children_) __builtin_prefetch(child.get());
     if (now) {
         ActivateComponents();
     } else {
