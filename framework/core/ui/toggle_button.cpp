@@ -8,11 +8,14 @@ using namespace Engine;
 
 namespace {
 
+// Each setter lays the subtree out again from the root down, and a settings menu opening sets
+// every switch to the state it already shows: only what changes is set.
 void Place(RectTransform* rect, const Vector2& anchor, float x) {
     if (!rect) return;
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+    if (rect->anchorMin() != anchor) rect->SetAnchorMin(anchor);
+    if (rect->anchorMax() != anchor) rect->SetAnchorMax(anchor);
+    const Vector2 position{x, rect->anchoredPosition().y};
+    if (rect->anchoredPosition() != position) rect->SetAnchoredPosition(position);
 }
 }  // namespace
 
