@@ -88,6 +88,7 @@ int RunWindow(const WindowRunOptions& options) {
         render.RequestScreenshot(options.screenshot);
         world.RunFrame();
     }
+    render.FinishScreenshots();  // the last frame's file is on disk before the exit
     Internal::GameSaveManager::FlushAtQuit();
     race.reset();
     const int exitCode = world.exitCode();

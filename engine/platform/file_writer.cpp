@@ -55,7 +55,13 @@ FileWriteResult RunFileWriteJob(const FileWriteJob& job) {
     }
     // The folder may have been removed since the job was made.
     std::filesystem::create_directories(job.target.parent_path(), ec);
-    FileWriteResult result = WriteFileDurably(job.target, job.data);
+    FileWriteResult result;
+    if (job.copyFrom.empty()) {
+        result = WriteFileDurably(job.target, job.data);
+    } else {
+        result.error = CopyFileDurably(job.copyFrom, job.target);
+        result.ok = result.error.empty();
+    }
     result.backupError = std::move(backupError);
     return result;
 }

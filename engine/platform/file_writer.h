@@ -29,6 +29,9 @@ struct FileWriteJob {
     // When set, nothing is written: this file, already complete and flushed, is renamed over
     // the target and the folder flushed (a download that proved good takes its own name).
     std::filesystem::path renameFrom{};
+    // When set, the target becomes a durable copy of this file, read on the writer's side, and
+    // `data` is not used: for files too big to read in a frame. A missing source fails the job.
+    std::filesystem::path copyFrom{};
 };
 
 namespace detail {
@@ -63,7 +66,7 @@ class FileWriter {
     virtual void WaitIdle() = 0;
 };
 
-// Runs one job on the calling thread: the backup copy, then the durable write or the append
+// Runs one job on the calling thread: the backup copy, then the durable write, copy or append
 // with its rotation (making the target's folder when it is missing).
 FileWriteResult RunFileWriteJob(const FileWriteJob& job);
 

@@ -1,7 +1,5 @@
 #include "engine/render/null_render_backend.h"
 
-#include "engine/render/png_writer.h"
-
 namespace Engine {
 
 void NullRenderBackend::BeginFrame(int width, int height) {
@@ -23,12 +21,13 @@ void NullRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {
     overlayTriangles += static_cast<int>(overlay.indices().size() / 3);
 }
 
-bool NullRenderBackend::SaveScreenshot(const std::string& path, const Color& fallback) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+FrameImage NullRenderBackend::ReadFrame(const Color& fallback) {
+    FrameImage image{width_, height_, {}, false};
+    image.rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     const uint8_t px[4] = {ToByte(fallback.r), ToByte(fallback.g), ToByte(fallback.b), 255};
-    for (size_t i = 0; i < rgba.size(); i += 4)
-        for (int k = 0; k < 4; ++k) rgba[i + k] = px[k];
-    return WritePng(path, width_, height_, rgba, false);
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+        for (int k = 0; k < 4; ++k) image.rgba[i + k] = px[k];
+    return image;
 }
 
 }  // namespace Engine

@@ -11,8 +11,8 @@ class NullRenderBackend final : public RenderBackend {
     void BeginFrame(int width, int height) override;
     void DrawPass(const CameraPass& pass, const Lighting& lighting) override;
     void DrawOverlay(const OverlayDrawList& overlay) override;
-    // No pixels exist headless: the file is a plain image of the first camera's background.
-    bool SaveScreenshot(const std::string& path, const Color& fallback) override;
+    // No pixels exist headless: the image is plain, the first camera's background.
+    FrameImage ReadFrame(const Color& fallback) override;
     void Present() override { ++framesPresented; }
 
     bool warmedUp = false;

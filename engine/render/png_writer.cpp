@@ -2,25 +2,27 @@
 
 #include <stb_image_write.h>
 
-#include "engine/core/log.h"
-
 namespace Engine {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
-              bool bottomUp) {
-    if (width <= 0 || height <= 0 ||
-        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        Log::Error("Could not write screenshot {}: no image", path);
-        return false;
-    }
-    stbi_flip_vertically_on_write(bottomUp ? 1 : 0);
-    const int ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+namespace {
+void Append(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+}  // namespace
+
+std::optional<std::vector<uint8_t>> EncodePng(const FrameImage& image) {
+    const int w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+        return std::nullopt;
+    std::vector<uint8_t> png;
+    // Flipping while encoding saves a copy of the pixels; the flag is the library's global.
+    stbi_flip_vertically_on_write(image.bottomUp ? 1 : 0);
+    const int ok = stbi_write_png_to_func(Append, &png, w, h, 4, image.rgba.data(), w * 4);
     stbi_flip_vertically_on_write(0);
-    if (!ok) {
-        Log::Error("Could not write screenshot {}", path);
-        return false;
-    }
-    return true;
+    if (!ok) return std::nullopt;
+    return png;
 }
 
 }  // namespace Engine

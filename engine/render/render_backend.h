@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/overlay_draw_list.h"
+#include "engine/render/png_writer.h"
 
 namespace Engine {
 
@@ -62,8 +63,8 @@ class RenderBackend {
     virtual void DrawOverlay(const OverlayDrawList& overlay) = 0;
     // Developer windows over everything (the log console); nothing by default.
     virtual void DrawDeveloperUi() {}
-    // Writes what was drawn this frame to a PNG file; false (logged) when it could not.
-    virtual bool SaveScreenshot(const std::string& path, const Color& fallback) = 0;
+    // What was drawn this frame, for a screenshot.
+    virtual FrameImage ReadFrame(const Color& fallback) = 0;
     virtual void Present() = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/platform/platform_services.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
@@ -134,16 +135,48 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::EndOfFrame() {
-    if (!screenshots_.empty()) {
-        const Camera* first = Camera::main();
-        const Color fallback = first ? first->backgroundColor : Color::Black();
-        for (const auto& path : screenshots_) {
-            lastScreenshotOk_ = backend_->SaveScreenshot(path, fallback);
-            if (lastScreenshotOk_) Log::Info("Screenshot saved to {}", path);
-        }
-        screenshots_.clear();
-    }
+    CollectScreenshotWrites();
+    if (!screenshots_.empty()) TakeScreenshots();
     backend_->Present();
+}
+
+void RenderSystem::TakeScreenshots() {
+    const Camera* first = Camera::main();
+    const Color fallback = first ? first->backgroundColor : Color::Black();
+    for (auto& path : screenshots_) {
+        auto png = EncodePng(backend_->ReadFrame(fallback));
+        if (!png) {
+            Log::Error("Could not write screenshot {}: no image", path);
+            lastScreenshotOk_ = false;
+            continue;
+        }
+        WriteTicket ticket = Platform::fileWriter().Submit({path, std::move(*png), {}, false});
+        writing_.push_back({std::move(path), std::move(ticket)});
+    }
+    screenshots_.clear();
+}
+
+void RenderSystem::CollectScreenshotWrites() {
+    std::erase_if(writing_, [this](const ScreenshotWrite& w) {
+        if (!w.ticket.done()) return false;
+        lastScreenshotOk_ = w.ticket.result().ok;
+        if (lastScreenshotOk_)
+            Log::Info("Screenshot saved to {}", w.path);
+        else
+            Log::Error("Could not write screenshot {}: {}", w.path, w.ticket.result().error);
+        return true;
+    });
+}
+
+bool RenderSystem::ScreenshotInFlight(const std::string& path) const {
+    return std::ranges::find(screenshots_, path) != screenshots_.end() ||
+           std::ranges::any_of(writing_, [&](const ScreenshotWrite& w) { return w.path == path; });
+}
+
+void RenderSystem::FinishScreenshots() {
+    if (writing_.empty()) return;
+    Platform::fileWriter().WaitIdle();
+    CollectScreenshotWrites();
 }
 
 bool ScreenCapture::CaptureScreenshot(const std::string& path) {
@@ -154,6 +187,11 @@ bool ScreenCapture::CaptureScreenshot(const std::string& path) {
     }
     r->RequestScreenshot(path);
     return true;
+}
+
+bool ScreenCapture::IsWriting(const std::string& path) {
+    const RenderSystem* r = RenderSystem::Current();
+    return r && r->ScreenshotInFlight(path);
 }
 
 }  // namespace Engine

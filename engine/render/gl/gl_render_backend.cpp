@@ -438,13 +438,14 @@ void GlRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {
     glBindVertexArray(0);
 }
 
-bool GlRenderBackend::SaveScreenshot(const std::string& path, const Color&) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+FrameImage GlRenderBackend::ReadFrame(const Color&) {
+    FrameImage image{width_, height_, {}, true};
+    image.rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    return WritePng(path, width_, height_, rgba, true);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
 }
 
 void GlRenderBackend::DrawDeveloperUi() {

@@ -25,7 +25,7 @@ class GlRenderBackend final : public RenderBackend {
     void DrawPass(const CameraPass& pass, const Lighting& lighting) override;
     void DrawOverlay(const OverlayDrawList& overlay) override;
     void DrawDeveloperUi() override;
-    bool SaveScreenshot(const std::string& path, const Color& fallback) override;
+    FrameImage ReadFrame(const Color& fallback) override;
     void Present() override;
 
   private:

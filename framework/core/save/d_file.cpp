@@ -85,10 +85,13 @@ void DFile::DeletePersistentData(std::string_view persistentPath) {
     if (ec) Engine::Log::Error("Could not delete \"{}\": {}", persistentPath, ec.message());
 }
 
-void DFile::CopyFromStreamingToPersistent(std::string_view streamingPath,
-                                          std::string_view persistentPath) {
-    if (PersistentDataExists(persistentPath)) return;
-    WritePersistentData(persistentPath, ReadStreamingAsset(streamingPath));
+Engine::WriteTicket DFile::CopyFromStreamingToPersistent(std::string_view streamingPath,
+                                                         std::string_view persistentPath) {
+    if (!Checked(persistentPath) || PersistentDataExists(persistentPath) ||
+        !StreamingAssetExists(streamingPath))
+        return {};
+    return Engine::Platform::fileWriter().Submit({.target = GetPersistentDataPath(persistentPath),
+                                                  .copyFrom = GetStreamingDataPath(streamingPath)});
 }
 
 }  // namespace Utils

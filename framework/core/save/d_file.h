@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/file_writer.h"
+
 namespace Utils {
 
 class DFile {
@@ -28,9 +30,10 @@ class DFile {
     static void WritePersistentData(std::string_view persistentPath,
                                     const std::optional<Bytes>& data);
     static void DeletePersistentData(std::string_view persistentPath);
-    // Copies the asset once: only while the persistent file does not exist yet.
-    static void CopyFromStreamingToPersistent(std::string_view streamingPath,
-                                              std::string_view persistentPath);
+    // Copies the asset once, only while the persistent file does not exist yet, through the
+    // platform's file writer. The ticket of the copy; none when nothing is copied.
+    static Engine::WriteTicket CopyFromStreamingToPersistent(std::string_view streamingPath,
+                                                             std::string_view persistentPath);
 };
 
 }  // namespace Utils

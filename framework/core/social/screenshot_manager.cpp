@@ -59,8 +59,10 @@ Engine::Routine ScreenshotManager::CaptureRoutine() {
         capturing = false;
         co_return;
     }
-    for (int frames = 0; !Utils::DFile::PersistentDataExists(relative); ++frames) {
-        if (frames >= MAX_WAIT_FRAMES) {
+    // The renderer drops the shot once its write is over, so a file still missing then will
+    // never come; until then, a slow disk only makes the wait longer.
+    while (!Utils::DFile::PersistentDataExists(relative)) {
+        if (!Engine::ScreenCapture::IsWriting(full)) {
             Engine::Log::Error("ScreenshotManager: the screenshot {} was not written", relative);
             capturing = false;
             co_return;

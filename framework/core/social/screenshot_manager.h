@@ -3,7 +3,7 @@
 // writes the frame at its end, and the capture is over once the file is there (plus a short
 // settling wait). Numbers are found with few probes: 1, 11, 21, ... until one is free, then
 // upwards from nine below it, so a number freed well below the newest is not reused. Without a
-// renderer, or when the file never comes, the capture is refused with an error and ends. The
+// renderer, or when the file's write fails, the capture is refused with an error and ends. The
 // P key takes one.
 #include <string>
 #include <string_view>
@@ -21,8 +21,6 @@ class ScreenshotManager final : public Engine::Component {
     static constexpr int OUTPUT_FILE_NAME_START_INDEX = 1;
     static constexpr int OUTPUT_FILE_CHECK_EXISTING_CHUNK_SIZE = 10;
     static constexpr double SETTLE_DELAY = 0.3;
-    // Frame ends to wait for the file before the capture counts as failed.
-    static constexpr int MAX_WAIT_FRAMES = 120;
 
     static inline Singleton::Instance<ScreenshotManager> instance;
 

@@ -80,7 +80,11 @@ void SocialManager::OpenInstagram(std::function<void()> callback) {
 Engine::Routine SocialManager::ShareIconRoutine() {
     if (Utils::DFile::StreamingAssetExists(ICON_FILE_NAME)) {
         const std::string copy = std::string(SHARE_PICTURES_DIRECTORY_NAME) + "/" + ICON_FILE_NAME;
-        Utils::DFile::CopyFromStreamingToPersistent(ICON_FILE_NAME, copy);
+        const Engine::WriteTicket copied =
+            Utils::DFile::CopyFromStreamingToPersistent(ICON_FILE_NAME, copy);
+        co_await Engine::Until([&] { return !copied.valid() || copied.done(); });
+        if (copied.valid() && !copied.result().ok)
+            Engine::Log::Error("SocialManager: {}", copied.result().error);
         co_await Engine::Seconds(ICON_COPY_DELAY);
         Share(Utils::DFile::GetPersistentDataPath(copy));
     }

@@ -8,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "framework/core/save/d_file.h"
 
 namespace Utils {
 
@@ -46,10 +45,9 @@ bool DSocial::ShareImage(const std::string& path, const std::string& title,
     const std::filesystem::path source(path);
     const auto relative = source.lexically_relative(data).generic_string();
     // Only files of the data folder are shared: nothing outside it is copied anywhere.
-    const auto bytes = relative.empty() || relative.starts_with("..")
-                           ? std::nullopt
-                           : DFile::ReadPersistentData(relative);
-    if (!bytes) {
+    std::error_code ec;
+    if (relative.empty() || relative.starts_with("..") ||
+        !std::filesystem::is_regular_file(source, ec)) {
         Engine::Log::Error("Share: \"{}\" cannot be shared", path);
         return false;
     }
@@ -58,7 +56,9 @@ bool DSocial::ShareImage(const std::string& path, const std::string& title,
     Engine::Node* node = Engine::World::Current().CreateNode("ShareSheet");
     auto* opener = node->AddComponent<ShareFolderOpener>();
     opener->folder = folder;
-    opener->writes.push_back(writer.Submit({folder / source.filename(), *bytes, {}, false}));
+    // A screenshot is big: it is read and copied by the writer, not in the frame.
+    opener->writes.push_back(
+        writer.Submit({.target = folder / source.filename(), .copyFrom = source}));
     opener->writes.push_back(writer.Submit({folder / SHARE_TEXT_FILE_NAME,
                                             Bytes(title + "\n" + subject + "\n\n" + text + "\n"),
                                             {},

@@ -49,6 +49,21 @@ TEST(BackgroundFileWriter, FinishesSubmittedJobsWhenDestroyed) {
     EXPECT_EQ(ReadAll(dir.path() / "a"), "kept");
 }
 
+TEST(BackgroundFileWriter, CopiesAFileReadOnItsOwnSide) {
+    ::Test::TempDir dir;
+    std::ofstream(dir.path() / "big") << "pixels";
+    Engine::BackgroundFileWriter writer;
+    auto copied =
+        writer.Submit({.target = dir.path() / "to" / "copy", .copyFrom = dir.path() / "big"});
+    auto missing =
+        writer.Submit({.target = dir.path() / "none", .copyFrom = dir.path() / "absent"});
+    writer.WaitIdle();
+    EXPECT_TRUE(copied.result().ok) << copied.result().error;
+    EXPECT_EQ(ReadAll(dir.path() / "to" / "copy"), "pixels");
+    EXPECT_FALSE(missing.result().ok);
+    EXPECT_FALSE(fs::exists(dir.path() / "none"));
+}
+
 TEST(BackgroundFileWriter, ReportsAFailureOnTheTicket) {
     ::Test::TempDir dir;
     Engine::BackgroundFileWriter writer;

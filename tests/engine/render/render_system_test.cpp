@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/render/render.h"
+#include "tests/support/manual_file_writer.h"
 #include "tests/support/test_world.h"
 
 using namespace Engine;
@@ -70,12 +71,21 @@ TEST(RenderSystem, HeadlessScreenshotIsAPlainImageOfTheBackground) {
     Node* cam = f.tw.world().CreateNode("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>()->backgroundColor = {1, 0, 0, 1};
+    ::Test::ManualFileWriter writer;
     const auto path = (f.tw.dataDir() / "shot.png").string();
     ScreenCapture::CaptureScreenshot(path);
-    EXPECT_FALSE(std::filesystem::exists(path));  // written once the frame is drawn
+    EXPECT_TRUE(ScreenCapture::IsWriting(path));
+    f.tw.Step();
+    // Encoded at the frame's end and handed to the writer: the frame did not wait on the disk.
+    ASSERT_EQ(writer.pending(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(ScreenCapture::IsWriting(path));
+    writer.CompleteNext();
     f.tw.Step();
     ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(ScreenCapture::IsWriting(path));
     EXPECT_TRUE(f.render.lastScreenshotSucceeded());
+    EXPECT_TRUE(f.tw.log().Contains(LogLevel::Info, "Screenshot saved to"));
     auto tex = Texture::LoadPng(path);
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width(), 64);
@@ -84,8 +94,12 @@ TEST(RenderSystem, HeadlessScreenshotIsAPlainImageOfTheBackground) {
     EXPECT_EQ(tex->pixels()[1], 0);
     Screen::SetSize(576, 1024);
 
-    ScreenCapture::CaptureScreenshot((f.tw.dataDir() / "missing" / "dir" / "x.png").string());
+    // A folder that cannot be made: the write fails, and says so once it is over.
+    std::ofstream(f.tw.dataDir() / "file") << "x";
+    ScreenCapture::CaptureScreenshot((f.tw.dataDir() / "file" / "x.png").string());
     f.tw.Step();
+    EXPECT_TRUE(f.render.lastScreenshotSucceeded()) << "not over yet";
+    f.render.FinishScreenshots();
     EXPECT_FALSE(f.render.lastScreenshotSucceeded());
     EXPECT_TRUE(f.tw.log().Contains(LogLevel::Error, "Could not write screenshot"));
 }

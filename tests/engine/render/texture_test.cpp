@@ -17,6 +17,13 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+bool SavePng(const std::filesystem::path& path, int width, int height, std::vector<uint8_t> rgba,
+             bool bottomUp = false) {
+    const auto png = EncodePng({width, height, std::move(rgba), bottomUp});
+    if (png) WriteBytes(path, std::string(png->begin(), png->end()));
+    return png.has_value();
+}
+
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -68,22 +75,27 @@ TEST(Texture, ReadsAPngBottomRowFirstAndRefusesWhatIsOutOfBounds) {
     ::Test::TestWorld tw;
     const auto dir = tw.dataDir();
     // Top row red, bottom row green.
-    ASSERT_TRUE(
-        WritePng((dir / "two.png").string(), 1, 2, {255, 0, 0, 255, 0, 255, 0, 255}, false));
+    ASSERT_TRUE(SavePng(dir / "two.png", 1, 2, {255, 0, 0, 255, 0, 255, 0, 255}));
     const auto two = Texture::LoadPng((dir / "two.png").string());
     ASSERT_TRUE(two);
     EXPECT_EQ(two->width(), 1);
     EXPECT_EQ(two->height(), 2);
     EXPECT_EQ(std::vector<uint8_t>(two->pixels().begin(), two->pixels().begin() + 4),
               (std::vector<uint8_t>{0, 255, 0, 255}));
+    // Rows read back from OpenGL come bottom first: the encoder turns them the right way up.
+    ASSERT_TRUE(SavePng(dir / "flipped.png", 1, 2, {255, 0, 0, 255, 0, 255, 0, 255}, true));
+    const auto flipped = Texture::LoadPng((dir / "flipped.png").string());
+    ASSERT_TRUE(flipped);
+    EXPECT_EQ(flipped->pixels()[0], 255);
+    EXPECT_FALSE(EncodePng({2, 2, std::vector<uint8_t>(4), false})) << "fewer pixels than asked";
 
     const int side = Texture::kMaxSide;
-    ASSERT_TRUE(WritePng((dir / "wide.png").string(), side + 1, 1,
-                         std::vector<uint8_t>(static_cast<size_t>(side + 1) * 4, 0), false));
-    ASSERT_TRUE(WritePng((dir / "tall.png").string(), 1, side + 1,
-                         std::vector<uint8_t>(static_cast<size_t>(side + 1) * 4, 0), false));
-    ASSERT_TRUE(WritePng((dir / "edge.png").string(), side, 1,
-                         std::vector<uint8_t>(static_cast<size_t>(side) * 4, 0), false));
+    ASSERT_TRUE(SavePng(dir / "wide.png", side + 1, 1,
+                        std::vector<uint8_t>(static_cast<size_t>(side + 1) * 4, 0)));
+    ASSERT_TRUE(SavePng(dir / "tall.png", 1, side + 1,
+                        std::vector<uint8_t>(static_cast<size_t>(side + 1) * 4, 0)));
+    ASSERT_TRUE(
+        SavePng(dir / "edge.png", side, 1, std::vector<uint8_t>(static_cast<size_t>(side) * 4, 0)));
     const std::string whole = ReadBytes(dir / "two.png");
     WriteBytes(dir / "cut.png", whole.substr(0, whole.size() / 2));
     WriteBytes(dir / "bitmap.png", Bmp());

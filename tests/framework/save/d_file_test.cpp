@@ -56,13 +56,23 @@ TEST_F(DFileTest, AnAssetIsCopiedOnlyWhileThePersistentFileIsMissing) {
     EXPECT_TRUE(DFile::StreamingAssetExists("Marquee/ad1.mp4"));
     EXPECT_FALSE(DFile::StreamingAssetExists("Marquee/none.mp4"));
     EXPECT_FALSE(DFile::StreamingAssetExists("Marquee"));
-    DFile::CopyFromStreamingToPersistent("Marquee/ad1.mp4", "Marquee/ad1.mp4");
+    // The copy is the writer's, off the frame.
+    ::Test::ManualFileWriter writer;
+    const Engine::WriteTicket copied =
+        DFile::CopyFromStreamingToPersistent("Marquee/ad1.mp4", "Marquee/ad1.mp4");
+    EXPECT_FALSE(DFile::PersistentDataExists("Marquee/ad1.mp4"));
+    writer.CompleteAll();
+    ASSERT_TRUE(copied.done());
+    EXPECT_TRUE(copied.result().ok);
     EXPECT_EQ(DFile::ReadPersistentData("Marquee/ad1.mp4"), (DFile::Bytes{1, 2, 3}));
     WriteFileBytes(assets.path() / "Marquee" / "ad1.mp4", {4});
-    DFile::CopyFromStreamingToPersistent("Marquee/ad1.mp4", "Marquee/ad1.mp4");
+    EXPECT_FALSE(
+        DFile::CopyFromStreamingToPersistent("Marquee/ad1.mp4", "Marquee/ad1.mp4").valid());
+    EXPECT_EQ(writer.pending(), 0u);
     EXPECT_EQ(DFile::ReadPersistentData("Marquee/ad1.mp4"), (DFile::Bytes{1, 2, 3}));
     // An unreadable asset writes nothing.
-    DFile::CopyFromStreamingToPersistent("Marquee/none.mp4", "Marquee/none.mp4");
+    EXPECT_FALSE(
+        DFile::CopyFromStreamingToPersistent("Marquee/none.mp4", "Marquee/none.mp4").valid());
     EXPECT_FALSE(DFile::PersistentDataExists("Marquee/none.mp4"));
     EXPECT_EQ(DFile::ReadStreamingAsset("Marquee/none.mp4"), std::nullopt);
 }

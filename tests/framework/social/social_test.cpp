@@ -15,6 +15,7 @@
 #include "engine/render/render_system.h"
 #include "framework/core/config/app.h"
 #include "framework/core/console/debug_shortcuts.h"
+#include "framework/core/save/d_file.h"
 #include "framework/core/social/screenshot_manager.h"
 #include "framework/core/social/social_manager.h"
 #include "framework/core/utils/d_social.h"
@@ -70,9 +71,15 @@ TEST_F(SocialTest, ACaptureWritesAPngFromTheRendererAndIsRefusedWithoutOne) {
     Engine::RenderSystem render(std::make_unique<Engine::NullRenderBackend>());
     tw.world().AddSystem(&render);
     Touch("Screenshots/Screenshot-1.png");
+    ::Test::ManualFileWriter writer;  // the disk keeps up with every frame
     tw.PressKey(Engine::KeyCode::P);
     EXPECT_TRUE(shots->IsCapturing());
-    ASSERT_TRUE(tw.StepUntil([&] { return !shots->IsCapturing(); }, 2));
+    ASSERT_TRUE(tw.StepUntil(
+        [&] {
+            writer.CompleteAll();
+            return !shots->IsCapturing();
+        },
+        2));
     tw.world().RemoveSystem(&render);
     const std::filesystem::path expected = tw.dataDir() / "Screenshots/Screenshot-2.png";
     EXPECT_EQ(shots->GetLastScreenshotPath(), expected.string());
@@ -80,6 +87,31 @@ TEST_F(SocialTest, ACaptureWritesAPngFromTheRendererAndIsRefusedWithoutOne) {
     char magic[4] = {};
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(SocialTest, ACaptureWaitsForASlowDiskAndEndsWhenTheWriteFails) {
+    Engine::RenderSystem render(std::make_unique<Engine::NullRenderBackend>());
+    tw.world().AddSystem(&render);
+    ::Test::ManualFileWriter writer;
+    auto* shots = tw.world().CreateNode("Shots")->AddComponent<ScreenshotManager>();
+    shots->Capture();
+    tw.Step(300);  // the disk is slow: the frames go on, the capture waits
+    EXPECT_TRUE(shots->IsCapturing());
+    ASSERT_EQ(writer.pending(), 1u);
+    writer.CompleteNext();
+    ASSERT_TRUE(tw.StepUntil([&] { return !shots->IsCapturing(); }, 2));
+    EXPECT_EQ(shots->GetLastScreenshotPath(),
+              (tw.dataDir() / "Screenshots/Screenshot-1.png").string());
+
+    shots->Capture();
+    tw.Step(3);
+    ASSERT_TRUE(writer.FailNext("disk full"));
+    ASSERT_TRUE(tw.StepUntil([&] { return !shots->IsCapturing(); }, 2));
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "disk full"));
+    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Error, "Screenshot-2.png was not written"));
+    EXPECT_EQ(shots->GetLastScreenshotPath(),
+              (tw.dataDir() / "Screenshots/Screenshot-1.png").string());
+    tw.world().RemoveSystem(&render);
 }
 
 TEST_F(SocialTest, ShareTextsNameEachStoresPage) {
@@ -191,6 +223,10 @@ TEST_F(SocialTest, SharingTheIconWritesTheShareFolderThenOpensIt) {
     auto* social = tw.world().CreateNode("Social")->AddComponent<SocialManager>();
     social->ShareSimple();
     social->ShareSimple();  // pressed twice quickly: shared once
+    tw.StepSeconds(0.5);
+    ASSERT_EQ(writer.pending(), 1u) << "the icon's copy into the data folder, off the frame";
+    EXPECT_EQ(writer.next().copyFrom.string(), Utils::DFile::GetStreamingDataPath("Icon.jpg"));
+    writer.CompleteAll();
     tw.StepSeconds(0.5);
     EXPECT_EQ(writer.pending(), 2u);
     EXPECT_TRUE(opener.opened().empty()) << "not before the files are there";
