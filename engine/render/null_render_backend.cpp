@@ -5,8 +5,8 @@ namespace Engine {
 void NullRenderBackend::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
-    passes = meshesDrawn = particleSystemsDrawn = linesDrawn = overlayTriangles = grayscalePasses =
-        0;
+    passes = meshesDrawn = particleSystemsDrawn = linesDrawn = textsDrawn = glyphsDrawn =
+        overlayTriangles = grayscalePasses = 0;
 }
 
 void NullRenderBackend::DrawPass(const CameraPass& pass, const Lighting&) {
@@ -15,6 +15,8 @@ void NullRenderBackend::DrawPass(const CameraPass& pass, const Lighting&) {
     particleSystemsDrawn += static_cast<int>(pass.particles.size());
     if (pass.grayscale > 0) ++grayscalePasses;
     linesDrawn += static_cast<int>(pass.lines.size());
+    textsDrawn += pass.texts;
+    glyphsDrawn += static_cast<int>(pass.glyphs.size());
 }
 
 void NullRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {

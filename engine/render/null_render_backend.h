@@ -22,6 +22,8 @@ class NullRenderBackend final : public RenderBackend {
     int meshesDrawn = 0;
     int particleSystemsDrawn = 0;
     int linesDrawn = 0;
+    int textsDrawn = 0;
+    int glyphsDrawn = 0;
     int overlayTriangles = 0;
     int grayscalePasses = 0;
 

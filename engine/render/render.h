@@ -15,5 +15,6 @@
 #include "engine/render/particle_system_force_field.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 #include "engine/render/window.h"

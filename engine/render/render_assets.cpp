@@ -11,6 +11,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/text_mesh.h"
 
 namespace Engine {
 
@@ -107,6 +108,11 @@ void RegisterRenderAssetsTypes() {
         .Field("endColor", &LineRenderer::endColor)
         .Field("startWidth", &LineRenderer::startWidth)
         .Field("endWidth", &LineRenderer::endWidth);
+    Reflect::Component<TextMesh>("TextMesh")
+        .Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("fontSize", &TextMesh::fontSize)
+        .Field("characterSize", &TextMesh::characterSize);
     Reflect::Component<Light>("Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity);

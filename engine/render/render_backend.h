@@ -11,6 +11,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/overlay_draw_list.h"
 #include "engine/render/png_writer.h"
+#include "engine/render/text_mesh.h"
 
 namespace Engine {
 
@@ -50,6 +51,9 @@ struct CameraPass {
     // After the pass is drawn, its image is blended towards grey by this much (0: not at all).
     float grayscale = 0;
     std::vector<LineDraw> lines;
+    // World-space labels: how many, and their glyphs.
+    int texts = 0;
+    std::vector<GlyphQuad> glyphs;
 };
 
 class RenderBackend {

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/ui_overlay.h"
 
 namespace Engine {
@@ -47,16 +48,25 @@ void RenderSystem::CollectScene() {
     meshRenderers_.clear();
     lineRenderers_.clear();
     particleSystems_.clear();
+    textMeshes_.clear();
     cameras_.clear();
     light_ = nullptr;
-    enum Kind : uint32_t { kMesh = 1, kLine = 2, kParticles = 4, kCamera = 8, kLight = 16 };
+    enum Kind : uint32_t {
+        kMesh = 1,
+        kLine = 2,
+        kParticles = 4,
+        kCamera = 8,
+        kLight = 16,
+        kText = 32
+    };
     const auto collect = [this](Component* c) {
         const uint32_t kind =
-            Detail::KindBits<MeshRenderer, LineRenderer, ParticleSystem, Camera, Light>(
+            Detail::KindBits<MeshRenderer, LineRenderer, ParticleSystem, Camera, Light, TextMesh>(
                 c->concreteType(), c);
         if (kind & kMesh) meshRenderers_.push_back(static_cast<MeshRenderer*>(c));
         if (kind & kLine) lineRenderers_.push_back(static_cast<LineRenderer*>(c));
         if (kind & kParticles) particleSystems_.push_back(static_cast<ParticleSystem*>(c));
+        if (kind & kText) textMeshes_.push_back(static_cast<TextMesh*>(c));
         if ((kind & kCamera) && c->enabled()) cameras_.push_back(static_cast<Camera*>(c));
         if ((kind & kLight) && !light_ && c->enabled()) light_ = static_cast<Light*>(c);
     };
@@ -82,6 +92,8 @@ void RenderSystem::BuildPass(const Camera& camera) {
     pass.transparent.clear();
     pass.lines.clear();
     pass.particles.clear();
+    pass.texts = 0;
+    pass.glyphs.clear();
 
     for (MeshRenderer* r : meshRenderers_) {
         if (!r->enabled() || !camera.DrawsLayer(r->node()->layer())) continue;
@@ -108,6 +120,11 @@ void RenderSystem::BuildPass(const Camera& camera) {
         if (l->enabled() && camera.DrawsLayer(l->node()->layer()))
             pass.lines.push_back({l->startPosition, l->endPosition, l->startColor, l->endColor,
                                   l->startWidth, l->endWidth});
+    for (TextMesh* t : textMeshes_) {
+        if (!t->enabled() || !camera.DrawsLayer(t->node()->layer())) continue;
+        ++pass.texts;
+        AddTextMeshGlyphs(*t, pass.glyphs);
+    }
     for (ParticleSystem* p : particleSystems_)
         if (p->enabled() && p->particleCount() > 0 && camera.DrawsLayer(p->node()->layer()))
             pass.particles.push_back(p);

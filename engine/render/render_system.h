@@ -22,6 +22,7 @@ class Light;
 class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
+class TextMesh;
 
 class RenderSystem final : public System {
   public:
@@ -69,6 +70,7 @@ class RenderSystem final : public System {
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<LineRenderer*> lineRenderers_;
     std::vector<ParticleSystem*> particleSystems_;
+    std::vector<TextMesh*> textMeshes_;
     std::vector<Camera*> cameras_;  // enabled, in drawing order
     const Light* light_ = nullptr;  // the first enabled one
     CameraPass pass_;

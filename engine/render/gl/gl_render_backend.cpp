@@ -340,6 +340,37 @@ void GlRenderBackend::DrawLines(const CameraPass& pass) {
     glBindVertexArray(0);
 }
 
+void GlRenderBackend::DrawGlyphs(const CameraPass& pass) {
+    if (pass.glyphs.empty() || !UseWorldColoredProgram(pass)) return;
+    // One draw per run of glyphs on the same atlas page.
+    for (size_t first = 0; first < pass.glyphs.size();) {
+        const Texture* page = pass.glyphs[first].page;
+        scratchVertices_.clear();
+        scratchIndices_.clear();
+        size_t end = first;
+        for (; end < pass.glyphs.size() && pass.glyphs[end].page == page; ++end) {
+            const GlyphQuad& q = pass.glyphs[end];
+            const Rect& u = q.uv;
+            const float uvs[4][2] = {{u.x, u.y},
+                                     {u.x + u.width, u.y},
+                                     {u.x + u.width, u.y + u.height},
+                                     {u.x, u.y + u.height}};
+            const auto base = static_cast<uint32_t>(scratchVertices_.size());
+            for (int k = 0; k < 4; ++k)
+                scratchVertices_.push_back({q.corners[k].x, q.corners[k].y, q.corners[k].z,
+                                            uvs[k][0], uvs[k][1], q.color.r, q.color.g, q.color.b,
+                                            q.color.a});
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) scratchIndices_.push_back(base + i);
+        }
+        Bind(page);
+        DrawColored(scratchVertices_, scratchIndices_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        first = end;
+    }
+    glBindVertexArray(0);
+}
+
 void GlRenderBackend::DrawPass(const CameraPass& pass, const Lighting& lighting) {
     const Rect& vp = pass.viewport;
     glViewport(int(vp.x), int(vp.y), int(vp.width), int(vp.height));
@@ -369,6 +400,7 @@ void GlRenderBackend::DrawPass(const CameraPass& pass, const Lighting& lighting)
     DrawMeshes(pass.transparent, viewProj, lighting);
     DrawParticles(pass);
     DrawLines(pass);
+    DrawGlyphs(pass);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CW);
     if (pass.grayscale > 0) DrawGrayscale(vp, std::min(pass.grayscale, 1.0f));

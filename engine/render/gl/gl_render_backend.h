@@ -43,6 +43,7 @@ class GlRenderBackend final : public RenderBackend {
     // Copies the pass's viewport out and draws it back towards grey.
     void DrawGrayscale(const Rect& viewport, float blend);
     void DrawLines(const CameraPass& pass);
+    void DrawGlyphs(const CameraPass& pass);
     void DrawColored(const std::vector<ColoredVertex>& vertices,
                      const std::vector<uint32_t>& indices);
     void ReleasePending();

@@ -7,11 +7,38 @@
 #include <vector>
 
 #include "framework/core/debug/debug_line_manager.h"
+#include "framework/core/debug/debug_text_manager.h"
+#include "framework/core/debug/dynamic_log_manager.h"
 
 namespace Utils {
 
 using Engine::Color;
 using Engine::Vector3;
+
+int DDebug::AddDynamicLog(std::function<std::string()> log, const Color& color) {
+    DInternal::DynamicLogManager* logs = DInternal::DynamicLogManager::instance.Get();
+    if (!logs) {
+        Engine::Log::Error("DDebug: no DynamicLogManager to show the line");
+        return -1;
+    }
+    return logs->AddLog(std::move(log), color);
+}
+
+void DDebug::RemoveDynamicLog(int index) {
+    if (DInternal::DynamicLogManager* logs = DInternal::DynamicLogManager::instance.Get())
+        logs->RemoveLog(index);
+}
+
+void DDebug::SetDynamicLogColor(int index, const Color& color) {
+    if (DInternal::DynamicLogManager* logs = DInternal::DynamicLogManager::instance.Get())
+        logs->SetColor(index, color);
+}
+
+void DDebug::DrawText(const std::string& text, const Vector3& position, const Color& color,
+                      float sizeMultiplier, float duration, const Vector3& billboardUp) {
+    if (DInternal::DebugTextManager* texts = DInternal::DebugTextManager::instance.Get())
+        texts->DrawText(text, position, color, sizeMultiplier, duration, billboardUp);
+}
 
 void DDebug::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float thickness,
                       float duration) {

@@ -1,12 +1,15 @@
 #pragma once
-// Developer output: log lines built from several values, and lines and shapes drawn into the
-// world for a time (pooled by DInternal::DebugLineManager, drawn only while the application
+// Developer output: log lines built from several values (the editor's only in development
+// builds), live on-screen lines re-read every frame, and lines, shapes and labels drawn into
+// the world for a time (pooled by the DInternal managers, drawn only while the application
 // configuration enables debug drawing). A duration of 0 draws for one frame.
 //
 //   Utils::DDebug::Log("speed", 12);                          // "speed, 12"
 //   Utils::DDebug::DrawSphere(position, 2, Color(0, 1, 0), 0.05f, 1, 3);
+//   int line = Utils::DDebug::AddDynamicLog([&] { return fmt::format("{:.1f}", speed); });
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -36,6 +39,33 @@ class DDebug {
         Engine::Log::Error(Join(args...));
     }
 
+    // The desktop's counterpart of running in the editor: a development build.
+#ifdef NDEBUG
+    static constexpr bool IS_EDITOR = false;
+#else
+    static constexpr bool IS_EDITOR = true;
+#endif
+    template <class... Args>
+    static void EditorLog(const Args&... args) {
+        if constexpr (IS_EDITOR) Log(args...);
+    }
+    template <class... Args>
+    static void EditorLogWarning(const Args&... args) {
+        if constexpr (IS_EDITOR) LogWarning(args...);
+    }
+    template <class... Args>
+    static void EditorLogError(const Args&... args) {
+        if constexpr (IS_EDITOR) LogError(args...);
+    }
+
+    // A live on-screen line showing what `log` answers, re-read every frame; its index, or -1
+    // (logged) without a DInternal::DynamicLogManager.
+    static int AddDynamicLog(std::function<std::string()> log,
+                             const Engine::Color& color = Engine::Color::White());
+    // Both ignore an index outside the current lines.
+    static void RemoveDynamicLog(int index);
+    static void SetDynamicLogColor(int index, const Engine::Color& color);
+
     static void DrawLine(const Engine::Vector3& start, const Engine::Vector3& end,
                          const Engine::Color& color, float thickness = DEFAULT_LINE_THICKNESS,
                          float duration = 0);
@@ -53,6 +83,11 @@ class DDebug {
                            float resolution = 1, float duration = 0);
     // The box's 12 edges; a duration of 0 or less draws for one frame.
     static void DrawBounds(const Bounds& bounds, const Engine::Color& color, float duration = -1);
+
+    // A world-space label facing the camera; sizeMultiplier scales the first label's size.
+    static void DrawText(const std::string& text, const Engine::Vector3& position,
+                         const Engine::Color& color, float sizeMultiplier = 1, float duration = 0,
+                         const Engine::Vector3& billboardUp = Engine::Vector3(0, 1, 0));
 
     // Every value's text form, joined with ", ".
     template <class... Args>

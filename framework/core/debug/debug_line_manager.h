@@ -1,11 +1,6 @@
 #pragma once
-// The pooled world lines behind DDebug's drawing. Lines live under the root object "Debug"
-// (kept across scene changes) and are never destroyed: a line whose time is up is disabled and
-// goes back to the pool, and a draw call that finds the pool empty first reclaims a dead line
-// itself, resuming its search where the last call of the same frame stopped.
-//
-// A line with duration 0 lasts one frame, one above 0 that many seconds of real time, and a
-// negative one until it is reclaimed by hand (never, here).
+// The pooled world lines behind DDebug's line and shape drawing (see debug_pool.h for their
+// lifetimes and reuse).
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/routine.h"
 #include "engine/render/line_renderer.h"
+#include "framework/core/debug/debug_pool.h"
 #include "framework/core/singleton/singleton.h"
 
 namespace DInternal {
@@ -28,23 +23,14 @@ class DebugLineManager final : public Engine::Component {
         float startTime = 0;
     };
 
-    class LineUpdater final : public Engine::Component {
+    class LineUpdater final
+        : public DebugPoolUpdater<LineUpdater, Engine::LineRenderer, LineTime, &LineTime::line> {
       public:
         std::vector<LineTime> lines;
         std::vector<Engine::Ref<Engine::LineRenderer>> linePool;
-        int32_t frameCounter = 0;
-        int32_t lastCheckedAliveIndex = -1;
 
-        void Start() override;
-        void Update() override;
-        bool IsDead(const LineTime& t) const;
-        // Moves one dead line to the pool, searching on from where this frame's last search
-        // stopped; false when every line from there on is alive.
-        bool ReclaimDeadLine();
-
-      private:
-        void Release(size_t index);
-        Engine::Routine CountFrames();
+        std::vector<LineTime>& Entries() { return lines; }
+        std::vector<Engine::Ref<Engine::LineRenderer>>& Pool() { return linePool; }
     };
 
     static inline Singleton::Instance<DebugLineManager> instance;
@@ -59,10 +45,6 @@ class DebugLineManager final : public Engine::Component {
 
     void DrawLine(const Engine::Vector3& start, const Engine::Vector3& end,
                   const Engine::Color& color, float thickness, float duration);
-
-  private:
-    LineUpdater& Updater();
-    Engine::LineRenderer* TakeLine(LineUpdater& updater);
 };
 
 }  // namespace DInternal
