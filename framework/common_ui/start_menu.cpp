@@ -79,6 +79,7 @@ void StartMenu::BindButtons() {
     if (buttonsBound) return;
     buttonsBound = true;
     UiLookup::BindButton(this, "SettingsButton", [this] { OnSettingsButtonPressed(); });
+    UiLookup::BindButton(this, "ShareButton", [this] { OnShareButtonPressed(); });
     UiLookup::BindButton(this, "InstagramButton", [this] { OnInstagramButtonClicked(); });
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/ui/text.h"
 #include "framework/core/config/app.h"
+#include "framework/core/social/social_manager.h"
 #include "framework/progression/challenges_notification_controller.h"
 #include "tests/game/menus_fixture.h"
 
@@ -160,6 +161,15 @@ TEST_F(StartMenuTest, TheSettingsButtonSwapsTheMenuForTheSettings) {
     EXPECT_TRUE(OnStack("SettingsMenu"));
     EXPECT_FALSE(OnStack("StartMenu"));
     EXPECT_FALSE(ui->CanStartGame());
+}
+
+TEST_F(StartMenuTest, TheShareButtonSharesTheGame) {
+    Build();
+    auto* social = tw.world().CreateNode("Social")->AddComponent<SocialManager>();
+    NextScene();
+    tw.StepSeconds(1);
+    TapOn("StartMenu/ShareButton");
+    EXPECT_TRUE(social->inProgress) << "the icon's share has begun";
 }
 
 }  // namespace
