@@ -30,9 +30,13 @@ sleep 5
 keys p
 for _ in $(seq 100); do [ -s "$out/data/Screenshots/Screenshot-1.png" ] && break; sleep 0.2; done
 keys m
-xdotool mousemove --window "$window" 530 200 sleep 1 mousedown 1 sleep 0.3 mouseup 1  # a tap of a few frames
+# A tap held over a few frames, again while nothing was opened: a loaded machine draws slowly.
+xdotool mousemove --window "$window" 530 200
+for _ in $(seq 10); do
+    xdotool mousedown 1; sleep 0.5; xdotool mouseup 1
+    for _ in $(seq 15); do [ -s "$out/opened" ] && break 2; sleep 0.2; done
+done
 xdotool mousemove --window "$window" 100 300  # the cursor follows, over the wall
-for _ in $(seq 100); do [ -s "$out/opened" ] && break; sleep 0.2; done
 sleep 1
 kill -TERM "$game"  # a quit like closing the window: the last frame is the screenshot
 wait "$game" || { cat "$out/log.txt"; fail "racer failed"; }
