@@ -127,7 +127,7 @@ TEST(RenderSystem, CamerasDrawInRisingDepthTiesInTreeOrderLitByTheFirstEnabledLi
                               lighting.hasLight ? lighting.intensity : 0});
         }
         void DrawOverlay(const OverlayDrawList&) override {}
-        bool SaveScreenshot(const std::string&, const Color&) override { return false; }
+        FrameImage ReadFrame(const Color&) override { return {}; }
         void Present() override {}
     };
     ::Test::TestWorld tw;
