@@ -252,12 +252,27 @@ void Node::SetLocalScale(const Vector3& v) {
 
 const Matrix4x4& Node::localToWorldMatrix() const {
     if (worldDirty_) {
-        Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(Matrix4x4(1.0f), localScale_);
+        // Rotation columns scaled, then the translation: what T * R * S gives, without the
+        // two full matrix products.
+        Matrix4x4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = Vector4(localPosition_, 1.0f);
         worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         worldDirty_ = false;
+        inverseDirty_ = true;
     }
     return worldMatrix_;
+}
+
+const Matrix4x4& Node::worldToLocalMatrix() const {
+    const Matrix4x4& world = localToWorldMatrix();
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(world);
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
 }
 
 Vector3 Node::position() const {

@@ -78,8 +78,9 @@ class Node final : public Object {
     void SetRotation(const Quaternion& q);
     void SetEulerAngles(const Vector3& degrees) { SetRotation(QuaternionFromEuler(degrees)); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    // Both cached until this node's or an ancestor's local transform changes.
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    const Matrix4x4& worldToLocalMatrix() const;
     Vector3 forward() const { return rotation() * kForward; }
     Vector3 right() const { return rotation() * kRight; }
     Vector3 up() const { return rotation() * kUp; }
@@ -177,7 +178,9 @@ class Node final : public Object {
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4x4 worldMatrix_{1.0f};
+    mutable Matrix4x4 worldInverse_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;  // set whenever worldMatrix_ is recomputed
 };
 
 template <class T>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "tests/support/test_world.h"
 
 using namespace Engine;
@@ -107,6 +109,84 @@ TEST(Transform, WorldSettersOnANestedNode) {
     ExpectNear(c->eulerAngles(), {10, 20, 30}, 2e-3f);
     ExpectNear(c->InverseTransformPoint(c->TransformPoint({1, 2, 3})), {1, 2, 3});
     ExpectNear(c->forward(), QuaternionFromEuler({10, 20, 30}) * kForward);
+}
+
+// The world matrix from the local transforms up the chain, the textbook way.
+Matrix4x4 ChainMatrix(const Node* n) {
+    Matrix4x4 m(1.0f);
+    for (; n; n = n->parent())
+        m = glm::translate(Matrix4x4(1.0f), n->localPosition()) *
+            glm::mat4_cast(n->localRotation()) * glm::scale(Matrix4x4(1.0f), n->localScale()) * m;
+    return m;
+}
+
+void ExpectNear(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-4f) << c << "," << r;
+}
+
+// The world matrices and their inverse are kept between reads; every change that moves a node
+// must reach its cached copies and those of everything below it.
+TEST(Transform, CachedMatricesFollowEveryChangeAbove) {
+    struct Chain {
+        Node *top, *mid, *leaf, *other;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Chain&);
+    };
+    const Case cases[] = {
+        {"top moved",
+         [](Chain& c) {
+             c.top->SetLocalPosition({4, -2, 7});
+         }},
+        {"mid rotated",
+         [](Chain& c) {
+             c.mid->SetLocalEulerAngles({30, 60, 10});
+         }},
+        {"top scaled",
+         [](Chain& c) {
+             c.top->SetLocalScale({3, 0.5f, 2});
+         }},
+        {"leaf moved by a world setter",
+         [](Chain& c) {
+             c.leaf->SetPosition({1, 2, 3});
+         }},
+        {"reparented keeping its local pose", [](Chain& c) { c.leaf->SetParent(c.other, false); }},
+        {"reparented keeping its world pose", [](Chain& c) { c.leaf->SetParent(c.other, true); }},
+        {"reparented, then the new parent moved",
+         [](Chain& c) {
+             c.leaf->SetParent(c.other, false);
+             c.other->Translate({0, 5, 0});
+         }},
+        {"top moved after the leaf's world setter read its parents' inverse",
+         [](Chain& c) {
+             c.leaf->SetPosition({1, 2, 3});
+             c.top->SetLocalPosition({-6, 0, 1});
+             c.leaf->SetPosition({1, 2, 3});
+             ExpectNear(c.leaf->position(), {1, 2, 3});
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ::Test::TestWorld tw;
+        Chain c{tw.world().CreateNode("Top"), nullptr, nullptr, tw.world().CreateNode("Other")};
+        c.mid = tw.world().CreateNode("Mid", c.top);
+        c.leaf = tw.world().CreateNode("Leaf", c.mid);
+        c.top->SetLocalPosition({1, 0, 0});
+        c.top->SetLocalEulerAngles({0, 45, 0});
+        c.mid->SetLocalPosition({0, 2, 0});
+        c.mid->SetLocalScale({2, 2, 2});
+        c.leaf->SetLocalPosition({0, 0, 3});
+        c.other->SetLocalPosition({-3, 1, 0});
+        c.other->SetLocalEulerAngles({0, 0, 90});
+        for (Node* n : {c.top, c.mid, c.leaf, c.other}) (void)n->worldToLocalMatrix();
+
+        k.change(c);
+        ExpectNear(c.leaf->localToWorldMatrix(), ChainMatrix(c.leaf));
+        ExpectNear(c.leaf->worldToLocalMatrix(), glm::inverse(ChainMatrix(c.leaf)));
+        ExpectNear(c.leaf->position(), Vector3(ChainMatrix(c.leaf)[3]));
+    }
 }
 
 TEST(Hierarchy, SetParentRefusesACycle) {
