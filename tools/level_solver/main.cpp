@@ -17,20 +17,14 @@
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 #include "engine/engine_types.h"
-#include "framework/core/utils/d_random.h"
 #include "framework/framework_types.h"
-#include "game/autoplay/autoplay.h"
 #include "game/editor/model_handler.h"
 #include "game/game_types.h"
-#include "game/level/level_generator.h"
-#include "game/race/race_rig.h"
-#include "game/vehicle/vehicle.h"
+#include "game/race/race_trial.h"
 #include "tools/level_solver/forked_jobs.h"
 
 namespace {
 
-constexpr double kMaxRaceSeconds = 120;
-constexpr float kFrameTime = 1.0f / 30.0f;
 // The five-level mean of the winning share may move this much from one level to the next.
 constexpr double kCurveMargin = 0.05;
 constexpr int kCurveWindow = 5;
@@ -38,56 +32,6 @@ constexpr int kCurveWindow = 5;
 // authored one by about a third.
 constexpr double kFirstLevelShare = 0.6, kLastLevelShare = 0.34;
 constexpr int kLastAuthoredLevel = 30;
-
-struct Outcome {
-    RaceRig::Result result = RaceRig::Result::NONE;
-    double time = 0;
-    std::string rivals;     // the computer vehicles' part sets
-    std::string calledFor;  // the part set the level's track calls for
-};
-
-std::string Named(const std::string& dna) {
-    return dna.empty() ? std::string("Base") : dna;
-}
-
-std::string RivalDnas() {
-    std::string out;
-    for (Vehicle* v : Engine::World::Current().FindObjectsOfType<Vehicle>())
-        if (!v->IsPlayer()) out += (out.empty() ? "" : " ") + Named(v->dna);
-    return out;
-}
-
-// One race; an empty dna with `calledFor` set races the part set the track calls for. Only the
-// first across the line wins, so the race is lost once a rival crosses.
-Outcome Race(int level, const std::string& dna, int seed, float headOffset, bool calledFor) {
-    Engine::World world;
-    Utils::DRandom::R() = Utils::DRandom::Generator(seed);
-    RaceRig rig;
-    rig.LoadLevel(level);
-    std::vector<Vehicle*> rivals;
-    for (Vehicle* v : world.FindObjectsOfType<Vehicle>())
-        if (!v->IsPlayer()) rivals.push_back(v);
-    if (headOffset != 0)
-        for (Vehicle* v : rivals)
-            v->node()->SetPosition(v->node()->position() + Engine::Vector3(0, 0, headOffset));
-    Engine::Node* built =
-        LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
-    const std::string wanted = built ? Autoplay::ChooseDna(*built) : std::string();
-    rig.SetDna(calledFor ? wanted : dna);
-    rig.StartRace();
-    const auto rivalAcross = [&] {
-        return std::any_of(rivals.begin(), rivals.end(), [](Vehicle* v) { return v->hasFinished; });
-    };
-    const int frames = static_cast<int>(kMaxRaceSeconds / kFrameTime);
-    int frame = 0;
-    for (; frame < frames && rig.result() == RaceRig::Result::NONE && !rivalAcross(); ++frame)
-        world.Step(kFrameTime);
-    if (rig.result() != RaceRig::Result::NONE)
-        return {rig.result(), rig.raceTime(), RivalDnas(), wanted};
-    // Undecided or lost to a rival's crossing: the time is the race's length so far.
-    return {rivalAcross() ? RaceRig::Result::FAILED : RaceRig::Result::NONE, frame * kFrameTime,
-            RivalDnas(), wanted};
-}
 
 int Seed(int base, int level, int draw) {
     return base * 1000 + level + draw * 100000;
@@ -102,21 +46,22 @@ struct RaceJob {
 
 // Races the jobs side by side, `perChild` consecutive ones in each process, so the races a
 // process sees do not depend on how many run at once.
-std::vector<Outcome> RaceAll(const std::vector<RaceJob>& jobs, size_t perChild,
-                             const std::vector<std::string>& dnas, int seed, int workers) {
+std::vector<TrialOutcome> RaceAll(const std::vector<RaceJob>& jobs, size_t perChild,
+                                  const std::vector<std::string>& dnas, int seed, int workers) {
     const size_t children = (jobs.size() + perChild - 1) / perChild;
     const std::vector<std::string> texts = RunForked(children, workers, [&](size_t c) {
         std::string text;
         for (size_t i = c * perChild; i < std::min(jobs.size(), (c + 1) * perChild); ++i) {
             const RaceJob& j = jobs[i];
-            const Outcome o = Race(j.level, j.dna ? dnas[*j.dna] : std::string(),
-                                   Seed(seed, j.level, j.draw), j.headOffset, !j.dna);
+            const TrialOutcome o =
+                RunRaceTrial({j.level, j.dna ? dnas[*j.dna] : std::string(), !j.dna,
+                              Seed(seed, j.level, j.draw), j.headOffset});
             text += fmt::format("{}|{}|{}|{}\n", static_cast<int>(o.result), o.time, o.calledFor,
                                 o.rivals);
         }
         return text;
     });
-    std::vector<Outcome> out;
+    std::vector<TrialOutcome> out;
     for (const std::string& text : texts) {
         size_t line = 0;
         for (size_t end; (end = text.find('\n', line)) != std::string::npos; line = end + 1) {
@@ -153,19 +98,19 @@ std::vector<LevelRun> RunLevels(const std::vector<int>& levels,
     for (int level : levels)
         for (int draw = 0; draw < draws; ++draw)
             for (size_t i = 0; i < dnas.size(); ++i) jobs.push_back({level, draw, headOffset, i});
-    const std::vector<Outcome> outcomes = RaceAll(jobs, dnas.size(), dnas, seed, workers);
+    const std::vector<TrialOutcome> outcomes = RaceAll(jobs, dnas.size(), dnas, seed, workers);
     std::vector<LevelRun> runs(levels.size());
     for (size_t l = 0; l < levels.size(); ++l) {
         LevelRun& run = runs[l];
         std::vector<int> setWins(dnas.size(), 0);
         for (int draw = 0; draw < draws; ++draw)
             for (size_t i = 0; i < dnas.size(); ++i) {
-                const Outcome& o = outcomes[(l * draws + draw) * dnas.size() + i];
+                const TrialOutcome& o = outcomes[(l * draws + draw) * dnas.size() + i];
                 const bool won = o.result == RaceRig::Result::WON;
                 if (draw == 0) {
                     run.rivals = o.rivals;
                     run.calledFor = o.calledFor;
-                    run.times += fmt::format(" {}:{:.1f}", Named(dnas[i]), o.time);
+                    run.times += fmt::format(" {}:{:.1f}", DnaName(dnas[i]), o.time);
                 }
                 if (dnas[i] == o.calledFor) run.calledForWins += won;
                 setWins[i] += won;
@@ -191,8 +136,8 @@ float TuneHead(int level, const std::vector<std::string>& dnas, int seed, int dr
     std::vector<RaceJob> probes;
     for (float offset = kHigh; offset > kLow; offset -= kStep)
         for (int draw = 0; draw < draws; ++draw) probes.push_back({level, draw, offset, {}});
-    const std::vector<Outcome> called = RaceAll(probes, draws, dnas, seed, workers);
-    const auto won = [](const Outcome& o) { return o.result == RaceRig::Result::WON; };
+    const std::vector<TrialOutcome> called = RaceAll(probes, draws, dnas, seed, workers);
+    const auto won = [](const TrialOutcome& o) { return o.result == RaceRig::Result::WON; };
     float hardest = kLow;
     for (size_t first = 0; first < probes.size(); first += draws) {
         if (std::all_of(called.begin() + first, called.begin() + first + draws, won)) {
@@ -285,7 +230,7 @@ int Solve(const Options& o, const std::vector<std::string>& dnas) {
         const bool calledWins = run.calledForWins == o.draws;
         if (!spread || !calledWins) ++faults;
         std::printf("%-6d %-6.3f %-5s %d/%d  %s%s%s\n", level, run.Share(),
-                    Named(run.calledFor).c_str(), run.calledForWins, o.draws, run.row.c_str(),
+                    DnaName(run.calledFor).c_str(), run.calledForWins, o.draws, run.row.c_str(),
                     spread ? "" : "  <- the editor does not matter here",
                     calledWins ? "" : "  <- the parts the track calls for can lose");
         if (o.verbose) std::printf("       rivals %s;%s\n", run.rivals.c_str(), run.times.c_str());
@@ -296,7 +241,7 @@ int Solve(const Options& o, const std::vector<std::string>& dnas) {
         ++faults;
     }
     std::printf("dna order: ");
-    for (const auto& d : dnas) std::printf("%s ", Named(d).c_str());
+    for (const auto& d : dnas) std::printf("%s ", DnaName(d).c_str());
     std::printf("\n");
     return o.check && faults > 0 ? 1 : 0;
 }
