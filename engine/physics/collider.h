@@ -47,6 +47,7 @@ class Collider : public Component {
     friend class PhysicsWorld;
     friend struct ColliderFields;
     friend class Rigidbody;
+    friend class TriggerTracker;
 
     enum class Kind { Static, Kinematic, Dynamic };
 
@@ -62,6 +63,9 @@ class Collider : public Component {
     bool moved_ = false;  // its node moved since the collider came in: no longer static
     bool fresh_ = false;  // made since the last step: awake for one step to find its overlaps
     int index_ = -1;      // slot in the world's collider list
+    // When it came into its world, counted by the world: the order its trigger enters are told
+    // in, which a race's earlier history in the process leaves alone.
+    uint64_t joinOrder_ = 0;
     Matrix4x4 syncedMatrix_{1.0f};
     Vector3 syncedScale_{1, 1, 1};
     Vector3 offset_{0, 0, 0};  // centre in node axes, scaled

@@ -142,6 +142,7 @@ void PhysicsWorld::Add(Collider& c) {
     }
     c.world_ = this;
     c.index_ = static_cast<int>(colliders_.size());
+    c.joinOrder_ = ++joined_;
     colliders_.push_back(&c);
     if (auto* body = c.node()->GetComponent<Rigidbody>();
         body && body->world_ == this && !body->collider_) {
@@ -346,10 +347,13 @@ void PhysicsWorld::DeliverTriggerEnters(const std::vector<TriggerTracker::Pair>&
     // Callbacks may disable or destroy colliders; work from a copy and weak handles.
     entering_.assign(entered.begin(), entered.end());
     for (const TriggerTracker::Pair& pair : entering_) {
-        const Ref<Collider> a(static_cast<Collider*>(HandleTable::Resolve(pair.a)));
-        const Ref<Collider> b(static_cast<Collider*>(HandleTable::Resolve(pair.b)));
-        Notify(a, b);
-        Notify(b, a);
+        const Ref<Collider> a(static_cast<Collider*>(HandleTable::Resolve(pair.a.collider)));
+        const Ref<Collider> b(static_cast<Collider*>(HandleTable::Resolve(pair.b.collider)));
+        // What enters a trigger hears it first, so a trigger that takes itself away on the
+        // enter (a pickup, a bomb) still leaves the news with the other side.
+        const bool bFirst = a && b && a->isTrigger_ && !b->isTrigger_;
+        Notify(bFirst ? b : a, bFirst ? a : b);
+        Notify(bFirst ? a : b, bFirst ? b : a);
     }
 }
 

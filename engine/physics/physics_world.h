@@ -83,6 +83,7 @@ class PhysicsWorld final : public System {
     std::vector<TriggerTracker::Pair> entering_;
     std::vector<Ref<Component>> receivers_;
     bool overfull_ = false;  // the collider limit was met; said once
+    uint64_t joined_ = 0;    // colliders that came in so far
 };
 
 }  // namespace Engine

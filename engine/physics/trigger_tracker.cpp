@@ -10,22 +10,14 @@ namespace Engine {
 
 namespace {
 
-uint64_t Key(Handle h) {
-    return (uint64_t{h.index} << 32) | h.generation;
-}
-
 // A function object rather than a function, so the sorts and searches inline it.
 struct PairLess {
     bool operator()(const TriggerTracker::Pair& x, const TriggerTracker::Pair& y) const {
-        const uint64_t xa = Key(x.a), ya = Key(y.a);
-        return xa != ya ? xa < ya : Key(x.b) < Key(y.b);
+        return x.a.joinOrder != y.a.joinOrder ? x.a.joinOrder < y.a.joinOrder
+                                              : x.b.joinOrder < y.b.joinOrder;
     }
 };
 constexpr PairLess Less;
-
-TriggerTracker::Pair MakePair(Handle p, Handle q) {
-    return Key(p) < Key(q) ? TriggerTracker::Pair{p, q} : TriggerTracker::Pair{q, p};
-}
 
 bool Touching(const btPersistentManifold& m) {
     // Manifolds keep points a little apart too; only penetration counts as an overlap.
@@ -44,9 +36,8 @@ const std::vector<TriggerTracker::Pair>& TriggerTracker::Update(btDispatcher& di
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (!((a->getUserIndex() | b->getUserIndex()) & kTriggerBit) || !Touching(*m)) continue;
-        const auto* ca = static_cast<const Collider*>(a->getUserPointer());
-        const auto* cb = static_cast<const Collider*>(b->getUserPointer());
-        current_.push_back(MakePair(ca->handle(), cb->handle()));
+        current_.push_back(MakePair(*static_cast<const Collider*>(a->getUserPointer()),
+                                    *static_cast<const Collider*>(b->getUserPointer())));
     }
     // Overlaps rarely change from one step to the next, and the manifolds keep their order:
     // the same pairs read in the same order mean nothing began, without sorting them again.
@@ -64,12 +55,21 @@ const std::vector<TriggerTracker::Pair>& TriggerTracker::Update(btDispatcher& di
 }
 
 void TriggerTracker::Forget(Handle collider) {
-    std::erase_if(previous_, [&](const Pair& p) { return p.a == collider || p.b == collider; });
+    std::erase_if(previous_, [&](const Pair& p) {
+        return p.a.collider == collider || p.b.collider == collider;
+    });
     readKept_ = false;  // what is kept no longer follows from the last read
 }
 
 bool TriggerTracker::IsOverlapping(Handle a, Handle b) const {
-    return std::binary_search(previous_.begin(), previous_.end(), MakePair(a, b), Less);
+    return std::any_of(previous_.begin(), previous_.end(), [&](const Pair& p) {
+        return (p.a.collider == a && p.b.collider == b) || (p.a.collider == b && p.b.collider == a);
+    });
+}
+
+TriggerTracker::Pair TriggerTracker::MakePair(const Collider& p, const Collider& q) {
+    const Member x{p.handle(), p.joinOrder_}, y{q.handle(), q.joinOrder_};
+    return x.joinOrder < y.joinOrder ? Pair{x, y} : Pair{y, x};
 }
 
 }  // namespace Engine

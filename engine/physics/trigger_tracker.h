@@ -9,11 +9,22 @@
 class btDispatcher;
 
 namespace Engine {
+class Collider;
+}
+
+namespace Engine {
 
 class TriggerTracker {
   public:
+    struct Member {
+        Handle collider;
+        uint64_t joinOrder;  // when it came into the world
+        bool operator==(const Member&) const = default;
+    };
+    // Ordered by when the colliders came into the world, never by their handles: which handles
+    // a race gets depends on what the process did before it.
     struct Pair {
-        Handle a, b;  // colliders, a before b in handle order
+        Member a, b;  // a came in before b
         bool operator==(const Pair&) const = default;
     };
 
@@ -29,6 +40,8 @@ class TriggerTracker {
     size_t overlapCount() const { return previous_.size(); }
 
   private:
+    static Pair MakePair(const Collider& p, const Collider& q);
+
     std::vector<Pair> previous_;  // sorted
     std::vector<Pair> read_;      // as last read from the manifolds, unsorted
     bool readKept_ = false;       // previous_ is exactly read_, sorted
