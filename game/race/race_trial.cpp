@@ -35,8 +35,7 @@ TrialOutcome RunRaceTrial(const RaceTrial& trial) {
         if (!v->IsPlayer()) rivals.push_back(v);
     if (trial.headOffset != 0)
         for (Vehicle* v : rivals)
-            v->node()->SetPosition(v->node()->position() +
-                                   Engine::Vector3(0, 0, trial.headOffset));
+            v->node()->SetPosition(v->node()->position() + Engine::Vector3(0, 0, trial.headOffset));
     Engine::Node* built =
         LevelGenerator::instance ? LevelGenerator::instance->level.Get() : nullptr;
     const std::string wanted = built ? Autoplay::ChooseDna(*built) : std::string();

@@ -13,7 +13,8 @@ TEST(RaceTrial, RacesTheSameAfterAnotherRaceAsFirstInTheProcess) {
     const RaceTrial trial{6, "BH", false, 1006};
     const TrialOutcome first = RunRaceTrial(trial);
     EXPECT_NE(first.result, RaceRig::Result::NONE);
-    for (const RaceTrial& before : {RaceTrial{5, "RT", false, 1005}, RaceTrial{6, "", false, 1006}}) {
+    for (const RaceTrial& before :
+         {RaceTrial{5, "RT", false, 1005}, RaceTrial{6, "", false, 1006}}) {
         SCOPED_TRACE(before.level);
         RunRaceTrial(before);
         const TrialOutcome again = RunRaceTrial(trial);
