@@ -1,12 +1,12 @@
 #include "framework/core/ads/ad_manager.h"
 
 #include <cctype>
-#include <exception>
 
 #include "engine/assets/reflection.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "framework/core/ads/ad_config_base.h"
+#include "framework/core/ads/ad_provider_calls.h"
 #include "framework/core/analytics/analytics.h"
 #include "framework/core/config/app.h"
 #include "framework/core/events/analytics_events.h"
@@ -23,39 +23,6 @@
 namespace {
 
 using State = AdManager::RewardedAdZoneState::State;
-
-// Said once until a provider appears, since the loops ask every few seconds.
-bool missingProviderReported = false;
-
-// Runs one call into the provider. A missing provider or a throw is logged; the answer tells
-// whether the call returned normally.
-template <class F>
-bool CallProvider(std::string_view operation, F&& call) {
-    AdProviderInterfaceBase* provider = AdProviderInterfaceBase::instance.Get();
-    if (!provider) {
-        if (!missingProviderReported) Engine::Log::Warning("No advert provider for {}", operation);
-        missingProviderReported = true;
-        return false;
-    }
-    missingProviderReported = false;
-    try {
-        call(*provider);
-        return true;
-    } catch (const std::exception& e) {
-        Engine::Log::Warning("Advert provider failed in {}: {}", operation, e.what());
-    } catch (...) {
-        Engine::Log::Warning("Advert provider failed in {}", operation);
-    }
-    return false;
-}
-
-// A provider question; without an answer the base's default stands.
-template <class T, class F>
-T AskProvider(std::string_view operation, T fallback, F&& ask) {
-    T answer = fallback;
-    CallProvider(operation, [&](AdProviderInterfaceBase& p) { answer = ask(p); });
-    return answer;
-}
 
 void CallCallback(const std::function<void()>& callback) {
     if (callback) callback();
@@ -84,8 +51,8 @@ AdManager::Pacing& AdManager::SharedPacing() {
 
 void AdManager::Init() {
     AdZone::Add(std::string(INTERSTITIAL_ZONE));
-    if (AskProvider("HasMultipleInterstitialZones", false,
-                    [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+    if (AdProviderCalls::Ask("HasMultipleInterstitialZones", false,
+                             [](auto& p) { return p.HasMultipleInterstitialZones(); }))
         AdZone::Add(std::string(INTERSTITIAL_VIDEO_ZONE));
     AdZone::Add(std::string(BANNER_ZONE));
 
@@ -103,7 +70,7 @@ void AdManager::Init() {
         interstitialAdInterval = AdConfigBase::INTERSTITIAL_AD_INTERVAL;
     }
 
-    CallProvider("Init", [](AdProviderInterfaceBase& p) { p.Init(); });
+    AdProviderCalls::Call("Init", [](AdProviderInterfaceBase& p) { p.Init(); });
 
     StartRoutine(InterstitialLoaderRoutine());
     StartBannerRoutine();
@@ -122,19 +89,19 @@ bool AdManager::AreBannerAdsEnabled() {
 }
 
 bool AdManager::IsLessAggressiveAdsOn() {
-    return !AskProvider("IsAggressive", true, [](auto& p) { return p.IsAggressive(); });
+    return !AdProviderCalls::Ask("IsAggressive", true, [](auto& p) { return p.IsAggressive(); });
 }
 
 bool AdManager::IsLessAggressiveAdsDelayOver() {
     if (!IsLessAggressiveAdsOn()) return true;
-    return RealTime() > AskProvider("GetNonAggressiveDelay", 180.0f,
-                                    [](auto& p) { return p.GetNonAggressiveDelay(); });
+    return RealTime() > AdProviderCalls::Ask("GetNonAggressiveDelay", 180.0f,
+                                             [](auto& p) { return p.GetNonAggressiveDelay(); });
 }
 
 bool AdManager::IsRewardedAdReady() {
     if (!AreAdsEnabled()) return false;
-    if (AskProvider("IsUserWaitingForRewardedAdOk", false,
-                    [](auto& p) { return p.IsUserWaitingForRewardedAdOk(); }))
+    if (AdProviderCalls::Ask("IsUserWaitingForRewardedAdOk", false,
+                             [](auto& p) { return p.IsUserWaitingForRewardedAdOk(); }))
         return true;
     for (const auto& [name, zone] : SharedPacing().rewardedAdZoneStates)
         if (zone.state == State::READY) return true;
@@ -188,8 +155,8 @@ void AdManager::LoadRewardedZone(const std::string& internalZoneName) {
         RewardedAdZoneState* z = GetRewardedZoneState(internalZoneName);
         if (z && z->state == State::LOADING) z->state = State::IDLE;
     };
-    if (!CallProvider("LoadRewardedAd",
-                      [&](auto& p) { p.LoadRewardedAd(internalZoneName, loaded, failed); }))
+    if (!AdProviderCalls::Call(
+            "LoadRewardedAd", [&](auto& p) { p.LoadRewardedAd(internalZoneName, loaded, failed); }))
         failed(internalZoneName, AdError::CRITICAL);
 }
 
@@ -248,7 +215,7 @@ Engine::Routine AdManager::RewardedShowRoutine(std::string zoneName) {
     auto incomplete = [self, once](const std::string&) {
         if (once()) self->OnRewardedAdIncomplete();
     };
-    if (!CallProvider("ShowRewardedAd", [&](auto& p) {
+    if (!AdProviderCalls::Call("ShowRewardedAd", [&](auto& p) {
             p.ShowRewardedAd(zoneName, internalZone, reward, fail, incomplete, handle);
         }))
         fail(zoneName);  // a show that broke off is a failed view, not a hang
@@ -284,8 +251,8 @@ void AdManager::OnRewardedAdIncomplete() {
 // --- Interstitials ---
 
 bool AdManager::ShouldNextInterstitialAdBeVideo(int extraSkipCount) {
-    if (!AskProvider("HasMultipleInterstitialZones", false,
-                     [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+    if (!AdProviderCalls::Ask("HasMultipleInterstitialZones", false,
+                              [](auto& p) { return p.HasMultipleInterstitialZones(); }))
         return false;
     const int interval = SharedPacing().interstitialAdVideoInterval;
     if (interval <= 0) return false;  // no alternation, and no division by zero
@@ -335,8 +302,8 @@ void AdManager::RequestInterstitialAd(const std::string& zone) {
         AdManager* m = self.Get();
         if (m && m->IsInterstitialAdLoadPending(request)) m->OnInterstitialAdFailed();
     };
-    if (!CallProvider("LoadInterstitialAd",
-                      [&](auto& p) { p.LoadInterstitialAd(zone, loaded, failed); }))
+    if (!AdProviderCalls::Call("LoadInterstitialAd",
+                               [&](auto& p) { p.LoadInterstitialAd(zone, loaded, failed); }))
         failed(zone, AdError::CRITICAL);
 }
 
@@ -349,8 +316,8 @@ void AdManager::OnInterstitialAdFailed() {
     interstitialAdLoading = false;
     ++currentInterstitialAdZoneTryCount;
     if (currentInterstitialAdZoneTryCount > MAX_INTERSTITIAL_AD_ZONE_TRY_COUNT &&
-        AskProvider("HasMultipleInterstitialZones", false,
-                    [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+        AdProviderCalls::Ask("HasMultipleInterstitialZones", false,
+                             [](auto& p) { return p.HasMultipleInterstitialZones(); }))
         SwitchInterstitialAdZone();
 }
 
@@ -398,7 +365,7 @@ Engine::Routine AdManager::InterstitialShowRoutine(bool betweenLevels) {
     if (!interstitialAdReady) co_return;
     interstitialAdReady = false;
     interstitialAdPlaying = true;
-    CallProvider("ShowInterstitialAd", [this](auto& p) {
+    AdProviderCalls::Call("ShowInterstitialAd", [this](auto& p) {
         p.ShowInterstitialAd(currentInterstitialAdZone, interstitialAdHandle);
     });
     co_await Engine::RealSeconds(INTERSTITIAL_AD_PLAY_DURATION);
@@ -425,7 +392,8 @@ void AdManager::OnRemoteConfigReceived() {
             ? RemoteConfigManager::instance->GetConfig(REMOTE_KILL_SWITCH_KEY, "0")
             : std::string("0");
     if (value == REMOTE_KILL_SWITCH_VALUE &&
-        AskProvider("IsKillSwitchEnabled", true, [](auto& p) { return p.IsKillSwitchEnabled(); })) {
+        AdProviderCalls::Ask("IsKillSwitchEnabled", true,
+                             [](auto& p) { return p.IsKillSwitchEnabled(); })) {
         Engine::Log::Warning("Adverts were switched off remotely; quitting");
         Engine::Application::Quit();
     }
@@ -442,13 +410,13 @@ Engine::Routine AdManager::BannerRoutine() {
     if (!AreAdsEnabled() || !AreBannerAdsEnabled()) co_return;
     for (;;) {
         if (bannerAdVisible) {
-            if (!AskProvider("RequiresManualBannerRefresh", false,
-                             [](auto& p) { return p.RequiresManualBannerRefresh(); }))
+            if (!AdProviderCalls::Ask("RequiresManualBannerRefresh", false,
+                                      [](auto& p) { return p.RequiresManualBannerRefresh(); }))
                 co_return;
             for (;;) {
-                co_await Engine::RealSeconds(
-                    AskProvider("GetManualBannerRefreshInterval", 60.0f,
-                                [](auto& p) { return p.GetManualBannerRefreshInterval(); }));
+                co_await Engine::RealSeconds(AdProviderCalls::Ask(
+                    "GetManualBannerRefreshInterval", 60.0f,
+                    [](auto& p) { return p.GetManualBannerRefreshInterval(); }));
                 RequestBannerAd();
             }
         }
@@ -481,13 +449,15 @@ void AdManager::RequestBannerAd() {
         m->bannerAdVisible = false;
     };
     const std::string zone(BANNER_ZONE);
-    if (!CallProvider("ShowBannerAd", [&](auto& p) { p.ShowBannerAd(zone, shown, failed); }))
+    if (!AdProviderCalls::Call("ShowBannerAd",
+                               [&](auto& p) { p.ShowBannerAd(zone, shown, failed); }))
         failed(zone, AdError::CRITICAL);
 }
 
 void AdManager::HideBannerAd() {
     if (!bannerAdVisible) return;
-    CallProvider("HideBannerAd", [](auto& p) { p.HideBannerAd(std::string(BANNER_ZONE)); });
+    AdProviderCalls::Call("HideBannerAd",
+                          [](auto& p) { p.HideBannerAd(std::string(BANNER_ZONE)); });
     bannerAdVisible = false;
 }
 
