@@ -73,7 +73,7 @@ void AdManager::Init() {
     AdProviderCalls::Call("Init", [](AdProviderInterfaceBase& p) { p.Init(); });
 
     StartRoutine(InterstitialLoaderRoutine());
-    StartBannerRoutine();
+    banner_.StartBannerRoutine();
 
     EventManager::AddListener<Events::Core::Init>(this, [this] { OnGameSceneInit(); });
     EventManager::AddListener<Events::Progression::Start>(this, [this] { gameStarted = true; });
@@ -382,7 +382,7 @@ void AdManager::OnGameSceneInit() {
             RealTime();  // no interstitial within one interval of the first scene
     else if (gameStarted && ShouldShowInterstitialAd())  // no question asked after a mere restart
         StartRoutine(InterstitialShowRoutine(true));
-    UpdateBannerVisibility();
+    banner_.UpdateBannerVisibility();
     gameStarted = false;
 }
 
@@ -397,91 +397,6 @@ void AdManager::OnRemoteConfigReceived() {
         Engine::Log::Warning("Adverts were switched off remotely; quitting");
         Engine::Application::Quit();
     }
-}
-
-// --- Banner ---
-
-void AdManager::StartBannerRoutine() {
-    StopRoutine(bannerRoutine);
-    bannerRoutine = StartRoutine(BannerRoutine());
-}
-
-Engine::Routine AdManager::BannerRoutine() {
-    if (!AreAdsEnabled() || !AreBannerAdsEnabled()) co_return;
-    for (;;) {
-        if (bannerAdVisible) {
-            if (!AdProviderCalls::Ask("RequiresManualBannerRefresh", false,
-                                      [](auto& p) { return p.RequiresManualBannerRefresh(); }))
-                co_return;
-            for (;;) {
-                co_await Engine::RealSeconds(AdProviderCalls::Ask(
-                    "GetManualBannerRefreshInterval", 60.0f,
-                    [](auto& p) { return p.GetManualBannerRefreshInterval(); }));
-                RequestBannerAd();
-            }
-        }
-        if (overrideHideBannerAd) co_return;
-        if (bannerAdLoading) {
-            co_await Engine::NextFrame();
-            continue;
-        }
-        if (IsLessAggressiveAdsDelayOver()) RequestBannerAd();
-        co_await Engine::RealSeconds(BANNER_AD_LOAD_TRY_INTERVAL);
-    }
-}
-
-void AdManager::RequestBannerAd() {
-    bannerAdLoading = true;
-    bannerAdVisible = false;
-    const Engine::Ref<AdManager> self(this);
-    auto shown = [self](const std::string&) {
-        AdManager* m = self.Get();
-        if (!m || !m->bannerAdLoading) return;
-        m->bannerAdLoading = false;
-        m->bannerAdVisible = true;
-        // Answered after the cross-promotion panel took the banner's place.
-        if (m->overrideHideBannerAd) m->HideBannerAd();
-    };
-    auto failed = [self](const std::string&, AdError) {
-        AdManager* m = self.Get();
-        if (!m || !m->bannerAdLoading) return;
-        m->bannerAdLoading = false;
-        m->bannerAdVisible = false;
-    };
-    const std::string zone(BANNER_ZONE);
-    if (!AdProviderCalls::Call("ShowBannerAd",
-                               [&](auto& p) { p.ShowBannerAd(zone, shown, failed); }))
-        failed(zone, AdError::CRITICAL);
-}
-
-void AdManager::HideBannerAd() {
-    if (!bannerAdVisible) return;
-    AdProviderCalls::Call("HideBannerAd",
-                          [](auto& p) { p.HideBannerAd(std::string(BANNER_ZONE)); });
-    bannerAdVisible = false;
-}
-
-bool AdManager::IsBannerSharedWithCrossPromotion() {
-    return AreAdsEnabled() && AreBannerAdsEnabled() && App::IsCrossPromotionEnabled() &&
-           App::GetTargetStore() == Store::GOOGLE_PLAY;
-}
-
-void AdManager::HideBannerForCrossPromotion() {
-    if (!IsBannerSharedWithCrossPromotion()) return;
-    HideBannerAd();
-    // A refreshing banner routine would bring it straight back.
-    StopRoutine(bannerRoutine);
-    overrideHideBannerAd = true;
-    Engine::Log::Info("Hide");
-}
-
-// The banner is held back only for the scene whose panel showed: each new scene brings it back,
-// and a panel that shows again hides it again.
-void AdManager::UpdateBannerVisibility() {
-    if (!IsBannerSharedWithCrossPromotion() || !overrideHideBannerAd) return;
-    overrideHideBannerAd = false;
-    StartBannerRoutine();
-    Engine::Log::Info("Show");
 }
 
 // --- Helpers ---

@@ -19,6 +19,7 @@
 #include "framework/core/ads/ad_error.h"
 #include "framework/core/ads/ad_provider_interface_base.h"
 #include "framework/core/ads/ad_zone.h"
+#include "framework/core/ads/banner_ad_pacer.h"
 #include "framework/core/singleton/singleton.h"
 
 class AdManager final : public Engine::Component {
@@ -83,12 +84,9 @@ class AdManager final : public Engine::Component {
     std::function<void()> rewardedAdSuccessCallback;
     std::function<void()> rewardedAdFailureCallback;
     float interstitialTimerStart = -1.0f;
-    bool bannerAdLoading = false;
-    bool bannerAdVisible = false;
     bool rewardedAdInterstitialDisableActive = false;
     bool gameStarted = false;
     int initCount = 0;
-    bool overrideHideBannerAd = false;
 
     void Awake() override;
     void Start() override;
@@ -109,7 +107,7 @@ class AdManager final : public Engine::Component {
     bool ShouldNextInterstitialAdBeVideo(int extraSkipCount);
     // The cross-promotion panel is on screen: on Google Play the banner gives way to it until
     // the next game scene.
-    void HideBannerForCrossPromotion();
+    void HideBannerForCrossPromotion() { banner_.HideBannerForCrossPromotion(); }
 
     // "skip-level" -> SkipLevel: a "-" is dropped and raises the next character, the first
     // character is upper case, every other lower case.
@@ -119,6 +117,9 @@ class AdManager final : public Engine::Component {
     static std::string_view GetAdErrorMessage(AdError error);
     // The state of an internal rewarded zone, or null for an unknown name.
     static RewardedAdZoneState* GetRewardedZoneState(std::string_view internalZoneName);
+
+    // The pacers' state, for tests and diagnostics.
+    const BannerAdPacer& banner() const { return banner_; }
 
   private:
     void Init();
@@ -139,18 +140,11 @@ class AdManager final : public Engine::Component {
     void SwitchInterstitialAdZone();
     Engine::Routine InterstitialShowRoutine(bool betweenLevels);
 
-    void StartBannerRoutine();
-    Engine::Routine BannerRoutine();
-    void RequestBannerAd();
-    void HideBannerAd();
-    void UpdateBannerVisibility();
-    static bool IsBannerSharedWithCrossPromotion();
-
     void OnAdError(AdError error);
     static void InvokeMainUi(std::string_view method);
     static float RealTime();
 
-    Engine::RoutineHandle bannerRoutine;
+    BannerAdPacer banner_{*this};
     // Numbers the interstitial load requests: only the pending one's answer counts, so a request
     // that was given up cannot answer for the one after it.
     int interstitialAdLoadRequest = 0;

@@ -89,6 +89,7 @@ class AdFixture : public ::testing::Test {
             if (d == name) ++n;
         return n;
     }
+    const BannerAdPacer::State& Banner() const { return ads->banner().state(); }
     using State = AdManager::RewardedAdZoneState::State;
     State ZoneState(int number) const {
         return AdManager::GetRewardedZoneState(AdManager::GetRewardedZoneName(number))->state;

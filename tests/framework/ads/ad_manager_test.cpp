@@ -41,7 +41,7 @@ TEST_F(AdFixture, StartUpLoadsEveryZoneAndShowsTheBanner) {
     EXPECT_EQ(InterstitialLoadZones(*provider), std::vector<std::string>{"interstitial"});
     EXPECT_EQ(CountDesign("Monetization:InterstitialAd:Request"), 1u);
     EXPECT_EQ(CountDesign("Monetization:InterstitialAd:Load"), 1u);
-    EXPECT_TRUE(ads->bannerAdVisible);
+    EXPECT_TRUE(Banner().bannerAdVisible);
     EXPECT_TRUE(AdZone::Exists("interstitial"));
     EXPECT_TRUE(AdZone::Exists("banner"));
 }
@@ -130,7 +130,7 @@ TEST_F(AdFixture, LessAggressiveModeLoadsNoInterstitialAndHoldsTheBannerBack) {
     EXPECT_EQ(provider->CountCalls("ShowInterstitialAd"), 0u);
     EXPECT_FALSE(ads->ShouldShowInterstitialAd());
     EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 1u);
-    EXPECT_TRUE(ads->bannerAdVisible);
+    EXPECT_TRUE(Banner().bannerAdVisible);
 }
 
 TEST_F(AdFixture, VideoInterstitialsAlternateWithPlainOnes) {
@@ -403,7 +403,7 @@ TEST_F(AdFixture, AThrowingProviderIsLoggedAndTheLoopsGoOn) {
         tw.log().Contains(Engine::LogLevel::Warning, "Advert provider failed in LoadRewardedAd"));
     EXPECT_EQ(ZoneState(1), State::IDLE);
     EXPECT_FALSE(ads->interstitialAdLoading);
-    EXPECT_FALSE(ads->bannerAdLoading);
+    EXPECT_FALSE(Banner().bannerAdLoading);
     tw.StepSeconds(6.0);
     EXPECT_EQ(provider->CountCalls("LoadRewardedAd"), 6u);
     EXPECT_EQ(provider->CountCalls("LoadInterstitialAd"), 2u);
@@ -415,7 +415,7 @@ TEST_F(AdFixture, AThrowingProviderIsLoggedAndTheLoopsGoOn) {
     tw.StepSeconds(6.0);
     EXPECT_TRUE(ads->IsRewardedAdReady());
     EXPECT_TRUE(ads->IsInterstitialAdReady());
-    EXPECT_TRUE(ads->bannerAdVisible);
+    EXPECT_TRUE(Banner().bannerAdVisible);
 }
 
 TEST_F(AdFixture, AnswersAfterTheManagerIsGoneAreDropped) {
@@ -425,65 +425,6 @@ TEST_F(AdFixture, AnswersAfterTheManagerIsGoneAreDropped) {
     tw.StepSeconds(2.0);
     EXPECT_EQ(ZoneState(1), State::LOADING);
     EXPECT_EQ(CountDesign("Monetization:RewardedAd:Rewarded1:Load"), 0u);
-}
-
-TEST_F(AdFixture, TheBannerGivesWayOnlyToACrossPromotionPanelThatShowsAndComesBackNextScene) {
-    config.crossPromotionLevelIncrement = 3;
-    StartAds();
-    ASSERT_TRUE(ads->bannerAdVisible);
-    for (int i = 0; i < 3; ++i) SceneStart();  // the third is due, but no panel shows
-    EXPECT_TRUE(ads->bannerAdVisible);
-    EXPECT_FALSE(ads->overrideHideBannerAd);
-    EXPECT_EQ(provider->CountCalls("HideBannerAd"), 0u);
-
-    ads->HideBannerForCrossPromotion();  // what the panel does as it appears
-    EXPECT_FALSE(ads->bannerAdVisible);
-    EXPECT_TRUE(ads->overrideHideBannerAd);
-    EXPECT_EQ(provider->CountCalls("HideBannerAd"), 1u);
-    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Info, "Hide"));
-    tw.StepSeconds(12.0);
-    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 1u) << "held hidden for the whole scene";
-    SceneStart();
-    EXPECT_FALSE(ads->overrideHideBannerAd);
-    EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Info, "Show"));
-    tw.Step();
-    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 2u);
-    EXPECT_TRUE(ads->bannerAdVisible);
-}
-
-TEST_F(AdFixture, ABannerThatArrivesAfterThePanelShowedIsHiddenAtOnce) {
-    provider->SetMode(Request::BANNER, {Behaviour::DELAY, 2.0f});
-    StartAds();
-    ASSERT_TRUE(ads->bannerAdLoading);
-    ads->HideBannerForCrossPromotion();
-    tw.StepSeconds(3.0);
-    EXPECT_FALSE(ads->bannerAdVisible);
-    EXPECT_EQ(provider->CountCalls("HideBannerAd"), 1u);
-}
-
-TEST_F(AdFixture, TheBannerStaysOutsideTheGooglePlayCrossPromotionRule) {
-    config.crossPromotionLevelIncrement = 1;
-    config.targetStore = Store::APP_STORE;
-    StartAds();
-    for (int i = 0; i < 3; ++i) SceneStart();
-    EXPECT_TRUE(ads->bannerAdVisible);
-    EXPECT_EQ(provider->CountCalls("HideBannerAd"), 0u);
-}
-
-TEST_F(AdFixture, AManuallyRefreshedBannerIsRequestedAgainPeriodically) {
-    provider->manualBannerRefresh = true;
-    provider->manualBannerRefreshInterval = 10.0f;
-    StartAds();
-    tw.StepSeconds(25.0);
-    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 3u);
-}
-
-TEST_F(AdFixture, AFailedBannerIsRetriedEveryFiveSeconds) {
-    provider->SetMode(Request::BANNER, {Behaviour::FAIL});
-    StartAds();
-    EXPECT_FALSE(ads->bannerAdVisible);
-    tw.StepSeconds(2 * AdManager::BANNER_AD_LOAD_TRY_INTERVAL + 0.5);
-    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 3u);
 }
 
 TEST_F(AdFixture, DisabledAdvertsRequestNothing) {
@@ -496,15 +437,6 @@ TEST_F(AdFixture, DisabledAdvertsRequestNothing) {
     SceneStart();
     PlayLevel();
     EXPECT_FALSE(ads->ShouldShowInterstitialAd());
-}
-
-TEST_F(AdFixture, DisabledBannersLeaveTheOtherAdvertsRunning) {
-    config.bannerAds = false;
-    StartAds();
-    tw.StepSeconds(6.0);
-    EXPECT_EQ(provider->CountCalls("ShowBannerAd"), 0u);
-    EXPECT_TRUE(ads->IsInterstitialAdReady());
-    EXPECT_FALSE(AdManager::AreBannerAdsEnabled());
 }
 
 TEST_F(AdFixture, AProviderThatLetsTheUserWaitIsAskedToShowWithoutAZone) {

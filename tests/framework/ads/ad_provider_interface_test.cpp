@@ -56,7 +56,7 @@ TEST_F(AdFixture, TheShippedAdapterRewardsWithinTheFrame) {
     StartAds();
     EXPECT_TRUE(ads->IsRewardedAdReady());
     EXPECT_TRUE(ads->IsInterstitialAdReady());
-    EXPECT_TRUE(ads->bannerAdVisible);
+    EXPECT_TRUE(Banner().bannerAdVisible);
     bool rewarded = false;
     ads->ShowRewardedAd("second-chance", [&] { rewarded = true; });
     tw.Step();

@@ -210,7 +210,7 @@ class MarqueeBannerTest : public Fixture {
         ads = node->AddComponent<AdManager>();
         Launch();
         tw.Step();
-        ASSERT_TRUE(ads->bannerAdVisible);
+        ASSERT_TRUE(ads->banner().state().bannerAdVisible);
     }
     AdManager* ads = nullptr;
 };
@@ -223,20 +223,20 @@ TEST_F(MarqueeBannerTest, TheBannerHidesOnlyForAPanelThatReallyShows) {
     SceneStart();  // due
     tw.StepSeconds(1.0);
     EXPECT_FALSE(PanelShown());
-    EXPECT_TRUE(ads->bannerAdVisible);
+    EXPECT_TRUE(ads->banner().state().bannerAdVisible);
 
     manager->marqueeAdDataList[0].clicked = false;
     SceneStart();
     SceneStart();  // due again, and now the panel shows
     tw.StepSeconds(0.5);
     ASSERT_TRUE(PanelShown());
-    EXPECT_FALSE(ads->bannerAdVisible);
-    EXPECT_TRUE(ads->overrideHideBannerAd);
+    EXPECT_FALSE(ads->banner().state().bannerAdVisible);
+    EXPECT_TRUE(ads->banner().state().overrideHideBannerAd);
 
     RaceStart();
     SceneStart();
     tw.Step(2);
-    EXPECT_TRUE(ads->bannerAdVisible) << "back on the next scene";
+    EXPECT_TRUE(ads->banner().state().bannerAdVisible) << "back on the next scene";
 }
 
 }  // namespace
