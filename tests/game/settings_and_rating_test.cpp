@@ -199,10 +199,15 @@ namespace {
 
 class RatingRequestTest : public MenusTest::Fixture {
   protected:
+    // Due: the interstitial loaded at start waits, with no interval to wait for. Not due: it
+    // was shown and the next load goes unanswered.
     void InterstitialDue(bool due) {
-        adManager->interstitialAdReady = due;
-        adManager->interstitialAdInterval = 0;
-        adManager->interstitialTimerStart = -1000;
+        if (!due) {
+            ads->SetMode(TestAdProviderInterface::Request::INTERSTITIAL_LOAD,
+                         {TestAdProviderInterface::Behaviour::CANCEL});
+            adManager->ShowIntersitialAd();
+        }
+        ASSERT_EQ(adManager->ShouldShowInterstitialAd(), due);
     }
 };
 

@@ -5,13 +5,11 @@
 #include "engine/assets/reflection.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
-#include "framework/core/ads/ad_config_base.h"
 #include "framework/core/ads/ad_provider_calls.h"
 #include "framework/core/analytics/analytics.h"
 #include "framework/core/config/app.h"
 #include "framework/core/events/analytics_events.h"
 #include "framework/core/events/event_manager.h"
-#include "framework/core/events/message_manager.h"
 #include "framework/core/events/progression_events.h"
 #include "framework/core/remote_config/remote_config_manager.h"
 #include "framework/core/singleton/singleton.h"
@@ -51,8 +49,7 @@ AdManager::Pacing& AdManager::SharedPacing() {
 
 void AdManager::Init() {
     AdZone::Add(std::string(INTERSTITIAL_ZONE));
-    if (AdProviderCalls::Ask("HasMultipleInterstitialZones", false,
-                             [](auto& p) { return p.HasMultipleInterstitialZones(); }))
+    if (InterstitialAdPacer::HasMultipleInterstitialZones())
         AdZone::Add(std::string(INTERSTITIAL_VIDEO_ZONE));
     AdZone::Add(std::string(BANNER_ZONE));
 
@@ -63,20 +60,16 @@ void AdManager::Init() {
         StartRoutine(RewardedZonePollRoutine(GetRewardedZoneName(i)));
     }
 
-    if (AdConfigBase* config = AdConfigBase::instance.Get()) {
-        interstitialAdInterval = config->GetInterstitialAdInterval();
-    } else {
-        Engine::Log::Warning("AdManager found no AdConfig; interstitials use the default interval");
-        interstitialAdInterval = AdConfigBase::INTERSTITIAL_AD_INTERVAL;
-    }
+    interstitial_.ReadInterval();
 
     AdProviderCalls::Call("Init", [](AdProviderInterfaceBase& p) { p.Init(); });
 
-    StartRoutine(InterstitialLoaderRoutine());
+    interstitial_.StartLoaderRoutine();
     banner_.StartBannerRoutine();
 
     EventManager::AddListener<Events::Core::Init>(this, [this] { OnGameSceneInit(); });
-    EventManager::AddListener<Events::Progression::Start>(this, [this] { gameStarted = true; });
+    EventManager::AddListener<Events::Progression::Start>(this,
+                                                          [this] { interstitial_.OnRaceStart(); });
     EventManager::AddListener<Events::Analytics::RemoteConfigReceived>(
         this, [this] { OnRemoteConfigReceived(); });
 }
@@ -225,8 +218,7 @@ Engine::Routine AdManager::RewardedShowRoutine(std::string zoneName) {
     }
 
     co_await Engine::NextFrame();
-    rewardedAdInterstitialDisableActive = true;
-    interstitialTimerStart = RealTime();
+    interstitial_.OnRewardedAdShown();
 
     co_await Engine::RealSeconds(REWARDED_AD_RELOAD_DELAY);
     if (RewardedAdZoneState* zone = GetRewardedZoneState(internalZone);
@@ -248,142 +240,11 @@ void AdManager::OnRewardedAdIncomplete() {
     OnAdError(AdError::WATCH_COMPLETELY);
 }
 
-// --- Interstitials ---
-
-bool AdManager::ShouldNextInterstitialAdBeVideo(int extraSkipCount) {
-    if (!AdProviderCalls::Ask("HasMultipleInterstitialZones", false,
-                              [](auto& p) { return p.HasMultipleInterstitialZones(); }))
-        return false;
-    const int interval = SharedPacing().interstitialAdVideoInterval;
-    if (interval <= 0) return false;  // no alternation, and no division by zero
-    const int n = sessionInterstitialAdCount + sessionInterstitialAdSkipCount + extraSkipCount;
-    return interval == n % interval + 1;
-}
-
-Engine::Routine AdManager::InterstitialLoaderRoutine() {
-    if (!AreAdsEnabled() || IsLessAggressiveAdsOn()) co_return;
-    for (;;) {
-        const std::string zone(ShouldNextInterstitialAdBeVideo(0) ? INTERSTITIAL_VIDEO_ZONE
-                                                                  : INTERSTITIAL_ZONE);
-        const float requestTime = RealTime();
-        RequestInterstitialAd(zone);
-        co_await Engine::RealSeconds(INTERSTITIAL_AD_LOAD_TRY_INTERVAL);
-        while (interstitialAdReady || interstitialAdLoading || interstitialAdPlaying) {
-            if (interstitialAdLoading &&
-                RealTime() - requestTime > INTERSTITIAL_AD_LOAD_REQUEST_TIMEOUT) {
-                Engine::Log::Warning(
-                    "Interstitial load in zone \"{}\" had no answer in {} s; counted as failed",
-                    zone, INTERSTITIAL_AD_LOAD_REQUEST_TIMEOUT);
-                OnInterstitialAdFailed();
-                continue;
-            }
-            co_await Engine::NextFrame();
-        }
-    }
-}
-
-void AdManager::RequestInterstitialAd(const std::string& zone) {
-    Analytics::OnInterstitialAdRequest();
-    interstitialAdReady = false;
-    interstitialAdLoading = true;
-    const int request = ++interstitialAdLoadRequest;
-    const Engine::Ref<AdManager> self(this);
-    auto loaded = [self, request](const std::string& z, const AdHandle& handle) {
-        AdManager* m = self.Get();
-        if (!m || !m->IsInterstitialAdLoadPending(request)) return;
-        m->interstitialAdHandle = handle;
-        m->currentInterstitialAdZone = z;
-        m->interstitialAdReady = true;
-        m->interstitialAdLoading = false;
-        m->currentInterstitialAdZoneTryCount = 0;
-        Analytics::OnInterstitialAdLoad();
-    };
-    auto failed = [self, request](const std::string&, AdError) {
-        AdManager* m = self.Get();
-        if (m && m->IsInterstitialAdLoadPending(request)) m->OnInterstitialAdFailed();
-    };
-    if (!AdProviderCalls::Call("LoadInterstitialAd",
-                               [&](auto& p) { p.LoadInterstitialAd(zone, loaded, failed); }))
-        failed(zone, AdError::CRITICAL);
-}
-
-bool AdManager::IsInterstitialAdLoadPending(int request) const {
-    return interstitialAdLoading && request == interstitialAdLoadRequest;
-}
-
-void AdManager::OnInterstitialAdFailed() {
-    interstitialAdReady = false;
-    interstitialAdLoading = false;
-    ++currentInterstitialAdZoneTryCount;
-    if (currentInterstitialAdZoneTryCount > MAX_INTERSTITIAL_AD_ZONE_TRY_COUNT &&
-        AdProviderCalls::Ask("HasMultipleInterstitialZones", false,
-                             [](auto& p) { return p.HasMultipleInterstitialZones(); }))
-        SwitchInterstitialAdZone();
-}
-
-void AdManager::SwitchInterstitialAdZone() {
-    if (ShouldNextInterstitialAdBeVideo(0)) {
-        sessionInterstitialAdSkipCount += 1;
-    } else {
-        int skip = 1;
-        for (int k = 1; k <= 999; ++k) {
-            if (ShouldNextInterstitialAdBeVideo(k)) {
-                skip = k;
-                break;
-            }
-        }
-        sessionInterstitialAdSkipCount += skip;
-    }
-    currentInterstitialAdZoneTryCount = 0;
-}
-
-bool AdManager::ShouldShowInterstitialAd() {
-    if (!AreAdsEnabled() || IsLessAggressiveAdsOn()) return false;
-    if (MessageManager::AskBool("IsBonusLevel")) return false;
-    if (!interstitialAdReady) return false;
-    float interval = interstitialAdInterval;
-    if (rewardedAdInterstitialDisableActive)
-        interval += REWARDED_AD_INTERSTITIAL_DISABLE_EXTRA_DURATION;
-    else if (sessionInterstitialAdCount == 0)
-        interval += FIRST_INTERSTITIAL_AD_EXTRA_INTERVAL;
-    return RealTime() - interstitialTimerStart >= interval;
-}
-
-float AdManager::GetTimeSinceLastInterstitial() const {
-    return RealTime() - interstitialTimerStart;
-}
-
-void AdManager::ShowIntersitialAd() {
-    StartRoutine(InterstitialShowRoutine(false));
-}
-
-Engine::Routine AdManager::InterstitialShowRoutine(bool betweenLevels) {
-    if (betweenLevels) co_await Engine::RealSeconds(INTERSTITIAL_AD_BETWEEN_LEVELS_DELAY);
-    Analytics::OnInterstitialAdStart();
-    rewardedAdInterstitialDisableActive = false;
-    ++sessionInterstitialAdCount;
-    if (!interstitialAdReady) co_return;
-    interstitialAdReady = false;
-    interstitialAdPlaying = true;
-    AdProviderCalls::Call("ShowInterstitialAd", [this](auto& p) {
-        p.ShowInterstitialAd(currentInterstitialAdZone, interstitialAdHandle);
-    });
-    co_await Engine::RealSeconds(INTERSTITIAL_AD_PLAY_DURATION);
-    interstitialAdPlaying = false;
-    interstitialTimerStart = RealTime();
-}
-
 // --- Scene starts ---
 
 void AdManager::OnGameSceneInit() {
-    ++initCount;
-    if (interstitialTimerStart == -1.0f)
-        interstitialTimerStart =
-            RealTime();  // no interstitial within one interval of the first scene
-    else if (gameStarted && ShouldShowInterstitialAd())  // no question asked after a mere restart
-        StartRoutine(InterstitialShowRoutine(true));
+    interstitial_.OnGameSceneInit();
     banner_.UpdateBannerVisibility();
-    gameStarted = false;
 }
 
 void AdManager::OnRemoteConfigReceived() {

@@ -20,6 +20,7 @@
 #include "framework/core/ads/ad_provider_interface_base.h"
 #include "framework/core/ads/ad_zone.h"
 #include "framework/core/ads/banner_ad_pacer.h"
+#include "framework/core/ads/interstitial_ad_pacer.h"
 #include "framework/core/singleton/singleton.h"
 
 class AdManager final : public Engine::Component {
@@ -72,21 +73,8 @@ class AdManager final : public Engine::Component {
     };
     static Pacing& SharedPacing();
 
-    float interstitialAdInterval = 0.0f;
-    int sessionInterstitialAdCount = 0;
-    int sessionInterstitialAdSkipCount = 0;
-    int currentInterstitialAdZoneTryCount = 0;
-    bool interstitialAdReady = false;
-    bool interstitialAdLoading = false;
-    bool interstitialAdPlaying = false;
-    AdHandle interstitialAdHandle;
-    std::string currentInterstitialAdZone;
     std::function<void()> rewardedAdSuccessCallback;
     std::function<void()> rewardedAdFailureCallback;
-    float interstitialTimerStart = -1.0f;
-    bool rewardedAdInterstitialDisableActive = false;
-    bool gameStarted = false;
-    int initCount = 0;
 
     void Awake() override;
     void Start() override;
@@ -100,11 +88,15 @@ class AdManager final : public Engine::Component {
     void ShowRewardedAd(std::string zoneName, std::function<void()> successCallback,
                         std::function<void()> failureCallback = {});
     // An interstitial now, without the between-levels delay.
-    void ShowIntersitialAd();
-    bool IsInterstitialAdReady() const { return interstitialAdReady; }
-    bool ShouldShowInterstitialAd();
-    float GetTimeSinceLastInterstitial() const;
-    bool ShouldNextInterstitialAdBeVideo(int extraSkipCount);
+    void ShowIntersitialAd() { interstitial_.ShowIntersitialAd(); }
+    bool IsInterstitialAdReady() const { return interstitial_.IsInterstitialAdReady(); }
+    bool ShouldShowInterstitialAd() { return interstitial_.ShouldShowInterstitialAd(); }
+    float GetTimeSinceLastInterstitial() const {
+        return interstitial_.GetTimeSinceLastInterstitial();
+    }
+    bool ShouldNextInterstitialAdBeVideo(int extraSkipCount) {
+        return interstitial_.ShouldNextInterstitialAdBeVideo(extraSkipCount);
+    }
     // The cross-promotion panel is on screen: on Google Play the banner gives way to it until
     // the next game scene.
     void HideBannerForCrossPromotion() { banner_.HideBannerForCrossPromotion(); }
@@ -119,6 +111,7 @@ class AdManager final : public Engine::Component {
     static RewardedAdZoneState* GetRewardedZoneState(std::string_view internalZoneName);
 
     // The pacers' state, for tests and diagnostics.
+    const InterstitialAdPacer& interstitial() const { return interstitial_; }
     const BannerAdPacer& banner() const { return banner_; }
 
   private:
@@ -133,19 +126,10 @@ class AdManager final : public Engine::Component {
     void OnRewardedAdFailed();
     void OnRewardedAdIncomplete();
 
-    Engine::Routine InterstitialLoaderRoutine();
-    void RequestInterstitialAd(const std::string& zone);
-    bool IsInterstitialAdLoadPending(int request) const;
-    void OnInterstitialAdFailed();
-    void SwitchInterstitialAdZone();
-    Engine::Routine InterstitialShowRoutine(bool betweenLevels);
-
     void OnAdError(AdError error);
     static void InvokeMainUi(std::string_view method);
     static float RealTime();
 
+    InterstitialAdPacer interstitial_{*this};
     BannerAdPacer banner_{*this};
-    // Numbers the interstitial load requests: only the pending one's answer counts, so a request
-    // that was given up cannot answer for the one after it.
-    int interstitialAdLoadRequest = 0;
 };

@@ -89,6 +89,14 @@ class AdFixture : public ::testing::Test {
             if (d == name) ++n;
         return n;
     }
+    // The zones of the interstitial loads so far, in order.
+    std::vector<std::string> InterstitialLoadZones() const {
+        std::vector<std::string> zones;
+        for (const auto& call : provider->calls())
+            if (call.operation == "LoadInterstitialAd") zones.push_back(call.zone);
+        return zones;
+    }
+    const InterstitialAdPacer::State& Interstitial() const { return ads->interstitial().state(); }
     const BannerAdPacer::State& Banner() const { return ads->banner().state(); }
     using State = AdManager::RewardedAdZoneState::State;
     State ZoneState(int number) const {
