@@ -1,8 +1,8 @@
 #pragma once
-// Decides when adverts are requested and shown: interstitials between levels, rewarded adverts
-// on the player's request, and the banner. Every request goes through the provider in
-// AdProviderInterfaceBase::instance; a provider that throws or answers twice is logged and
-// never stops the game.
+// Decides when adverts are requested and shown, through a pacer for each kind: interstitials
+// between levels, rewarded adverts on the player's request, and the banner. Every request goes
+// through the provider in AdProviderInterfaceBase::instance; a provider that throws or answers
+// twice is logged and never stops the game.
 //
 //   AdManager::instance->ShowRewardedAd("second-chance", [] { Revive(); }, [] { Restart(); });
 //
@@ -15,12 +15,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/routine.h"
 #include "framework/core/ads/ad_error.h"
 #include "framework/core/ads/ad_provider_interface_base.h"
 #include "framework/core/ads/ad_zone.h"
 #include "framework/core/ads/banner_ad_pacer.h"
 #include "framework/core/ads/interstitial_ad_pacer.h"
+#include "framework/core/ads/rewarded_ad_pacer.h"
 #include "framework/core/singleton/singleton.h"
 
 class AdManager final : public Engine::Component {
@@ -73,9 +73,6 @@ class AdManager final : public Engine::Component {
     };
     static Pacing& SharedPacing();
 
-    std::function<void()> rewardedAdSuccessCallback;
-    std::function<void()> rewardedAdFailureCallback;
-
     void Awake() override;
     void Start() override;
 
@@ -83,10 +80,13 @@ class AdManager final : public Engine::Component {
     static bool AreBannerAdsEnabled();
     bool IsLessAggressiveAdsOn();
     bool IsLessAggressiveAdsDelayOver();
-    bool IsRewardedAdReady();
+    bool IsRewardedAdReady() { return rewarded_.IsRewardedAdReady(); }
     // `failureCallback` may be empty.
     void ShowRewardedAd(std::string zoneName, std::function<void()> successCallback,
-                        std::function<void()> failureCallback = {});
+                        std::function<void()> failureCallback = {}) {
+        rewarded_.ShowRewardedAd(std::move(zoneName), std::move(successCallback),
+                                 std::move(failureCallback));
+    }
     // An interstitial now, without the between-levels delay.
     void ShowIntersitialAd() { interstitial_.ShowIntersitialAd(); }
     bool IsInterstitialAdReady() const { return interstitial_.IsInterstitialAdReady(); }
@@ -119,17 +119,7 @@ class AdManager final : public Engine::Component {
     void OnGameSceneInit();
     void OnRemoteConfigReceived();
 
-    Engine::Routine RewardedZonePollRoutine(std::string internalZoneName);
-    void LoadRewardedZone(const std::string& internalZoneName);
-    Engine::Routine RewardedShowRoutine(std::string zoneName);
-    void OnRewardedAdReward(const std::string& zone);
-    void OnRewardedAdFailed();
-    void OnRewardedAdIncomplete();
-
-    void OnAdError(AdError error);
-    static void InvokeMainUi(std::string_view method);
-    static float RealTime();
-
     InterstitialAdPacer interstitial_{*this};
+    RewardedAdPacer rewarded_{*this, interstitial_};
     BannerAdPacer banner_{*this};
 };
