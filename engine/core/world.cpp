@@ -24,7 +24,6 @@ World::World(std::unique_ptr<Clock> clock)
     activeScene_->SetLoaded(true);
     persistentScene_->SetLoaded(true);
     behaviours_.reserve(256);
-    routines_.reserve(256);
 }
 
 World::~World() {
@@ -34,8 +33,7 @@ World::~World() {
     TearDownScene(*persistentScene_);
     activeScene_.reset();
     persistentScene_.reset();
-    for (RoutineState* s : routines_) DestroyFrame(s);
-    routines_.clear();
+    routines_.Clear();
     // Owned systems go last: components may still reach them while the scenes are torn down.
     systems_.clear();
     ownedSystems_.clear();
@@ -125,11 +123,11 @@ void World::RunFrame() {
     RunPendingStarts();
     ForEachBehaviour("Update", [](Component* c) { c->Update(); });
     ForEachSystem([](System* s) { s->Update(); });
-    RunRoutines(false);
+    routines_.Run(false);
     ForEachBehaviour("LateUpdate", [](Component* c) { c->LateUpdate(); });
     ForEachSystem([](System* s) { s->LateUpdate(); });
     ForEachSystem([](System* s) { s->Render(); });
-    RunRoutines(true);
+    routines_.Run(true);
     ForEachSystem([](System* s) { s->EndOfFrame(); });
     ProcessDestroyQueue();
 
@@ -403,156 +401,6 @@ void World::AddSystem(System* system) {
 
 void World::RemoveSystem(System* system) {
     std::erase(systems_, system);
-}
-
-// ---- routines -------------------------------------------------------------------------------
-
-RoutineHandle World::StartRoutine(Routine routine, Component* owner) {
-    if (routine.done()) return {};
-    RoutineState* s;
-    if (!freeRoutines_.empty()) {
-        s = freeRoutines_.back();
-        freeRoutines_.pop_back();
-    } else {
-        routinePool_.push_back(std::make_unique<RoutineState>());
-        s = routinePool_.back().get();
-    }
-    *s = RoutineState{};
-    s->id = nextRoutineId_++;
-    if (nextRoutineId_ == 0) nextRoutineId_ = 1;
-    s->owner = owner;
-    s->frameCount = &time_.frameCount;
-    s->endOfFrameWaiters = &endOfFrameWaiters_;
-    s->top = routine.release();
-    s->top.promise().state = s;
-    s->leaf = s->top;
-    routines_.push_back(s);
-    const RoutineHandle handle{s->id};
-    // Runs at once up to its first wait, as an engine's coroutines do.
-    Resume(s);
-    return handle;
-}
-
-void World::Resume(RoutineState* s) {
-    s->running = true;
-    s->leaf.resume();
-    s->running = false;
-    if (s->stopped || s->finished) {
-        routinesEnded_ = true;
-        // It was stopped while it ran (by itself or by a callback it made): its frame goes now.
-        if (s->stopped) DestroyFrame(s);
-    }
-}
-
-void World::DestroyFrame(RoutineState* s) {
-    // Destroying the outermost frame destroys the routines it awaits with it.
-    if (s->top) s->top.destroy();
-    s->top = {};
-    s->leaf = {};
-    s->predicate = nullptr;
-}
-
-void World::Stop(RoutineState* s) {
-    if (s->stopped || s->finished) return;
-    s->stopped = true;
-    routinesEnded_ = true;
-    // A running frame cannot be destroyed under its own feet; it goes once it suspends.
-    if (!s->running) DestroyFrame(s);
-}
-
-void World::StopRoutine(RoutineHandle handle) {
-    if (!handle) return;
-    for (size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i]->id == handle.id) Stop(routines_[i]);
-}
-
-void World::StopRoutinesOf(const Component* owner) {
-    if (!owner) return;
-    for (size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i]->owner == owner) Stop(routines_[i]);
-}
-
-bool World::IsRunning(RoutineHandle handle) const {
-    if (!handle) return false;
-    for (const RoutineState* s : routines_)
-        if (s->id == handle.id) return !s->stopped && !s->finished;
-    return false;
-}
-
-size_t World::activeRoutineCount() const {
-    size_t n = 0;
-    for (const RoutineState* s : routines_) n += (!s->stopped && !s->finished);
-    return n;
-}
-
-bool World::IsReady(RoutineState& s, bool endOfFrame) {
-    if (s.wait == WaitKind::EndOfFrame) return endOfFrame;
-    // Every other wait is checked once per frame, after Update, from the next frame on.
-    if (endOfFrame || time_.frameCount <= s.afterFrame) return false;
-    switch (s.wait) {
-        case WaitKind::NextFrame:
-            return true;
-        case WaitKind::ScaledTime:
-            return time_.time >= s.until;
-        case WaitKind::RealTime:
-            return time_.realtimeSinceStartup >= s.until;
-        case WaitKind::Routine:
-            return !IsRunning(s.awaited);
-        case WaitKind::Predicate:
-            try {
-                return s.predicate && s.predicate();
-            } catch (const std::exception& e) {
-                Log::Exception(fmt::format("Routine condition failed: {}", e.what()));
-            } catch (...) {
-                Log::Exception("Routine condition failed with an unknown exception");
-            }
-            Stop(&s);
-            return false;
-        default:
-            return false;
-    }
-}
-
-void World::RunRoutines(bool endOfFrame) {
-    if (endOfFrame) {
-        // Most frames nobody waits for the end of the frame: skip the walk then. Those resumed
-        // now and waiting again count themselves anew.
-        if (endOfFrameWaiters_ == 0) return;
-        endOfFrameWaiters_ = 0;
-    }
-    // Routines started during the pass wait for the next one.
-    const size_t count = routines_.size();
-    const int64_t frame = time_.frameCount;
-    for (size_t i = 0; i < count; ++i) {
-        RoutineState* s = routines_[i];
-        if (s->stopped || s->finished) continue;
-        // The common wait first, without the general check.
-        if (s->wait == WaitKind::NextFrame) {
-            if (endOfFrame || frame <= s->afterFrame) continue;
-        } else if (!IsReady(*s, endOfFrame)) {
-            continue;
-        }
-        if (s->wait == WaitKind::Predicate) s->predicate = nullptr;
-        s->wait = WaitKind::None;
-        Resume(s);
-    }
-    CompactRoutines();
-}
-
-void World::CompactRoutines() {
-    if (!routinesEnded_) return;
-    routinesEnded_ = false;
-    size_t out = 0;
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        RoutineState* s = routines_[i];
-        if (s->stopped || s->finished) {
-            DestroyFrame(s);
-            freeRoutines_.push_back(s);
-        } else {
-            routines_[out++] = s;
-        }
-    }
-    routines_.resize(out);
 }
 
 // ---- application ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
-// The world: scenes, the frame loop, deferred destruction, systems and routines.
+// The world: scenes, the frame loop, deferred destruction and systems; routines run in its
+// RoutineScheduler.
 //
 // Frame order: input -> pending Starts -> early systems (UI events) -> fixed steps
 // (FixedUpdate, then physics) -> Update -> systems' update (tweens) -> routines ->
@@ -14,6 +15,7 @@
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -124,11 +126,13 @@ class World {
     }
 
     // Routines.
-    RoutineHandle StartRoutine(Routine routine, Component* owner = nullptr);
-    void StopRoutine(RoutineHandle handle);
-    void StopRoutinesOf(const Component* owner);
-    bool IsRunning(RoutineHandle handle) const;
-    size_t activeRoutineCount() const;
+    RoutineHandle StartRoutine(Routine routine, Component* owner = nullptr) {
+        return routines_.Start(std::move(routine), owner);
+    }
+    void StopRoutine(RoutineHandle handle) { routines_.Stop(handle); }
+    void StopRoutinesOf(const Component* owner) { routines_.StopAllOf(owner); }
+    bool IsRunning(RoutineHandle handle) const { return routines_.IsRunning(handle); }
+    size_t activeRoutineCount() const { return routines_.activeCount(); }
 
     // Application.
     void SetApplicationPaused(bool paused);
@@ -150,13 +154,7 @@ class World {
 
   private:
     void RunPendingStarts();
-    void RunRoutines(bool endOfFrame);
-    void CompactRoutines();
     void CompactBehaviours();
-    void Resume(RoutineState* s);
-    void Stop(RoutineState* s);
-    static void DestroyFrame(RoutineState* s);
-    bool IsReady(RoutineState& s, bool endOfFrame);
     void ProcessDestroyQueue();
     void DestroyNodeNow(Node* node);
     void DestroyComponentNow(Component* c);
@@ -192,19 +190,12 @@ class World {
         double due;
     };
     std::vector<TimedDestroy> timedDestroys_;
-    std::vector<RoutineState*> routines_;
-    std::vector<std::unique_ptr<RoutineState>> routinePool_;
-    std::vector<RoutineState*> freeRoutines_;
-    uint32_t nextRoutineId_ = 1;
-    uint32_t endOfFrameWaiters_ = 0;  // at least this many wait for the end of the frame
-    bool routinesEnded_ = false;      // some routine finished or was stopped since compaction
+    RoutineScheduler routines_{time_};
     bool paused_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
     bool inFrame_ = false;
     World* previous_ = nullptr;
-
-    friend struct RoutineAccess;
 };
 
 // Shorthands for the current world, as components call them.
