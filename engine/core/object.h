@@ -60,6 +60,7 @@ class Object {
 
   private:
     friend class World;
+    friend class DestroyQueue;
     Handle handle_;
     bool pendingDestroy_ = false;
 };

@@ -129,7 +129,8 @@ void World::RunFrame() {
     ForEachSystem([](System* s) { s->Render(); });
     routines_.Run(true);
     ForEachSystem([](System* s) { s->EndOfFrame(); });
-    ProcessDestroyQueue();
+    destroyQueue_.Process(time_.time, *this);
+    CompactBehaviours();
 
     inFrame_ = false;
     g_current = outer ? outer : this;
@@ -288,14 +289,7 @@ Node* World::FindWithTag(std::string_view tag) const {
 // ---- destruction ----------------------------------------------------------------------------
 
 void World::Destroy(Object* object, float delay) {
-    if (!object) return;
-    if (delay > 0) {
-        timedDestroys_.push_back({object->handle(), time_.time + delay});
-        return;
-    }
-    if (object->pendingDestroy_) return;
-    object->pendingDestroy_ = true;
-    destroyQueue_.push_back(object->handle());
+    destroyQueue_.Add(object, delay, time_.time);
 }
 
 void World::DestroyImmediate(Object* object) {
@@ -305,26 +299,6 @@ void World::DestroyImmediate(Object* object) {
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         DestroyComponentNow(c);
     }
-}
-
-void World::ProcessDestroyQueue() {
-    if (!timedDestroys_.empty()) {
-        for (size_t i = 0; i < timedDestroys_.size();) {
-            if (timedDestroys_[i].due <= time_.time) {
-                if (Object* o = HandleTable::Resolve(timedDestroys_[i].handle)) Destroy(o);
-                timedDestroys_[i] = timedDestroys_.back();
-                timedDestroys_.pop_back();
-            } else {
-                ++i;
-            }
-        }
-    }
-    // Destroying may queue more (OnDestroy destroying others); those go in this frame too.
-    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
-        if (Object* o = HandleTable::Resolve(destroyQueue_[i])) DestroyImmediate(o);
-    }
-    destroyQueue_.clear();
-    CompactBehaviours();
 }
 
 void World::TearDownComponent(Component* c) {

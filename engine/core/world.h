@@ -1,6 +1,6 @@
 #pragma once
-// The world: scenes, the frame loop, deferred destruction and systems; routines run in its
-// RoutineScheduler.
+// The world: scenes and their teardown, the frame loop and systems; routines run in its
+// RoutineScheduler, and deferred destruction waits in its DestroyQueue.
 //
 // Frame order: input -> pending Starts -> early systems (UI events) -> fixed steps
 // (FixedUpdate, then physics) -> Update -> systems' update (tweens) -> routines ->
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/destroy_queue.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/core/routine.h"
@@ -155,7 +156,6 @@ class World {
   private:
     void RunPendingStarts();
     void CompactBehaviours();
-    void ProcessDestroyQueue();
     void DestroyNodeNow(Node* node);
     void DestroyComponentNow(Component* c);
     void TearDown(Node* node);
@@ -184,12 +184,7 @@ class World {
     bool behavioursDirty_ = false;
     int behaviourPassDepth_ = 0;
     std::vector<Handle> pendingStart_;
-    std::vector<Handle> destroyQueue_;
-    struct TimedDestroy {
-        Handle handle;
-        double due;
-    };
-    std::vector<TimedDestroy> timedDestroys_;
+    DestroyQueue destroyQueue_;
     RoutineScheduler routines_{time_};
     bool paused_ = false;
     bool quitRequested_ = false;
