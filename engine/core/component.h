@@ -77,6 +77,7 @@ class Component : public Object {
   private:
     friend class Node;
     friend class World;
+    friend class FrameLoop;
     void LogHookFailure(const char* hook) const noexcept;
     Node* node_ = nullptr;
     bool enabled_ = true;

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 
 #include "engine/core/log.h"
-#include "engine/core/screen.h"
 
 namespace Engine {
 
@@ -15,15 +13,13 @@ World* g_current = nullptr;
 }
 
 World::World(std::unique_ptr<Clock> clock)
-    : clock_(std::move(clock)),
+    : frameLoop_(std::move(clock)),
       activeScene_(std::make_unique<Scene>("Untitled")),
       persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     previous_ = g_current;
     g_current = this;
-    startNow_ = lastNow_ = clock_->Now();
     activeScene_->SetLoaded(true);
     persistentScene_->SetLoaded(true);
-    behaviours_.reserve(256);
 }
 
 World::~World() {
@@ -35,7 +31,7 @@ World::~World() {
     persistentScene_.reset();
     routines_.Clear();
     // Owned systems go last: components may still reach them while the scenes are torn down.
-    systems_.clear();
+    frameLoop_.RemoveAllSystems();
     ownedSystems_.clear();
     systemSlots_.clear();
     g_current = outer == this ? previous_ : outer;
@@ -60,79 +56,10 @@ World* World::CurrentOrNull() {
 
 // ---- frames ---------------------------------------------------------------------------------
 
-template <class F>
-void World::ForEachBehaviour(const char* hook, F&& f) {
-    // Components enabled during the pass are appended; they wait for their Start. Passes may
-    // nest (a hook pausing the application), so the list is compacted by the outermost only.
-    ++behaviourPassDepth_;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_) c->InvokeHook(hook, [&] { f(c); });
-    }
-    --behaviourPassDepth_;
-    CompactBehaviours();
-}
-
-template <class F>
-void World::ForEachSystem(F&& f) {
-    for (size_t i = 0; i < systems_.size(); ++i) {
-        try {
-            f(systems_[i]);
-        } catch (const std::exception& e) {
-            Log::Exception(fmt::format("Engine system failed: {}", e.what()));
-        } catch (...) {
-            Log::Exception("Engine system failed with an unknown exception");
-        }
-    }
-}
-
 void World::RunFrame() {
     World* outer = g_current;
     g_current = this;
-    inFrame_ = true;
-
-    const double now = clock_->Now();
-    const float unscaled = static_cast<float>(std::max(0.0, now - lastNow_));
-    lastNow_ = now;
-    time_.frameCount++;
-    time_.unscaledDeltaTime = unscaled;
-    time_.deltaTime = std::min(unscaled, time_.maximumDeltaTime) * time_.timeScale;
-    time_.time += time_.deltaTime;
-    time_.unscaledTime += unscaled;
-    time_.realtimeSinceStartup = now - startNow_;
-
-    input_.BeginFrame();
-    RunPendingStarts();
-    ForEachSystem([](System* s) { s->EarlyUpdate(); });
-
-    // However fast time runs, a frame catches up at most the maximum frame time in fixed steps,
-    // so a large time scale cannot make one frame run thousands of them.
-    fixedAccumulator_ += std::min(time_.deltaTime, time_.maximumDeltaTime);
-    const double step = time_.fixedDeltaTime;
-    while (step > 0 && fixedAccumulator_ >= step - 1e-9) {
-        fixedAccumulator_ -= step;
-        time_.inFixedTimeStep = true;
-        time_.fixedTime += step;
-        const float dt = time_.fixedDeltaTime;
-        ForEachSystem([dt](System* s) { s->BeforeFixedStep(dt); });
-        ForEachBehaviour("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-        ForEachSystem([dt](System* s) { s->AfterFixedStep(dt); });
-        time_.inFixedTimeStep = false;
-    }
-
-    RunPendingStarts();
-    ForEachBehaviour("Update", [](Component* c) { c->Update(); });
-    ForEachSystem([](System* s) { s->Update(); });
-    routines_.Run(false);
-    ForEachBehaviour("LateUpdate", [](Component* c) { c->LateUpdate(); });
-    ForEachSystem([](System* s) { s->LateUpdate(); });
-    ForEachSystem([](System* s) { s->Render(); });
-    routines_.Run(true);
-    ForEachSystem([](System* s) { s->EndOfFrame(); });
-    destroyQueue_.Process(time_.time, *this);
-    CompactBehaviours();
-
-    inFrame_ = false;
+    frameLoop_.RunFrame(routines_, destroyQueue_, *this);
     g_current = outer ? outer : this;
 }
 
@@ -145,59 +72,9 @@ void World::StepFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
 }
 
-double World::frameInterval() const {
-    if (time_.vSyncCount > 0) {
-        const int hz = Screen::currentRefreshRate();
-        if (hz > 0) return time_.vSyncCount / static_cast<double>(hz);
-    }
-    if (time_.targetFrameRate > 0) return 1.0 / time_.targetFrameRate;
-    return 1.0 / 60.0;
-}
-
 void World::StepSeconds(double seconds, float dt) {
     const int frames = static_cast<int>(seconds / dt + 0.5);
     StepFrames(std::max(frames, 1), dt);
-}
-
-void World::RegisterBehaviour(Component* c) {
-    if (c->updateIndex_ >= 0 || !c->inFramePasses_) return;
-    c->updateIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(c);
-}
-
-void World::UnregisterBehaviour(Component* c) {
-    if (c->updateIndex_ < 0) return;
-    behaviours_[static_cast<size_t>(c->updateIndex_)] = nullptr;
-    c->updateIndex_ = -1;
-    behavioursDirty_ = true;
-}
-
-void World::CompactBehaviours() {
-    if (!behavioursDirty_ || behaviourPassDepth_ > 0) return;
-    size_t out = 0;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        if (Component* c = behaviours_[i]) {
-            c->updateIndex_ = static_cast<int>(out);
-            behaviours_[out++] = c;
-        }
-    }
-    behaviours_.resize(out);
-    behavioursDirty_ = false;
-}
-
-void World::QueueStart(Component* c) {
-    pendingStart_.push_back(c->handle());
-}
-
-void World::RunPendingStarts() {
-    // Starts may add components, which queue further Starts; those run in this call too.
-    for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        auto* c = static_cast<Component*>(HandleTable::Resolve(pendingStart_[i]));
-        if (!c || c->started_ || !c->enableCalled_ || c->destroyCalled_) continue;
-        c->started_ = true;
-        c->InvokeHook("Start", [c] { c->Start(); });
-    }
-    pendingStart_.clear();
 }
 
 // ---- scenes ---------------------------------------------------------------------------------
@@ -221,7 +98,7 @@ void World::TearDownScene(Scene& scene) {
     auto roots = std::move(scene.roots_);
     scene.roots_.clear();
     roots.clear();
-    CompactBehaviours();
+    frameLoop_.CompactBehaviours();
 }
 
 void World::DontDestroyOnLoad(Node* node) {
@@ -289,7 +166,7 @@ Node* World::FindWithTag(std::string_view tag) const {
 // ---- destruction ----------------------------------------------------------------------------
 
 void World::Destroy(Object* object, float delay) {
-    destroyQueue_.Add(object, delay, time_.time);
+    destroyQueue_.Add(object, delay, time().time);
 }
 
 void World::DestroyImmediate(Object* object) {
@@ -366,24 +243,12 @@ void World::DestroyComponentNow(Component* c) {
     if (it != list.end()) list.erase(it);
 }
 
-// ---- systems --------------------------------------------------------------------------------
-
-void World::AddSystem(System* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end())
-        systems_.push_back(system);
-}
-
-void World::RemoveSystem(System* system) {
-    std::erase(systems_, system);
-}
-
 // ---- application ----------------------------------------------------------------------------
 
 void World::SetApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    ForEachBehaviour("OnApplicationPause",
-                     [paused](Component* c) { c->OnApplicationPause(paused); });
+    frameLoop_.SendApplicationPause(paused);
 }
 
 void World::SendToBackground() {

@@ -1,10 +1,7 @@
 #pragma once
-// The world: scenes and their teardown, the frame loop and systems; routines run in its
-// RoutineScheduler, and deferred destruction waits in its DestroyQueue.
-//
-// Frame order: input -> pending Starts -> early systems (UI events) -> fixed steps
-// (FixedUpdate, then physics) -> Update -> systems' update (tweens) -> routines ->
-// LateUpdate -> render -> end-of-frame routines -> deferred destruction.
+// The world: scenes and their teardown, owned systems, and the three parts it is made of: the
+// frame loop (frame_loop.h, which gives the frame's order), the routine scheduler and the
+// destroy queue.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/destroy_queue.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/core/routine.h"
@@ -60,18 +58,18 @@ class World {
     void RunFrame();
     // True while RunFrame runs: work that would free objects whose code may be on the stack
     // (replacing the active scene) waits for a safe point then.
-    bool inFrame() const { return inFrame_; }
+    bool inFrame() const { return frameLoop_.inFrame(); }
     // Virtual clock only: advance by dt and run one frame.
     void Step(float dt = 1.0f / 60.0f);
     void StepFrames(int frames, float dt = 1.0f / 60.0f);
     void StepSeconds(double seconds, float dt = 1.0f / 60.0f);
     // The frame time the loop aims for: the display refresh over the vertical sync count when
     // that is on, else the target frame rate, else 60 Hz. Headless runs step by it.
-    double frameInterval() const;
-    Clock& clock() { return *clock_; }
-    VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
-    TimeState& time() { return time_; }
-    InputState& input() { return input_; }
+    double frameInterval() const { return frameLoop_.frameInterval(); }
+    Clock& clock() { return frameLoop_.clock(); }
+    VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(&clock()); }
+    TimeState& time() { return frameLoop_.time(); }
+    InputState& input() { return frameLoop_.input(); }
 
     // Scenes.
     Scene& activeScene() { return *activeScene_; }
@@ -107,8 +105,8 @@ class World {
     void DestroyImmediate(Object* object);
 
     // Systems take part in every frame until removed; the world does not own them.
-    void AddSystem(System* system);
-    void RemoveSystem(System* system);
+    void AddSystem(System* system) { frameLoop_.AddSystem(system); }
+    void RemoveSystem(System* system) { frameLoop_.RemoveSystem(system); }
     // A system the world owns, made on first use, so modules work in any world without setup.
     // Asked for by its own class (a derived system is a system of its own); each class has a
     // slot, so asking costs an index, not a search.
@@ -149,13 +147,11 @@ class World {
     void SendToBackground();
 
     // Bookkeeping for components (called by Node and Component).
-    void RegisterBehaviour(Component* c);
-    void UnregisterBehaviour(Component* c);
-    void QueueStart(Component* c);
+    void RegisterBehaviour(Component* c) { frameLoop_.RegisterBehaviour(c); }
+    void UnregisterBehaviour(Component* c) { frameLoop_.UnregisterBehaviour(c); }
+    void QueueStart(Component* c) { frameLoop_.QueueStart(c); }
 
   private:
-    void RunPendingStarts();
-    void CompactBehaviours();
     void DestroyNodeNow(Node* node);
     void DestroyComponentNow(Component* c);
     void TearDown(Node* node);
@@ -163,33 +159,18 @@ class World {
     void TearDownScene(Scene& scene);
     static void MarkDestroying(Node* node);
     void DestroyComponentsOf(Node* node);
-    // Calls a hook on every started, enabled component; exceptions are logged per component.
-    template <class F>
-    void ForEachBehaviour(const char* hook, F&& f);
-    template <class F>
-    void ForEachSystem(F&& f);
 
-    std::unique_ptr<Clock> clock_;
-    double startNow_ = 0;
-    double lastNow_ = 0;
-    double fixedAccumulator_ = 0;
-    TimeState time_;
-    InputState input_;
+    // The frame loop first: the scheduler measures waits on its time.
+    FrameLoop frameLoop_;
+    RoutineScheduler routines_{frameLoop_.time()};
+    DestroyQueue destroyQueue_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
-    std::vector<System*> systems_;
     std::vector<std::unique_ptr<System>> ownedSystems_;
     std::vector<System*> systemSlots_;  // owned systems by their class's slot
-    std::vector<Component*> behaviours_;
-    bool behavioursDirty_ = false;
-    int behaviourPassDepth_ = 0;
-    std::vector<Handle> pendingStart_;
-    DestroyQueue destroyQueue_;
-    RoutineScheduler routines_{time_};
     bool paused_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
-    bool inFrame_ = false;
     World* previous_ = nullptr;
 };
 
