@@ -40,6 +40,8 @@ class AdMessagesUiManager : public UiManagerBase {
 
 class AdFixture : public ::testing::Test {
   protected:
+    using Request = TestAdProviderInterface::Request;
+    using Behaviour = TestAdProviderInterface::Behaviour;
     static constexpr float FRAME = 0.05f;
 
     AdFixture() {

@@ -6,13 +6,7 @@
 #include "framework/core/remote_config/remote_config_manager.h"
 #include "tests/framework/ads/ad_fixture.h"
 
-namespace {
-
 using Test::AdFixture;
-using Request = TestAdProviderInterface::Request;
-using Behaviour = TestAdProviderInterface::Behaviour;
-
-}  // namespace
 
 TEST_F(AdFixture, StartUpLoadsEveryZoneAndShowsTheBanner) {
     StartAds();

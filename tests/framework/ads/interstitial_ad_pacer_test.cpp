@@ -8,7 +8,6 @@
 namespace {
 
 using Test::AdFixture;
-using Request = TestAdProviderInterface::Request;
 using Behaviour = TestAdProviderInterface::Behaviour;
 
 class TenSecondAdConfig final : public AdConfigBase {

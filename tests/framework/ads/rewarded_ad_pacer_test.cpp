@@ -6,13 +6,7 @@
 
 #include "tests/framework/ads/ad_fixture.h"
 
-namespace {
-
 using Test::AdFixture;
-using Request = TestAdProviderInterface::Request;
-using Behaviour = TestAdProviderInterface::Behaviour;
-
-}  // namespace
 
 TEST_F(AdFixture, ARewardedRequestWithoutAnAdvertGivesUpAfterThreeSeconds) {
     SetAllRewarded(Behaviour::CANCEL);
