@@ -9,7 +9,7 @@ using namespace Engine;
 
 namespace {
 
-class Mover : public Component {
+class TMover : public Component {
   public:
     float speed = 1;
 };
@@ -36,7 +36,7 @@ class Guard : public Component {
     int hp = 1;
     std::string label;
     Ref<Node> target;
-    Ref<Mover> mover;
+    Ref<TMover> mover;
     std::vector<Ref<Node>> waypoints;
     TemplateRef spawn;
     // What the references read when Awake ran.
@@ -50,7 +50,7 @@ class Guard : public Component {
     void OnEnable() override { ++enableCount; }
 };
 
-const auto moverType = Reflect::Component<Mover>("TMover").Field("speed", &Mover::speed);
+const auto tMoverType = Reflect::Component<TMover>("TMover").Field("speed", &TMover::speed);
 const auto hingeStruct =
     Reflect::Struct<Hinge>("Hinge").Field("angle", &Hinge::angle).Field("anchor", &Hinge::anchor);
 const auto guardType = Reflect::Component<Guard>("TGuard")
@@ -113,7 +113,7 @@ TEST_F(AssetsTemplate, CloneCopiesTheTreeAndIsNamedAfterTheTemplate) {
     EXPECT_EQ(clone->GetChild(1)->name(), "Flag");
     EXPECT_NEAR(gate->localEulerAngles().y, 90, 1e-3);
     EXPECT_FALSE(wheel->activeSelf());
-    EXPECT_FLOAT_EQ(wheel->GetComponent<Mover>()->speed, 4.0f);
+    EXPECT_FLOAT_EQ(wheel->GetComponent<TMover>()->speed, 4.0f);
 
     auto* guard = clone->GetComponent<Guard>();
     ASSERT_NE(guard, nullptr);
@@ -138,7 +138,7 @@ TEST_F(AssetsTemplate, ReferencesPointIntoTheirOwnClone) {
     for (Node* clone : {a, b}) {
         auto* guard = clone->GetComponent<Guard>();
         EXPECT_EQ(guard->target.Get(), clone->Find("Gate"));
-        EXPECT_EQ(guard->mover.Get(), clone->Find("Gate/Wheel")->GetComponent<Mover>());
+        EXPECT_EQ(guard->mover.Get(), clone->Find("Gate/Wheel")->GetComponent<TMover>());
         ASSERT_EQ(guard->waypoints.size(), 3u);
         EXPECT_EQ(guard->waypoints[0].Get(), clone);
         EXPECT_EQ(guard->waypoints[1].Get(), clone->Find("Gate"));
@@ -206,13 +206,13 @@ TEST_F(AssetsTemplate, NestedTemplatesTakeOverrides) {
     EXPECT_EQ(guard->hp, 9);
     EXPECT_EQ(guard->label, "top");
     EXPECT_EQ(guard->target.Get(), clone->Find("Keep"));  // the override's reference wins
-    EXPECT_EQ(guard->mover.Get(), west->Find("Gate/Wheel")->GetComponent<Mover>());
+    EXPECT_EQ(guard->mover.Get(), west->Find("Gate/Wheel")->GetComponent<TMover>());
     EXPECT_EQ(guard->waypoints[2].Get(), west->Find("Gate/Wheel"));  // "/Tower/..." inside
-    ASSERT_NE(west->GetComponent<Mover>(), nullptr);                 // added by the instance
-    EXPECT_FLOAT_EQ(west->GetComponent<Mover>()->speed, 2.0f);
+    ASSERT_NE(west->GetComponent<TMover>(), nullptr);                // added by the instance
+    EXPECT_FLOAT_EQ(west->GetComponent<TMover>()->speed, 2.0f);
     Node* wheel = west->Find("Gate/Wheel");
     EXPECT_TRUE(wheel->activeInHierarchy());
-    EXPECT_FLOAT_EQ(wheel->GetComponent<Mover>()->speed, 8.0f);
+    EXPECT_FLOAT_EQ(wheel->GetComponent<TMover>()->speed, 8.0f);
     EXPECT_EQ(west->Find("Flag")->GetComponent<Guard>()->label, "west");
     EXPECT_EQ(west->Find("Flag")->GetComponent<Guard>()->target.Get(), west->Find("Gate"));
     EXPECT_EQ(west->GetChild(2)->name(), "Banner");
@@ -224,7 +224,7 @@ TEST_F(AssetsTemplate, NestedTemplatesTakeOverrides) {
     // The cached inner template is not touched by the outer one's overrides.
     EXPECT_FLOAT_EQ(Instantiate(Resources::Load("Props/Tower"))
                         ->Find("Gate/Wheel")
-                        ->GetComponent<Mover>()
+                        ->GetComponent<TMover>()
                         ->speed,
                     4.0f);
 }
@@ -275,7 +275,7 @@ TEST_F(AssetsTemplate, OverridesReplaceOnlyTheReferencesTheyName) {
     EXPECT_FALSE(gb->hinge.anchor);
     EXPECT_FALSE(gb->target);
     EXPECT_TRUE(gb->waypoints.empty());
-    EXPECT_EQ(gb->mover.Get(), b->Find("Gate/Wheel")->GetComponent<Mover>());
+    EXPECT_EQ(gb->mover.Get(), b->Find("Gate/Wheel")->GetComponent<TMover>());
 }
 
 TEST_F(AssetsTemplate, TemplateFieldsHoldLoadedTemplates) {

@@ -10,10 +10,10 @@ using namespace Engine;
 
 namespace {
 
-constexpr float kFrame = 0.125f;
+constexpr float kSequenceFrame = 0.125f;
 
 struct SequenceTest : ::testing::Test {
-    ::Test::TestWorld tw{kFrame};
+    ::Test::TestWorld tw{kSequenceFrame};
     Node* node = tw.world().CreateNode("N");
     std::vector<std::string> events;
     std::function<void()> Note(std::string what) {

@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/platform/platform.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/manual_file_writer.h"
 #include "tests/support/test_world.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::vector<uint8_t> Bytes(std::string_view s) {
-    return {s.begin(), s.end()};
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
+using ::Test::Bytes;
+using ::Test::ReadAll;
 
 TEST(BackgroundFileWriter, WritesInSubmissionOrderSoTheLastWriteWins) {
     ::Test::TempDir dir;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/platform/curl_http_client.h"
 #include "engine/platform/platform_services.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/local_https_server.h"
 #include "tests/support/test_world.h"
 
@@ -17,13 +17,7 @@ using Engine::HttpRequest;
 using Engine::HttpResponse;
 using Engine::HttpTicket;
 using ::Test::LocalHttpsServer;
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ::Test::ReadAll;
 
 class HttpClientTest : public ::testing::Test {
   protected:

@@ -15,10 +15,6 @@ namespace {
 
 using LevelsTest = Fixture;
 
-Bytes Progress(int32_t common, int32_t percent, int32_t bonus) {
-    return Record(0).Int(common).Int(percent).Int(bonus).bytes;
-}
-
 TEST_F(LevelsTest, FirstLaunchWritesTheDefaultsAndAnnouncesLevelOne) {
     Launch();
     EXPECT_EQ(FileBytes("progress.bin"), Progress(1, 0, 1));

@@ -44,6 +44,11 @@ struct Record {
     Bytes bytes;
 };
 
+// "progress.bin": the common level, its best progress percent and the bonus level.
+inline Bytes Progress(int32_t common, int32_t percent, int32_t bonus) {
+    return Record(0).Int(common).Int(percent).Int(bonus).bytes;
+}
+
 struct Announced {
     LevelType type;
     int32_t number;

@@ -17,9 +17,6 @@ namespace {
 using Engine::LogLevel;
 using RecoveryTest = Fixture;
 
-Bytes Progress(int32_t common, int32_t percent, int32_t bonus) {
-    return Record(0).Int(common).Int(percent).Int(bonus).bytes;
-}
 Bytes With(Bytes bytes, const Bytes& more) {
     bytes.insert(bytes.end(), more.begin(), more.end());
     return bytes;
