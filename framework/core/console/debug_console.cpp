@@ -9,6 +9,7 @@
 #include "engine/platform/log_console.h"
 #include "engine/render/camera.h"
 #include "framework/core/console/debug_console_window.h"
+#include "framework/core/singleton/world_state.h"
 #include "framework/core/startup/resource_manager.h"
 #include "framework/core/startup/scene_transition_manager.h"
 #include "framework/core/ui/ui_manager_base.h"
@@ -79,8 +80,10 @@ std::vector<std::string> DebugConsole::CommandsStartingWith(std::string_view pre
 }
 
 std::map<std::string, DebugConsole::Command, std::less<>>& DebugConsole::Commands() {
-    static std::map<std::string, Command, std::less<>> commands;
-    return commands;
+    struct Registry {
+        std::map<std::string, Command, std::less<>> commands;
+    };
+    return Singleton::WorldState<Registry>().commands;
 }
 
 void DebugConsole::Execute(std::string_view commandLine) {

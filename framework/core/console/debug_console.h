@@ -8,9 +8,10 @@
 //       std::function<void(int32_t)>([](int32_t n) { ... }), "progression");
 //   DInternal::DebugConsole::Execute("addgems 1000");
 //
-// A command registered again under the same name replaces the old one, so a manager made
-// anew (a new world) takes over its commands. Arguments are int32, float, bool or string;
-// a line that names no command or whose arguments do not parse is logged and runs nothing.
+// The commands belong to the current world, so a new world starts with none but its own
+// managers'; a command registered again under the same name replaces the old one. Arguments are
+// int32, float, bool or string; a line that names no command or whose arguments do not parse is
+// logged and runs nothing.
 #include <charconv>
 #include <cstdint>
 #include <functional>

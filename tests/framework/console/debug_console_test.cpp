@@ -69,6 +69,20 @@ TEST(DebugConsole, ARegisteredAgainCommandReplacesTheOldAndAThrowingOneIsLogged)
     EXPECT_TRUE(tw.log().Contains(Engine::LogLevel::Exception, "boom"));
 }
 
+TEST(DebugConsole, ANewWorldStartsWithoutTheCommandsOfTheOneBefore) {
+    auto runs = std::make_shared<int>(0);
+    {
+        ::Test::TestWorld first;
+        DebugConsole::AddCommand("test.old", "", std::function<void()>([runs] { ++*runs; }));
+        DebugConsole::Execute("test.old");
+    }
+    ::Test::TestWorld second;
+    EXPECT_FALSE(DebugConsole::GetCommands().contains("test.old"));
+    DebugConsole::Execute("test.old");
+    EXPECT_EQ(*runs, 1);
+    EXPECT_TRUE(second.log().Contains(Engine::LogLevel::Warning, "test.old"));
+}
+
 TEST(DebugShortcuts, TheFirstBindingOfAKeyWinsWithTheseTexts) {
     ::Test::TestWorld tw;
     DebugShortcuts::Add(KeyCode::F1, "test.first");
