@@ -331,7 +331,7 @@ FieldList<T, ComponentType> Component(std::string name) {
                   "register components derived from Component");
     ComponentType& type = TypeRegistry::AddComponent(std::move(name), typeid(T));
     type.size = sizeof(T);
-    type.create = [] { return std::unique_ptr<Engine::Component>(std::make_unique<T>()); };
+    type.create = [] { return std::unique_ptr<Engine::Component>(Engine::Component::Make<T>()); };
     type.toObject = [](Engine::Component* c) -> void* { return static_cast<T*>(c); };
     return FieldList<T, ComponentType>(type);
 }

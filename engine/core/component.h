@@ -1,8 +1,11 @@
 #pragma once
 // Base of every behaviour attached to a node.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/cached_cast.h"
 #include "engine/core/object.h"
@@ -68,13 +71,29 @@ class Component : public Object {
         }
     }
 
-  protected:
-    // For components that override none of Update, FixedUpdate, LateUpdate and
-    // OnApplicationPause (meshes, colliders, bodies: most of a level): the world leaves them out
-    // of its per-frame passes. Call it from the constructor of a final class.
-    void StayOutOfFramePasses() { inFramePasses_ = false; }
+    // Builds a T. One that overrides none of Update, FixedUpdate, LateUpdate and
+    // OnApplicationPause (meshes, colliders, images, texts: most of a scene) is left out of the
+    // world's per-frame passes, which would only call its empty hooks.
+    template <class T, class... Args>
+    static std::unique_ptr<T> Make(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (!HasFrameHooks<T>()) c->inFramePasses_ = false;
+        return c;
+    }
+
+    // False for a component Make left out of the per-frame passes.
+    bool inFramePasses() const { return inFramePasses_; }
 
   private:
+    // A hook named in T resolves to Component's own unless T or a base between overrides it.
+    template <class T>
+    static constexpr bool HasFrameHooks() {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+    }
+
     friend class Node;
     friend class World;
     friend class FrameLoop;

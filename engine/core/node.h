@@ -97,7 +97,7 @@ class Node final : public Object {
     // Components.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(AttachComponent(Component::Make<T>(std::forward<Args>(args)...)));
     }
     // Adds a component built elsewhere (templates build them through the reflection table).
     // Null when the component's own Awake destroyed it at once.

@@ -6,7 +6,6 @@ namespace Engine {
 
 class BoxCollider final : public Collider {
   public:
-    BoxCollider() { StayOutOfFramePasses(); }
     const Vector3& size() const { return size_; }
     void SetSize(const Vector3& size);
 

@@ -27,7 +27,6 @@ enum class CollisionDetectionMode { Discrete, Continuous };
 
 class Rigidbody final : public Component {
   public:
-    Rigidbody() { StayOutOfFramePasses(); }
     ~Rigidbody() override;
 
     bool isKinematic() const { return isKinematic_; }

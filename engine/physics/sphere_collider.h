@@ -7,7 +7,6 @@ namespace Engine {
 
 class SphereCollider final : public Collider {
   public:
-    SphereCollider() { StayOutOfFramePasses(); }
     float radius() const { return radius_; }
     void SetRadius(float radius);
 

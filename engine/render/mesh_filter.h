@@ -10,7 +10,6 @@ namespace Engine {
 
 class MeshFilter final : public Component {
   public:
-    MeshFilter() { StayOutOfFramePasses(); }
     std::shared_ptr<Mesh> sharedMesh;
 
     // This node's own, writable mesh (copied from sharedMesh on first use, or after

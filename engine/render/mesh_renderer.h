@@ -10,7 +10,6 @@ namespace Engine {
 
 class MeshRenderer final : public Component {
   public:
-    MeshRenderer() { StayOutOfFramePasses(); }
     std::shared_ptr<Material> sharedMaterial;
 
     // This renderer's own material (a copy of sharedMaterial made on first use, or after

@@ -26,14 +26,33 @@ TEST(Lifecycle, FirstFramesRunInEngineOrder) {
               (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
-// A component out of the frame passes still wakes, starts, and is enabled and disabled in
-// order; only the per-frame hooks pass it by.
-TEST(Lifecycle, ComponentOutOfFramePassesKeepsEveryOtherHook) {
-    struct Quiet final : Recorder {
-        Quiet(Journal& j, std::string label) : Recorder(j, std::move(label)) {
-            StayOutOfFramePasses();
-        }
+// A component that overrides no per-frame hook is left out of the frame passes, and still
+// wakes, starts, and is enabled and disabled in order. One hook overridden anywhere between it
+// and Component keeps it in.
+TEST(Lifecycle, ComponentWithoutFrameHooksLeavesThePassesAndKeepsEveryOtherHook) {
+    struct Quiet : Component {
+        Quiet(Journal& j, std::string label) : journal(&j), label(std::move(label)) {}
+        void Awake() override { Hear("Awake"); }
+        void OnEnable() override { Hear("OnEnable"); }
+        void Start() override { Hear("Start"); }
+        void OnDisable() override { Hear("OnDisable"); }
+        void OnDestroy() override { Hear("OnDestroy"); }
+        void Hear(const char* hook) { journal->push_back(label + "." + hook); }
+        Journal* journal;
+        std::string label;
     };
+    struct Paused final : Quiet {
+        using Quiet::Quiet;
+        void OnApplicationPause(bool) override {}
+    };
+    {
+        Journal unused;  // outlives the world, which destroys the components
+        ::Test::TestWorld tw;
+        Node* n = tw.world().CreateNode("N");
+        EXPECT_FALSE(n->AddComponent<Quiet>(unused, "q")->inFramePasses());
+        EXPECT_TRUE(n->AddComponent<Paused>(unused, "p")->inFramePasses());
+        EXPECT_TRUE(n->AddComponent<Recorder>(unused, "r")->inFramePasses());
+    }
     Journal j;
     ::Test::TestWorld tw(0.02f);
     Node* n = tw.world().CreateNode("N");
