@@ -14,7 +14,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
-#include "engine/ui/ui_overlay.h"
 
 namespace Engine {
 
@@ -132,6 +131,16 @@ void RenderSystem::BuildPass(const Camera& camera) {
 
 void RenderSystem::Render() {
     backend_->BeginFrame(Screen::width(), Screen::height());
+    // The UI is laid out first: a full-screen menu's opaque background hides the world, which
+    // is then neither gathered nor drawn.
+    if (!ui_.Collect()) DrawWorld();
+    ui_.Build(uiOverlay_);
+    backend_->DrawOverlay(uiOverlay_);
+    backend_->DrawOverlay(overlay_);
+    backend_->DrawDeveloperUi();
+}
+
+void RenderSystem::DrawWorld() {
     CollectScene();
     Lighting lighting;
     lighting.ambient = RenderSettings::ambientLight();
@@ -145,10 +154,6 @@ void RenderSystem::Render() {
         BuildPass(*camera);
         backend_->DrawPass(pass_, lighting);
     }
-    BuildUiOverlay(uiOverlay_);
-    backend_->DrawOverlay(uiOverlay_);
-    backend_->DrawOverlay(overlay_);
-    backend_->DrawDeveloperUi();
 }
 
 void RenderSystem::EndOfFrame() {

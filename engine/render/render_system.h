@@ -1,7 +1,9 @@
 #pragma once
 // Draws the world every frame: each enabled camera in depth order with its layers' mesh
 // renderers and particle systems, then the UI's canvases, then the debug overlay, then any
-// requested screenshots, then presents. Headless runs give it the null backend.
+// requested screenshots, then presents. Headless runs give it the null backend. While an opaque
+// UI graphic covers the whole screen, the cameras' passes and the UI under it are left out: the
+// frame looks the same without them.
 //
 // A screenshot is read back and encoded at the frame's end; the platform's file writer puts it
 // on disk in the background, so no frame waits on the disk. The file appears when it is whole.
@@ -15,6 +17,7 @@
 #include "engine/platform/file_writer.h"
 #include "engine/render/overlay_draw_list.h"
 #include "engine/render/render_backend.h"
+#include "engine/ui/ui_overlay.h"
 
 namespace Engine {
 
@@ -61,6 +64,8 @@ class RenderSystem final : public System {
     // What the scenes hold for drawing, gathered in one walk over their active nodes, each list
     // in tree order.
     void CollectScene();
+    // Every camera's pass.
+    void DrawWorld();
     void BuildPass(const Camera& camera);
     void TakeScreenshots();
     void CollectScreenshotWrites();
@@ -75,6 +80,7 @@ class RenderSystem final : public System {
     const Light* light_ = nullptr;  // the first enabled one
     CameraPass pass_;
     OverlayDrawList overlay_;
+    UiOverlay ui_;
     OverlayDrawList uiOverlay_;
     std::vector<std::string> screenshots_;
     std::vector<ScreenshotWrite> writing_;

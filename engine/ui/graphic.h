@@ -44,6 +44,11 @@ class Graphic : public Component {
     void Draw(OverlayDrawList& list, const Canvas& canvas, const Rect& rect, float groupAlpha,
               const Rect* clip);
 
+    // Whether it paints every pixel of its rectangle in its colour's own opacity (no texture
+    // with holes, no partial fill). False unless a graphic knows it: an opaque one lets the
+    // renderer leave out what it hides.
+    virtual bool PaintsWholeRect() const { return false; }
+
     void Awake() override;
 
   protected:

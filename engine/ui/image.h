@@ -34,6 +34,8 @@ class Image : public Graphic {
     }
     // Resizes the rectangle to the sprite's size in canvas units.
     void SetNativeSize();
+    // A plain colour, drawn whole.
+    bool PaintsWholeRect() const override { return !activeSprite() && type != Type::Filled; }
 
   protected:
     void OnPopulate(UiDraw& draw, const Rect& rect, const Color& tinted) override;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "tests/support/manual_file_writer.h"
 #include "tests/support/test_world.h"
 
@@ -63,6 +64,24 @@ TEST(RenderSystem, EachCameraDrawsItsLayersThenTheOverlay) {
     f.tw.Step();
     EXPECT_EQ(f.backend->overlayTriangles, 0);
     EXPECT_TRUE(f.render.overlay().commands().empty());
+}
+
+TEST(RenderSystem, AWorldCoveredByAnOpaqueFullScreenMenuIsNotDrawn) {
+    Fixture f;
+    f.tw.world().CreateNode("Camera")->AddComponent<Camera>();
+    f.Mesh("A", 0);
+    Node* canvas = f.tw.world().CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+    Node* menu = f.tw.world().CreateNode("Menu", canvas);
+    menu->AddComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* background = menu->AddComponent<Image>();
+    f.tw.Step();
+    EXPECT_EQ(f.backend->passes, 0);
+    EXPECT_EQ(f.backend->overlayTriangles, 2);
+    background->color.a = 0.5f;
+    f.tw.Step();
+    EXPECT_EQ(f.backend->passes, 1);
+    EXPECT_EQ(f.backend->meshesDrawn, 1);
 }
 
 TEST(RenderSystem, HeadlessScreenshotIsAPlainImageOfTheBackground) {

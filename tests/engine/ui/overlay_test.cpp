@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "tests/engine/ui/ui_fixture.h"
@@ -79,6 +80,61 @@ TEST_F(OverlayTest, GraphicsDrawBackToFrontFadedByTheirGroups) {
     front->node()->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), Vector3(0, 1, 0)));
     Build();
     EXPECT_EQ(list.vertices().size(), 12u);
+}
+
+TEST_F(OverlayTest, AnOpaqueGraphicOverTheWholeScreenHidesWhatIsUnderIt) {
+    MakeImage("Under", canvas, {0, 0}, {100, 100});
+    Node* cover = MakeRect("Cover", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* image = cover->AddComponent<Image>();
+    image->color = {0.1f, 0.1f, 0.1f, 1};
+    MakeImage("Over", canvas, {0, 0}, {50, 50})->color = {0, 1, 0, 1};
+    UiOverlay ui;
+    const auto covered = [&] {
+        const bool answer = ui.Collect();
+        ui.Build(list);
+        return answer;
+    };
+    EXPECT_TRUE(covered());
+    ASSERT_EQ(list.vertices().size(), 8u);
+    EXPECT_EQ(list.vertices()[0].color, image->color);
+
+    // Anything that lets a pixel of what is under it through covers nothing.
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    auto* mask = canvas->AddComponent<RectMask2D>();
+    mask->SetEnabled(false);
+    auto* group = cover->AddComponent<CanvasGroup>();
+    const Case cases[] = {
+        {"translucent", [&] { image->color.a = 0.99f; }, [&] { image->color.a = 1; }},
+        {"faded", [&] { group->alpha = 0.5f; }, [&] { group->alpha = 1; }},
+        {"tinted", [&] { image->tintColor.a = 0.5f; }, [&] { image->tintColor.a = 1; }},
+        {"a sprite", [&] { image->sprite = SlicedSprite(); }, [&] { image->sprite = nullptr; }},
+        {"filled", [&] { image->type = Image::Type::Filled; },
+         [&] { image->type = Image::Type::Simple; }},
+        {"a pixel short",
+         [&] {
+             cover->GetComponent<RectTransform>()->SetSizeDelta({0, -1});
+         },
+         [&] {
+             cover->GetComponent<RectTransform>()->SetSizeDelta({0, 0});
+         }},
+        {"turned",
+         [&] { cover->SetLocalRotation(glm::angleAxis(glm::radians(1.0f), Vector3(0, 0, 1))); },
+         [&] {
+             cover->SetLocalRotation({1, 0, 0, 0});
+         }},
+        {"clipped", [&] { mask->SetEnabled(true); }, [&] { mask->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_FALSE(covered());
+        EXPECT_EQ(list.vertices().size(), 12u);
+        c.undo();
+        EXPECT_TRUE(covered());
+    }
 }
 
 TEST_F(OverlayTest, SlicedImageKeepsItsBordersAndScalesThemByTheMultiplier) {
