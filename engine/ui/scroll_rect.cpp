@@ -89,22 +89,32 @@ Vector2 ScrollRect::Normalized(const Bounds& view, const Bounds& c) {
 }
 
 void ScrollRect::SetNormalizedPosition(const Vector2& value) {
-    SetNormalizedPosition(value.x, 0);
-    SetNormalizedPosition(value.y, 1);
+    MoveToNormalized(value, {true, true});
 }
 
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
+    Vector2 target(0);
+    target[axis] = value;
+    MoveToNormalized(target, {axis == 0, axis == 1});
+}
+
+void ScrollRect::MoveToNormalized(const Vector2& value, std::array<bool, 2> axes) {
     if (!Ready()) return;
+    // One measure for both axes: a move along one leaves the other's bounds as they were.
     const Bounds view = ViewBounds();
     const Bounds c = ContentBounds(view);
-    const float hidden = c.size()[axis] - view.size()[axis];
-    const float targetMin = view.min[axis] - value * hidden;
     Vector2 position = content->anchoredPosition();
-    const float moved = targetMin - c.min[axis];
-    if (std::fabs(moved) <= 0.01f) return;
-    position[axis] += moved;
-    content->SetAnchoredPosition(position);
-    velocity_[axis] = 0;
+    bool moved = false;
+    for (int i = 0; i < 2; ++i) {
+        if (!axes[i]) continue;
+        const float hidden = c.size()[i] - view.size()[i];
+        const float shift = view.min[i] - value[i] * hidden - c.min[i];
+        if (std::fabs(shift) <= 0.01f) continue;
+        position[i] += shift;
+        velocity_[i] = 0;
+        moved = true;
+    }
+    if (moved) content->SetAnchoredPosition(position);
 }
 
 bool ScrollRect::LocalCursor(const Vector2& screen, Vector2& local) {

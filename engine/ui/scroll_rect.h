@@ -3,6 +3,8 @@
 // (clamped, or elastic with a spring back), inertia after release and a normalised position:
 // 0 is the left / bottom end, 1 the right / top end. The content is expected to sit directly
 // under the viewport.
+#include <array>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -63,6 +65,7 @@ class ScrollRect : public Component,
     bool LocalCursor(const Vector2& screen, Vector2& local);
     void SetContentPosition(Vector2 position);
     void SetNormalizedPosition(float value, int axis);
+    void MoveToNormalized(const Vector2& value, std::array<bool, 2> axes);
 
     bool dragging_ = false;
     Vector2 pointerStart_{0, 0};

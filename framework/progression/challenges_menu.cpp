@@ -81,26 +81,23 @@ void ChallengesMenu::Initialize() {
     challengeBoxGroup = UiLookup::Find<CanvasGroup>(node(), "ChallengeBox", "ChallengesMenu");
     videoBoxGroup = UiLookup::Find<CanvasGroup>(node(), "VideoBox", "ChallengesMenu");
     UiLookup::BindButton(this, "Header/BackButton", [this] { OnBackButtonPressed(); });
+    if (Node* view = node()->Find("ScrollRect")) scroll = view->GetComponent<ScrollRect>();
     if (!challenges) return;
     for (size_t i = 0; i < challenges->childCount(); ++i) {
-        auto* button = challenges->GetChild(i)->GetComponent<Button>();
+        Node* child = challenges->GetChild(i);
+        auto* button = child->GetComponent<Button>();
         const auto index = static_cast<int32_t>(i);
         if (button) button->onClick.AddListener([this, index] { OnChallengeClicked(index); }, this);
+        buttons.push_back({child, UiLookup::Find<Image>(child, "Button", "ChallengesMenu"),
+                           child->Find("Lock"), child->Find("NumberLayout/Number"),
+                           child->Find("NumberLayout/Video"), child->Find("CheckMark")});
     }
-}
-
-Node* ChallengesMenu::ChallengeButton(int32_t index) const {
-    Node* list = challenges.Get();
-    return list && index >= 0 && static_cast<size_t>(index) < list->childCount()
-               ? list->GetChild(static_cast<size_t>(index))
-               : nullptr;
 }
 
 void ChallengesMenu::OnShow() {
     StopAllRoutines();
     Initialize();
-    if (auto* scroll = node()->Find("ScrollRect"))
-        if (auto* rect = scroll->GetComponent<ScrollRect>()) rect->SetNormalizedPosition({1, 1});
+    if (scroll) scroll->SetNormalizedPosition({1, 1});
     for (CanvasGroup* box : {challengeBoxGroup.Get(), videoBoxGroup.Get()}) {
         if (!box) continue;
         Ui::MakeInvisible(box);
@@ -111,26 +108,22 @@ void ChallengesMenu::OnShow() {
 }
 
 void ChallengesMenu::UpdateButtons() {
-    Node* list = challenges.Get();
-    if (!list) return;
-    const auto count = static_cast<int32_t>(list->childCount());
+    const auto count = static_cast<int32_t>(buttons.size());
     for (int32_t i = 0; i < count; ++i) {
-        Node* button = ChallengeButton(i);
+        const ButtonParts& parts = buttons[static_cast<size_t>(i)];
+        if (!parts.node) continue;
         const bool locked = IsChallengeLocked(i);
         const bool videoLocked = IsVideoLocked(i);
         const bool finished = IsFinished(i);
         const Color color = locked ? GradientColor(i, count, true)
                                    : GradientColor(i, count, false) * GetChallengeBrightness(i);
-        if (auto* image = UiLookup::Find<Image>(button, "Button", "ChallengesMenu"))
-            image->color = color;
-        UiLookup::SetActive(button->Find("Lock"), locked);
-        UiLookup::SetActive(button->Find("NumberLayout/Number"), !locked);
-        Node* video = button->Find("NumberLayout/Video");
-        UiLookup::SetActive(video, videoLocked && !locked);
-        if (videoLocked && !locked) PlayAppear(video);
-        Node* check = button->Find("CheckMark");
-        UiLookup::SetActive(check, finished);
-        if (finished) PlayAppear(check);
+        if (parts.image) parts.image->color = color;
+        UiLookup::SetActive(parts.lock.Get(), locked);
+        UiLookup::SetActive(parts.number.Get(), !locked);
+        UiLookup::SetActive(parts.video.Get(), videoLocked && !locked);
+        if (videoLocked && !locked) PlayAppear(parts.video.Get());
+        UiLookup::SetActive(parts.check.Get(), finished);
+        if (finished) PlayAppear(parts.check.Get());
     }
 }
 

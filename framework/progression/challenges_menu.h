@@ -5,12 +5,15 @@
 // An open challenge's button opens the challenge box (number, description, start); one that
 // still needs its video opens the video box.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "framework/core/ui/ui_element.h"
 
 class ChallengesMenu final : public UiElement {
@@ -49,7 +52,15 @@ class ChallengesMenu final : public UiElement {
     static Engine::Color GradientColor(int32_t index, int32_t count, bool locked);
 
   private:
+    // What showing the menu changes on each button, found once.
+    struct ButtonParts {
+        Engine::Ref<Engine::Node> node;
+        Engine::Ref<Engine::Image> image;
+        Engine::Ref<Engine::Node> lock, number, video, check;
+    };
+    std::vector<ButtonParts> buttons;
+    Engine::Ref<Engine::ScrollRect> scroll;
+
     void Initialize();
     Engine::Routine AppearRoutine();
-    Engine::Node* ChallengeButton(int32_t index) const;
 };

@@ -108,12 +108,15 @@ void Ui::MakeInvisible(Engine::CanvasGroup* group) {
 
 void Ui::PlayAnimations(Engine::Node* parent, bool appear) {
     if (!parent) return;
-    // Refs: an animation's first step may run code that destroys another element.
-    std::vector<Engine::Ref<AnimatedUiElement>> elements;
-    for (AnimatedUiElement* e : parent->GetComponentsInChildren<AnimatedUiElement>(false))
-        elements.emplace_back(e);
-    for (auto& ref : elements) {
-        AnimatedUiElement* e = ref.Get();
+    // Refs: an animation's first step may run code that destroys another element. One list
+    // serves every call, so showing a screen allocates nothing; it is used as a stack, so that
+    // a call made from an animation's step works on top of the call that made it.
+    static std::vector<Engine::Ref<AnimatedUiElement>> elements;
+    const size_t first = elements.size();
+    parent->ForEachComponentInChildren<AnimatedUiElement>(
+        [](AnimatedUiElement* e) { elements.emplace_back(e); });
+    for (size_t i = first; i < elements.size(); ++i) {
+        AnimatedUiElement* e = elements[i].Get();
         if (!e || !e->enabled() || !IsActive(e->node())) continue;
         if (appear) {
             e->Appear(false);
@@ -121,6 +124,7 @@ void Ui::PlayAnimations(Engine::Node* parent, bool appear) {
             e->Disappear(false);
         }
     }
+    elements.resize(first);
 }
 
 bool Ui::IsActive(const Engine::Node* element) {

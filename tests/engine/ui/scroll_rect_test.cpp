@@ -56,6 +56,15 @@ TEST_F(ScrollRectTest, NormalizedPositionMovesTheContent) {
     content->SetSizeDelta({0, 300});
     scroll->SetVerticalNormalizedPosition(0);
     EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
+
+    // Both axes at once, each where it would go alone: a list twice the view's width.
+    content->SetSizeDelta({200, 1000});
+    for (const Vector2 to : {Vector2(0, 0.5f), Vector2(1, 0.25f), Vector2(0.5f, 1)}) {
+        scroll->SetNormalizedPosition(to);
+        EXPECT_NEAR(content->anchoredPosition().x, 100 - to.x * 200, 1e-3f);
+        EXPECT_NEAR(content->anchoredPosition().y, (1 - to.y) * 600, 1e-3f);
+        EXPECT_NEAR(scroll->normalizedPosition().x, to.x, 1e-4f);
+    }
 }
 
 TEST_F(ScrollRectTest, DraggingScrollsWithinTheEndsAndCancelsTheClick) {
