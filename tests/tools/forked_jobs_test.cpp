@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <numeric>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 TEST(ForkedJobs, TextComesBackWholeAndInJobOrder) {
     for (int workers : {1, 3, 16}) {
@@ -51,4 +56,27 @@ TEST(ForkedJobs, AChildStartsFromTheCallersStateNotItsSiblings) {
     const auto texts = RunForked(4, 1, [](size_t) { return std::to_string(++counter); });
     for (const std::string& t : texts) EXPECT_EQ(t, "8");
     EXPECT_EQ(counter, 7);
+}
+
+TEST(ForkedJobs, TheFirstOfEachKindStartsFirstThenTheDearestKindsRest) {
+    // Kind 1 sleeps, kind 0 does nothing; one worker, so the start times give the order.
+    const std::vector<size_t> kinds = {0, 1, 0, 1, 0};
+    const auto texts = RunForked(
+        kinds.size(), 1,
+        [&](size_t i) {
+            const auto started = std::chrono::steady_clock::now().time_since_epoch().count();
+            if (kinds[i] == 1) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return std::to_string(started);
+        },
+        kinds);
+    std::vector<size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return std::stoll(texts[a]) < std::stoll(texts[b]); });
+    EXPECT_EQ(order, (std::vector<size_t>{0, 1, 3, 2, 4}));
+}
+
+TEST(ForkedJobs, EveryJobNeedsAKind) {
+    EXPECT_THROW(RunForked(3, 1, [](size_t) { return std::string(); }, {0, 1}),
+                 std::invalid_argument);
 }

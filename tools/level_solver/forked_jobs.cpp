@@ -7,12 +7,70 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Which job starts next: the first of each kind in job order, then the others by the cost of
+// their kind's first, dearest first; a first still running counts what it has run so far.
+class JobOrder {
+  public:
+    JobOrder(size_t jobs, const std::vector<size_t>& kinds) : kinds_(kinds) {
+        if (!kinds.empty() && kinds.size() != jobs)
+            throw std::invalid_argument("each job needs a kind");
+        kinds_.resize(jobs, 0);
+        for (size_t i = 0; i < jobs; ++i) {
+            pending_.push_back(i);
+            firsts_.try_emplace(kinds_[i], First{i, {}, {}});
+        }
+    }
+
+    bool Empty() const { return pending_.empty(); }
+
+    size_t Next() {
+        const Clock::time_point now = Clock::now();
+        auto pick = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](size_t j) { return firsts_.at(kinds_[j]).job == j; });
+        if (pick == pending_.end())
+            pick = std::max_element(pending_.begin(), pending_.end(), [&](size_t a, size_t b) {
+                return Cost(kinds_[a], now) < Cost(kinds_[b], now);
+            });
+        const size_t job = *pick;
+        pending_.erase(pick);
+        First& first = firsts_.at(kinds_[job]);
+        if (first.job == job) first.started = now;
+        return job;
+    }
+
+    void Finished(size_t job) {
+        First& first = firsts_.at(kinds_[job]);
+        if (first.job == job) first.cost = Clock::now() - first.started;
+    }
+
+  private:
+    struct First {
+        size_t job = 0;
+        Clock::time_point started;
+        std::optional<Clock::duration> cost;
+    };
+
+    Clock::duration Cost(size_t kind, Clock::time_point now) const {
+        const First& first = firsts_.at(kind);
+        return first.cost ? *first.cost : now - first.started;
+    }
+
+    std::vector<size_t> kinds_;
+    std::vector<size_t> pending_;     // in job order
+    std::map<size_t, First> firsts_;  // by kind
+};
 
 struct Child {
     pid_t pid = -1;
@@ -72,15 +130,16 @@ std::string Finish(const Child& child) {
 }  // namespace
 
 std::vector<std::string> RunForked(size_t jobs, int workers,
-                                   const std::function<std::string(size_t)>& job) {
+                                   const std::function<std::string(size_t)>& job,
+                                   const std::vector<size_t>& kinds) {
     std::vector<std::string> out(jobs);
     std::vector<Child> running;
-    size_t next = 0;
+    JobOrder order(jobs, kinds);
     std::string failure;  // once a job fails no more start, and the running ones finish
-    while ((next < jobs && failure.empty()) || !running.empty()) {
-        while (next < jobs && failure.empty() &&
+    while ((!order.Empty() && failure.empty()) || !running.empty()) {
+        while (!order.Empty() && failure.empty() &&
                static_cast<int>(running.size()) < std::max(workers, 1))
-            running.push_back(Start(next++, job));
+            running.push_back(Start(order.Next(), job));
         std::vector<pollfd> fds;
         for (const Child& c : running) fds.push_back({c.fd, POLLIN, 0});
         if (poll(fds.data(), fds.size(), -1) < 0) continue;  // interrupted: poll again
@@ -89,6 +148,7 @@ std::vector<std::string> RunForked(size_t jobs, int workers,
             if (!Drain(running[i], out[running[i].job])) continue;
             const Child done = running[i];
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+            order.Finished(done.job);
             const std::string why = Finish(done);
             if (failure.empty()) failure = why;
         }

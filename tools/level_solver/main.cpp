@@ -45,11 +45,15 @@ struct RaceJob {
 };
 
 // Races the jobs side by side, `perChild` consecutive ones in each process, so the races a
-// process sees do not depend on how many run at once.
+// process sees do not depend on how many run at once. A level's races cost alike, and brick
+// walls make some levels over ten times dearer than others: the pool races one draw of each
+// level first, then the other draws dearest level first, so the run does not end on a long one.
 std::vector<TrialOutcome> RaceAll(const std::vector<RaceJob>& jobs, size_t perChild,
                                   const std::vector<std::string>& dnas, int seed, int workers) {
     const size_t children = (jobs.size() + perChild - 1) / perChild;
-    const std::vector<std::string> texts = RunForked(children, workers, [&](size_t c) {
+    std::vector<size_t> levels;
+    for (size_t c = 0; c < children; ++c) levels.push_back(jobs[c * perChild].level);
+    const auto race = [&](size_t c) {
         std::string text;
         for (size_t i = c * perChild; i < std::min(jobs.size(), (c + 1) * perChild); ++i) {
             const RaceJob& j = jobs[i];
@@ -60,7 +64,8 @@ std::vector<TrialOutcome> RaceAll(const std::vector<RaceJob>& jobs, size_t perCh
                                 o.rivals);
         }
         return text;
-    });
+    };
+    const std::vector<std::string> texts = RunForked(children, workers, race, levels);
     std::vector<TrialOutcome> out;
     for (const std::string& text : texts) {
         size_t line = 0;
