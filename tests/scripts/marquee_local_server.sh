@@ -69,13 +69,17 @@ grep -q "probe.example.com" "$out/refused.txt" || fail "the refused probe addres
 
 # The game runs on the virtual clock, far ahead of the network: its console input holds the run
 # open until the video is in, then starts the next game scene (one the panel is due on), and
-# closes once the panel counted its impression (or after a minute, for the checks to tell).
+# closes once the panel counted its impression and its video opened (or after a minute, for the
+# checks to tell). The impression is counted a second after the panel shows, and a loaded
+# machine can take longer than that to open the video.
 await() { for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done; return 1; }
 impression() { grep -qs "Impression:$ad" "$data/analytics.jsonl"; }
+playing() { grep -qs "Video \"$data/Marquee/$ad\" plays" "$out/run.txt"; }
 feed() {
     await test -e "$data/Marquee/$ad" || return 0
     echo "level 3"
     await impression || true
+    await playing || true
 }
 feed | env -u DBUS_SESSION_BUS_ADDRESS "$racer" --headless --console-stdin --verbose \
     --data-dir "$data" --test-ca "$out/ca.pem" --marquee-endpoint "$endpoint" \
@@ -103,7 +107,7 @@ assert not errors, errors
 PY
 cmp -s "$video" "$data/Marquee/$ad" || fail "the downloaded video differs from the served one"
 # The panel's player opened the downloaded file itself (the info log of --verbose).
-grep -q "Video \"$data/Marquee/$ad\" plays" "$out/run.txt" || fail "the panel never played $ad"
+playing || fail "the panel never played $ad"
 ! grep -q "cannot be played" "$out/run.txt" || fail "a video could not be played"
 
 # The next start asks with the entity tag, and the 304 keeps the catalogue.
