@@ -98,7 +98,7 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
 
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<TriggerDispatcher>(configuration_.get(), tracker_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(MakePresizedSolver()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -288,7 +288,7 @@ void PhysicsWorld::AfterFixedStep(float dt) {
     SyncIn();
     world_->stepSimulation(dt, 0);
     WriteBack();
-    DeliverTriggerEnters(tracker_.Update(*dispatcher_));
+    DeliverTriggerEnters(tracker_.Update());
 }
 
 void PhysicsWorld::SyncIn() {

@@ -14,6 +14,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/trigger_dispatcher.h"
 #include "engine/physics/trigger_tracker.h"
 
 namespace Engine {
@@ -72,14 +73,14 @@ class PhysicsWorld final : public System {
     void WakeBodiesTouching(const btCollisionObject& object);
     bool HitsTriggers(QueryTriggerInteraction q) const;
 
-    PairFilter filter_;  // before the Bullet world, which points at it
+    PairFilter filter_;       // before the Bullet world, which points at it
+    TriggerTracker tracker_;  // before the dispatcher, which reports to it until it goes
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<TriggerDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<Collider*> colliders_;
-    TriggerTracker tracker_;
     std::vector<TriggerTracker::Pair> entering_;
     std::vector<Ref<Component>> receivers_;
     bool overfull_ = false;  // the collider limit was met; said once

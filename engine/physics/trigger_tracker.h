@@ -1,18 +1,20 @@
 #pragma once
 // Keeps the set of collider pairs that overlap with a trigger among them, read from Bullet's
 // contact manifolds after each step, and tells which pairs began overlapping.
+//
+// The dispatcher reports each manifold with a trigger on either side as Bullet makes and drops
+// it, so a step reads those alone, and a step in which none of them started or stopped touching
+// (a wall of resting bricks keeps hundreds) costs one pass over them and no sorting.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/object.h"
 
-class btDispatcher;
+class btPersistentManifold;
 
 namespace Engine {
+
 class Collider;
-}
-
-namespace Engine {
 
 class TriggerTracker {
   public:
@@ -28,12 +30,20 @@ class TriggerTracker {
         bool operator==(const Pair&) const = default;
     };
 
-    // Bullet objects carry this bit in their user index when they are triggers.
+    // Bullet objects carry this bit in their user index when they are triggers; their user
+    // pointer is their Collider.
     static constexpr int kTriggerBit = 1;
 
-    // Reads the overlaps from the dispatcher's manifolds; returns the pairs that were not
-    // overlapping at the previous call. Valid until the next call.
-    const std::vector<Pair>& Update(btDispatcher& dispatcher);
+    TriggerTracker();
+
+    // From the dispatcher: a manifold between two objects, one of them a trigger, was made or
+    // is about to be dropped.
+    void ManifoldMade(const btPersistentManifold& manifold);
+    void ManifoldReleased(const btPersistentManifold& manifold);
+
+    // Reads the overlaps from the manifolds; returns the pairs that were not overlapping at the
+    // previous call. Valid until the next call.
+    const std::vector<Pair>& Update();
     // The collider left the world: its overlaps end now.
     void Forget(Handle collider);
     bool IsOverlapping(Handle a, Handle b) const;
@@ -42,9 +52,15 @@ class TriggerTracker {
   private:
     static Pair MakePair(const Collider& p, const Collider& q);
 
+    struct Contact {
+        const btPersistentManifold* manifold;
+        Pair pair;
+        bool touching;  // at the last Update
+    };
+
+    std::vector<Contact> contacts_;
     std::vector<Pair> previous_;  // sorted
-    std::vector<Pair> read_;      // as last read from the manifolds, unsorted
-    bool readKept_ = false;       // previous_ is exactly read_, sorted
+    bool changed_ = false;        // previous_ may differ from what contacts_ say
     std::vector<Pair> current_;
     std::vector<Pair> entered_;
 };
