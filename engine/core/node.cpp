@@ -1,12 +1,32 @@
 #include "engine/core/node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 
 namespace Engine {
+
+namespace {
+
+// a * (p, 1) for a node matrix: the sums of glm's product, in its order, with the last column
+// taken once rather than times one.
+Vector4 AffineTransform(const Matrix4x4& a, const Vector3& p) {
+    return a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3];
+}
+
+// a * b for node matrices, whose last rows are 0 0 0 1: the sums of glm's product, in its order,
+// less the terms that only add b's zero last row (they could only change a zero's sign).
+Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int c = 0; c < 3; ++c) r[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
+    r[3] = AffineTransform(a, Vector3(b[3]));
+    return r;
+}
+
+}  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
@@ -237,17 +257,24 @@ void Node::MarkTransformDirty() {
     for (auto& c : children_) c->MarkTransformDirty();
 }
 
-void Node::SetLocalPosition(const Vector3& v) {
-    localPosition_ = v;
+// Setting a local transform to what it holds already (a vehicle going straight sets its
+// heading every frame) leaves the cached world matrices of its subtree alone. Bits, not values,
+// are compared, so a zero never changes its sign unseen.
+template <class T>
+void Node::Assign(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
     MarkTransformDirty();
+}
+
+void Node::SetLocalPosition(const Vector3& v) {
+    Assign(localPosition_, v);
 }
 void Node::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
-    MarkTransformDirty();
+    Assign(localRotation_, glm::normalize(q));
 }
 void Node::SetLocalScale(const Vector3& v) {
-    localScale_ = v;
-    MarkTransformDirty();
+    Assign(localScale_, v);
 }
 
 const Matrix4x4& Node::localToWorldMatrix() const {
@@ -259,7 +286,7 @@ const Matrix4x4& Node::localToWorldMatrix() const {
         local[1] *= localScale_.y;
         local[2] *= localScale_.z;
         local[3] = Vector4(localPosition_, 1.0f);
-        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldMatrix_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
         worldDirty_ = false;
         inverseDirty_ = true;
     }
@@ -276,7 +303,9 @@ const Matrix4x4& Node::worldToLocalMatrix() const {
 }
 
 Vector3 Node::position() const {
-    return Vector3(localToWorldMatrix()[3]);
+    // The translation column alone, when the rest of this node's matrix is not wanted yet.
+    if (!worldDirty_ || !parent_) return worldDirty_ ? localPosition_ : Vector3(worldMatrix_[3]);
+    return Vector3(AffineTransform(parent_->localToWorldMatrix(), localPosition_));
 }
 
 Quaternion Node::rotation() const {

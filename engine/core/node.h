@@ -157,6 +157,9 @@ class Node final : public Object {
     void SetSceneRecursive(Scene* scene);
     void RefreshActiveInHierarchy();
     void MarkTransformDirty();
+    // Stores a local transform field; nothing is marked when it held that already.
+    template <class T>
+    void Assign(T& field, const T& value);
     void ActivateComponents();
     void DeactivateComponents();
     // Awake (once) then OnEnable for a component of this active node. False when a callback

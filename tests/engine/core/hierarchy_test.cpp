@@ -159,6 +159,12 @@ TEST(Transform, CachedMatricesFollowEveryChangeAbove) {
              c.leaf->SetParent(c.other, false);
              c.other->Translate({0, 5, 0});
          }},
+        {"top given the pose it holds, then mid moved",
+         [](Chain& c) {
+             c.top->SetLocalPosition({1, 0, 0});
+             c.top->SetLocalEulerAngles({0, 45, 0});
+             c.mid->SetLocalPosition({0, -1, 0});
+         }},
         {"top moved after the leaf's world setter read its parents' inverse",
          [](Chain& c) {
              c.leaf->SetPosition({1, 2, 3});
@@ -183,9 +189,10 @@ TEST(Transform, CachedMatricesFollowEveryChangeAbove) {
         for (Node* n : {c.top, c.mid, c.leaf, c.other}) (void)n->worldToLocalMatrix();
 
         k.change(c);
+        // The position first: read alone, it is worked out from the parent's matrix.
+        ExpectNear(c.leaf->position(), Vector3(ChainMatrix(c.leaf)[3]));
         ExpectNear(c.leaf->localToWorldMatrix(), ChainMatrix(c.leaf));
         ExpectNear(c.leaf->worldToLocalMatrix(), glm::inverse(ChainMatrix(c.leaf)));
-        ExpectNear(c.leaf->position(), Vector3(ChainMatrix(c.leaf)[3]));
     }
 }
 
