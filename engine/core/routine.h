@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/routine_frames.h"
+
 namespace Engine {
 
 struct RoutineState;
@@ -45,6 +47,11 @@ class Routine {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from a pool (routine_frames.h).
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Free(frame, size);
+        }
     };
 
     Routine() = default;

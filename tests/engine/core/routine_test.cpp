@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 #include "tests/engine/core/recorder.h"
 #include "tests/support/test_world.h"
 
@@ -245,6 +248,23 @@ TEST(Routines, ARoutineStartedByAnotherRoutineRunsAtOnce) {
     for (auto& e : f.j)
         if (e != "Update" && e != "LateUpdate") steps.push_back(e);
     EXPECT_EQ(steps, (Journal{"child-first-step", "parent-after-start", "child-second-step"}));
+}
+
+TEST(RoutineFrames, AFreedFrameIsTakenAgainBySizeClassAndLargeOnesGoToTheHeap) {
+    void* first = RoutineFrames::Allocate(100);
+    RoutineFrames::Free(first, 100);
+    void* again = RoutineFrames::Allocate(90);  // the same class of 64-byte granules
+    EXPECT_EQ(again, first);
+    void* other = RoutineFrames::Allocate(300);
+    EXPECT_NE(other, again);
+    // Whole frames are handed out: the class's full size is writable.
+    std::memset(again, 0xab, 128);
+    std::memset(other, 0xcd, 320);
+    void* large = RoutineFrames::Allocate(64 * 1024);
+    std::memset(large, 0, 64 * 1024);
+    for (auto [frame, size] :
+         {std::pair{again, 90}, std::pair{other, 300}, std::pair{large, 64 * 1024}})
+        RoutineFrames::Free(frame, static_cast<std::size_t>(size));
 }
 
 }  // namespace
