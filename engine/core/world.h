@@ -67,7 +67,8 @@ class World {
     // that is on, else the target frame rate, else 60 Hz. Headless runs step by it.
     double frameInterval() const { return frameLoop_.frameInterval(); }
     Clock& clock() { return frameLoop_.clock(); }
-    VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(&clock()); }
+    // Null on a real clock; found once, as the clock is the world's for its life.
+    VirtualClock* virtualClock() { return virtualClock_; }
     TimeState& time() { return frameLoop_.time(); }
     InputState& input() { return frameLoop_.input(); }
 
@@ -162,6 +163,7 @@ class World {
 
     // The frame loop first: the scheduler measures waits on its time.
     FrameLoop frameLoop_;
+    VirtualClock* virtualClock_ = dynamic_cast<VirtualClock*>(&frameLoop_.clock());
     RoutineScheduler routines_{frameLoop_.time()};
     DestroyQueue destroyQueue_;
     std::unique_ptr<Scene> activeScene_;
