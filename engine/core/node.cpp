@@ -277,20 +277,18 @@ void Node::SetLocalScale(const Vector3& v) {
     Assign(localScale_, v);
 }
 
-const Matrix4x4& Node::localToWorldMatrix() const {
-    if (worldDirty_) {
-        // Rotation columns scaled, then the translation: what T * R * S gives, without the
-        // two full matrix products.
-        Matrix4x4 local = glm::mat4_cast(localRotation_);
-        local[0] *= localScale_.x;
-        local[1] *= localScale_.y;
-        local[2] *= localScale_.z;
-        local[3] = Vector4(localPosition_, 1.0f);
-        worldMatrix_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
-        worldDirty_ = false;
-        inverseDirty_ = true;
-    }
-    return worldMatrix_;
+void Node::UpdateWorldMatrix() const {
+    // Rotation columns scaled, then the translation: what T * R * S gives, without the two
+    // full matrix products.
+    Matrix4x4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vector4(localPosition_, 1.0f);
+    worldMatrix_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
+    worldDirty_ = false;
+    inverseDirty_ = true;
+    ++worldVersion_;
 }
 
 const Matrix4x4& Node::worldToLocalMatrix() const {

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: transform, name, tag, layer, active flag, children and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,8 +80,17 @@ class Node final : public Object {
     void SetEulerAngles(const Vector3& degrees) { SetRotation(QuaternionFromEuler(degrees)); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     // Both cached until this node's or an ancestor's local transform changes.
-    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        if (worldDirty_) UpdateWorldMatrix();
+        return worldMatrix_;
+    }
     const Matrix4x4& worldToLocalMatrix() const;
+    // Counts the times the cached world matrix was worked out; while the count read after
+    // localToWorldMatrix() still holds, that matrix is unchanged, and no one need compare it.
+    uint64_t worldMatrixVersion() const { return worldVersion_; }
+    bool HoldsWorldMatrixVersion(uint64_t version) const {
+        return !worldDirty_ && worldVersion_ == version;
+    }
     Vector3 forward() const { return rotation() * kForward; }
     Vector3 right() const { return rotation() * kRight; }
     Vector3 up() const { return rotation() * kUp; }
@@ -157,6 +167,7 @@ class Node final : public Object {
     void SetSceneRecursive(Scene* scene);
     void RefreshActiveInHierarchy();
     void MarkTransformDirty();
+    void UpdateWorldMatrix() const;
     // Stores a local transform field; nothing is marked when it held that already.
     template <class T>
     void Assign(T& field, const T& value);
@@ -182,6 +193,7 @@ class Node final : public Object {
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4x4 worldMatrix_{1.0f};
     mutable Matrix4x4 worldInverse_{1.0f};
+    mutable uint64_t worldVersion_ = 0;
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;  // set whenever worldMatrix_ is recomputed
 };

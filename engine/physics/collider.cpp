@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/assets/reflection.h"
+#include "engine/core/node.h"
 #include "engine/physics/physics_world.h"
 
 namespace Engine {
@@ -36,6 +37,19 @@ void Collider::SetIsTrigger(bool trigger) {
 
 void Collider::ShapeChanged() {
     if (world_) world_->Rebuild(*this);
+}
+
+void Collider::MarkSynced() {
+    syncedMatrix_ = node()->localToWorldMatrix();
+    syncedVersion_ = node()->worldMatrixVersion();
+}
+
+bool Collider::NodeMovedSinceSync() {
+    const Node& n = *node();
+    if (n.HoldsWorldMatrixVersion(syncedVersion_)) return false;
+    if (n.localToWorldMatrix() != syncedMatrix_) return true;
+    syncedVersion_ = n.worldMatrixVersion();
+    return false;
 }
 
 void Collider::OnEnable() {

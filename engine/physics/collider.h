@@ -6,6 +6,7 @@
 // Without a Rigidbody on its node a collider is static until its node first moves; from then
 // on it is a kinematic shape that follows the node, so a shell or vehicle moved by its
 // transform enters triggers without needing a body.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -51,6 +52,12 @@ class Collider : public Component {
 
     enum class Kind { Static, Kinematic, Dynamic };
 
+    // The node's world matrix is now what Bullet has.
+    void MarkSynced();
+    // Whether the node's world matrix differs from what Bullet has; one worked out again to
+    // the same value does not.
+    bool NodeMovedSinceSync();
+
     Vector3 center_{0, 0, 0};
     bool isTrigger_ = false;
 
@@ -67,6 +74,7 @@ class Collider : public Component {
     // in, which a race's earlier history in the process leaves alone.
     uint64_t joinOrder_ = 0;
     Matrix4x4 syncedMatrix_{1.0f};
+    uint64_t syncedVersion_ = 0;  // the node's world matrix version when synced
     Vector3 syncedScale_{1, 1, 1};
     Vector3 offset_{0, 0, 0};  // centre in node axes, scaled
 };

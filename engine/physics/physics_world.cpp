@@ -209,7 +209,7 @@ void PhysicsWorld::Configure(Collider& c) {
     const Node& node = *c.node();
     const Matrix4x4& matrix = node.localToWorldMatrix();
     const Vector3 scale = node.lossyScale();
-    c.syncedMatrix_ = matrix;
+    c.MarkSynced();
     c.syncedScale_ = scale;
     c.offset_ = c.center_ * scale;
     c.shape_ = c.MakeShape(glm::abs(scale));
@@ -296,9 +296,8 @@ void PhysicsWorld::SyncIn() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         const Node& node = *c.node();
-        const Matrix4x4& matrix = node.localToWorldMatrix();
         btRigidBody& body = *c.body_;
-        if (matrix == c.syncedMatrix_) {
+        if (!c.NodeMovedSinceSync()) {
             // A shape at rest sleeps, so its pairs cost nothing until something moves; a new
             // one stays awake for its first step to find what it overlaps.
             if (c.kind_ == Kind::Dynamic) continue;
@@ -318,8 +317,8 @@ void PhysicsWorld::SyncIn() {
             Rebuild(c);
             continue;
         }
-        c.syncedMatrix_ = matrix;
-        const btTransform transform = BodyTransform(node, matrix, c.center_);
+        c.MarkSynced();
+        const btTransform transform = BodyTransform(node, c.syncedMatrix_, c.center_);
         body.setWorldTransform(transform);
         if (c.kind_ == Kind::Dynamic) {
             body.setInterpolationWorldTransform(transform);
@@ -338,7 +337,7 @@ void PhysicsWorld::WriteBack() {
         const Quaternion rotation = FromBullet(t.getRotation());
         Node& node = *c->node();
         node.SetPositionAndRotation(FromBullet(t.getOrigin()) - rotation * c->offset_, rotation);
-        c->syncedMatrix_ = node.localToWorldMatrix();
+        c->MarkSynced();
     }
 }
 
