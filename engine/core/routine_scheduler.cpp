@@ -6,6 +6,22 @@
 
 namespace Engine {
 
+namespace {
+// Routines running at once that the lists hold without growing, and states made up front.
+constexpr size_t kReservedRoutines = 256;
+constexpr size_t kPresizedStates = 32;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const TimeState& time) : time_(time) {
+    routines_.reserve(kReservedRoutines);
+    pool_.reserve(kReservedRoutines);
+    free_.reserve(kReservedRoutines);
+    for (size_t i = 0; i < kPresizedStates; ++i) {
+        pool_.push_back(std::make_unique<RoutineState>());
+        free_.push_back(pool_.back().get());
+    }
+}
+
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     if (routine.done()) return {};
     RoutineState* s;

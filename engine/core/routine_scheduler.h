@@ -1,7 +1,8 @@
 #pragma once
 // Runs the world's routines: each starts at once up to its first wait and is resumed once that
 // wait is over, in the pass after Update or in the one at the end of the frame. Their states
-// are pooled, so starting and ending routines allocates nothing once warmed up.
+// are pooled, and the pool is filled for a busy race up front, so starting routines in a race
+// (each gem taken starts one) allocates nothing.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,7 +18,7 @@ class Component;
 class RoutineScheduler {
   public:
     // Waits are measured on `time`, which must outlive the scheduler.
-    explicit RoutineScheduler(const TimeState& time) : time_(time) { routines_.reserve(256); }
+    explicit RoutineScheduler(const TimeState& time);
     ~RoutineScheduler() { Clear(); }
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
