@@ -3,8 +3,8 @@
 // contact manifolds after each step, and tells which pairs began overlapping.
 //
 // The dispatcher reports each manifold with a trigger on either side as Bullet makes and drops
-// it, so a step reads those alone, and a step in which none of them started or stopped touching
-// (a wall of resting bricks keeps hundreds) costs one pass over them and no sorting.
+// it, so a step reads those alone (a wall of resting bricks keeps hundreds), and only the
+// manifolds that started or stopped touching change the kept overlaps, which stay sorted.
 #include <cstdint>
 #include <vector>
 
@@ -47,21 +47,29 @@ class TriggerTracker {
     // The collider left the world: its overlaps end now.
     void Forget(Handle collider);
     bool IsOverlapping(Handle a, Handle b) const;
-    size_t overlapCount() const { return previous_.size(); }
+    size_t overlapCount() const { return overlaps_.size(); }
 
   private:
     static Pair MakePair(const Collider& p, const Collider& q);
+    void Began(const Pair& pair);
+    void Ended(const Pair& pair);
 
     struct Contact {
         const btPersistentManifold* manifold;
         Pair pair;
         bool touching;  // at the last Update
     };
+    struct Overlap {
+        Pair pair;
+        int contacts;  // of the pair's contacts, how many touched at the last Update
+    };
+
+    // The kept overlap of that pair, or the end.
+    std::vector<Overlap>::iterator FindOverlap(const Pair& pair);
 
     std::vector<Contact> contacts_;
-    std::vector<Pair> previous_;  // sorted
-    bool changed_ = false;        // previous_ may differ from what contacts_ say
-    std::vector<Pair> current_;
+    std::vector<Overlap> overlaps_;  // sorted by pair
+    std::vector<Pair> ended_;        // of contacts that stopped touching or went since
     std::vector<Pair> entered_;
 };
 
