@@ -58,14 +58,14 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
-// Room for as many particles as can live at once, taken when the system comes into the scene,
-// so emitting never grows the list mid-race.
+// Taken before the first emission, so emitting never grows the list mid-race.
 void ParticleSystem::ReserveRoom() {
     size_t alive = static_cast<size_t>(
         std::ceil(std::max(0.0f, rateOverTime) * std::max(0.0f, startLifetime)));
     for (const ParticleBurst& b : bursts) alive += static_cast<size_t>(std::max(0, b.count));
     particles_.reserve(std::min(alive + 1, static_cast<size_t>(std::max(0, maxParticles))));
     burstDone_.reserve(bursts.size());
+    pulls_.reserve(externalForces.size());
 }
 
 void ParticleSystem::OnEnable() {
@@ -151,25 +151,29 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
 
-    // Forces in simulation space.
-    struct Pull {
-        Vector3 centre;
-        float strength, range;
-    };
-    std::vector<Pull> pulls;
-    const Matrix4x4 toSim = glm::inverse(simulationToWorld());
-    for (const auto& ref : externalForces)
-        if (const ParticleSystemForceField* f = ref.Get(); f && f->isActiveAndEnabled())
-            pulls.push_back({Vector3(toSim * Vector4(f->node()->position(), 1)),
-                             f->gravity * externalForcesMultiplier, f->endRange});
+    if (particles_.empty()) {
+        // A finished, non-looping system stops once its last particle is gone.
+        if (playing_ && !emitting_) playing_ = false;
+        return;
+    }
+
+    // Forces in simulation space; the inverse only when something needs it.
+    const bool local = simulationSpace == ParticleSimulationSpace::Local;
     Vector3 gravity{0, -kGravity * gravityModifier, 0};
-    if (simulationSpace == ParticleSimulationSpace::Local)
-        gravity = Vector3(toSim * Vector4(gravity, 0));
+    pulls_.clear();
+    if (!externalForces.empty() || (local && gravityModifier != 0)) {
+        const Matrix4x4 toSim = glm::inverse(simulationToWorld());
+        for (const auto& ref : externalForces)
+            if (const ParticleSystemForceField* f = ref.Get(); f && f->isActiveAndEnabled())
+                pulls_.push_back({Vector3(toSim * Vector4(f->node()->position(), 1)),
+                                  f->gravity * externalForcesMultiplier, f->endRange});
+        if (local) gravity = Vector3(toSim * Vector4(gravity, 0));
+    }
 
     for (Particle& p : particles_) {
         p.remainingLifetime -= dt;
         Vector3 accel = gravity;
-        for (const Pull& pull : pulls) {
+        for (const Pull& pull : pulls_) {
             const Vector3 d = pull.centre - p.position;
             const float dist = glm::length(d);
             if (dist > 1e-6f && (pull.range <= 0 || dist <= pull.range))

@@ -72,6 +72,9 @@ class ParticleSystem final : public Component {
     void Clear(bool withChildren = true);
     // Emits count particles now, playing or not.
     void Emit(int count);
+    // Takes room for as many particles as can live at once. Done whenever the system comes into
+    // the scene; a pooled effect that first shows mid-race takes it when it is built instead.
+    void ReserveRoom();
 
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return playing_ && emitting_; }
@@ -96,7 +99,6 @@ class ParticleSystem final : public Component {
   private:
     void Simulate(float dt);
     void EmitOne();
-    void ReserveRoom();
     // f(ParticleSystem*) for this system, and with withChildren those below it.
     template <class F>
     void ForFamily(bool withChildren, F&& f);
@@ -107,6 +109,12 @@ class ParticleSystem final : public Component {
     float cycleTime_ = 0;
     float emitAccumulator_ = 0;
     std::vector<bool> burstDone_;
+    // The force fields' pulls in simulation space, worked out each update; kept for the room.
+    struct Pull {
+        Vector3 centre;
+        float strength, range;
+    };
+    std::vector<Pull> pulls_;
     std::mt19937 random_{1};
     bool seeded_ = false;
 };

@@ -14,6 +14,9 @@ void GemController::Awake() {
     collectEffect = node()->Find("CollectEffect");
     if (model) model->SetActive(true);
     if (collectEffect) collectEffect->SetActive(false);
+    // The burst first shows mid-race, on the pickup: its room is taken now, as the level loads.
+    if (Node* effect = collectEffect.Get())
+        if (auto* particles = effect->GetComponent<ParticleSystem>()) particles->ReserveRoom();
 }
 
 void GemController::OnEnable() {

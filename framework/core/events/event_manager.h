@@ -59,7 +59,8 @@ class EventManager final : public Engine::Component {
     // Raises T; `data` may be null, which data listeners hear about as an error.
     template <Events::GameEvent T>
     static void Call(const T* data = nullptr) {
-        if (EventManager* bus = Bus()) bus->Raise(bus->CheckAddNewListenerList<T>(), data);
+        if (EventManager* bus = Bus())
+            if (ListenerList<T>* list = bus->ExistingList<T>()) bus->Raise(*list, data);
     }
     template <Events::GameEvent T>
     static void Call(const T& data) {
@@ -164,6 +165,18 @@ class EventManager final : public Engine::Component {
         ListCache<T>::bus = serial;
         ListCache<T>::list = &FindOrAddList<T>();
         return *ListCache<T>::list;
+    }
+    // Null while no listener of T was ever added to this bus: raising T then calls nobody,
+    // and makes no list.
+    template <class T>
+    ListenerList<T>* ExistingList() {
+        if (ListCache<T>::bus == serial) [[likely]]
+            return ListCache<T>::list;
+        const size_t index = TypeIndex<T>();
+        if (index >= listeners.size() || !listeners[index]) return nullptr;
+        ListCache<T>::bus = serial;
+        ListCache<T>::list = static_cast<ListenerList<T>*>(listeners[index].get());
+        return ListCache<T>::list;
     }
     template <class T>
     ListenerList<T>& FindOrAddList() {
