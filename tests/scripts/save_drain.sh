@@ -12,11 +12,17 @@ fail() { echo "FAIL: $*"; exit 1; }
 # the one in gems.bin of folder $2.
 printed_gems() { grep -E '^[0-9]+ +(common|bonus|chall\.) .* [0-9]+ +[0-9]+$' "$1" | tail -1 | awk '{print $(NF-1)}'; }
 saved_gems() { od -An -t d4 -j 4 -N 4 "$2/Saves/gems.bin" | tr -d ' '; }
-check_gems() {  # output file, data folder, what ended the run
+check_gems() {  # output file, data folder, what ended the run, [at-least]
   local printed saved
   printed=$(printed_gems "$1" "$2")
   saved=$(saved_gems "$1" "$2")
   [ -n "$printed" ] || fail "$3: no level finished"
+  if [ "${4:-}" = at-least ]; then
+    [ -n "$saved" ] && [ "$saved" -ge "$printed" ] ||
+      fail "$3: the last level ended with $printed gems, gems.bin holds only $saved"
+    echo "$3: gems.bin holds $saved gems, at least the $printed of the last finished level"
+    return
+  fi
   [ "$printed" = "$saved" ] || fail "$3: the last level ended with $printed gems, gems.bin holds $saved"
   echo "$3: gems.bin holds the $saved gems of the last level"
 }
@@ -52,7 +58,9 @@ signal_after_a_level() {  # signal, folder name, extra arguments
   wait "$pid"
   local rc=$?
   [ "$rc" -eq 0 ] || { tail -n 5 "$data/$name.txt"; fail "$sig: the game ended with status $rc"; }
-  check_gems "$data/$name.txt" "$data/$name" "$sig ($name)"
+  # The virtual clock runs races in a fraction of a second: by the time the signal lands, the
+  # next race may have picked up gems, which are saved as they come.
+  check_gems "$data/$name.txt" "$data/$name" "$sig ($name)" at-least
 }
 signal_after_a_level TERM term --headless
 signal_after_a_level INT int --headless
