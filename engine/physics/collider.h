@@ -5,7 +5,8 @@
 //
 // Without a Rigidbody on its node a collider is static until its node first moves; from then
 // on it is a kinematic shape that follows the node, so a shell or vehicle moved by its
-// transform enters triggers without needing a body.
+// transform enters triggers without needing a body. A trigger held by a kinematic body rests
+// until its node first moves: until then it meets only what moves into it.
 #include <cstdint>
 #include <memory>
 
@@ -67,7 +68,7 @@ class Collider : public Component {
     std::unique_ptr<btRigidBody> body_;
     Rigidbody* rigidbody_ = nullptr;
     Kind kind_ = Kind::Static;
-    bool moved_ = false;  // its node moved since the collider came in: no longer static
+    bool moved_ = false;  // its node moved since the collider came in: no longer at rest
     bool fresh_ = false;  // made since the last step: awake for one step to find its overlaps
     int index_ = -1;      // slot in the world's collider list
     // When it came into its world, counted by the world: the order its trigger enters are told

@@ -21,6 +21,11 @@ constexpr int kTriggerBit = TriggerTracker::kTriggerBit;
 constexpr int kDynamicBit = 2;
 constexpr int kMovingBit = 4;  // kinematic: follows its node
 
+// Room for the trigger enters of one step and the components of one node hearing one, so the
+// first enters of a race grow no lists.
+constexpr size_t kReservedEnters = 256;
+constexpr size_t kReservedReceivers = 32;
+
 // Rays this long or longer are cut to it, so hit distances keep float precision.
 constexpr float kMaxRayDistance = 1e5f;
 
@@ -90,7 +95,9 @@ struct AllHitsInto final : btCollisionWorld::RayResultCallback {
 bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
                                                        btBroadphaseProxy* b) const {
     // Dynamic bodies meet everything; otherwise only a trigger meeting a moving shape matters.
-    // Static and resting shapes never pair up, which keeps a level's ground and walls free.
+    // Static and resting shapes never pair up, which keeps a level's ground and walls free: a
+    // kinematic trigger counts as resting until its node first moves, so a wall of trigger bricks
+    // makes no pairs among its bricks, with the wall's own trigger or with the ground.
     const int both = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex() |
                      static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex();
     return (both & kDynamicBit) || ((both & kTriggerBit) && (both & kMovingBit));
@@ -108,6 +115,8 @@ PhysicsWorld::PhysicsWorld()
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     // Sleeping and static shapes keep their bounds; whatever moves is woken first.
     world_->setForceUpdateAllAabbs(false);
+    entering_.reserve(kReservedEnters);
+    receivers_.reserve(kReservedReceivers);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -234,8 +243,9 @@ void PhysicsWorld::Configure(Collider& c) {
     if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
     body.setUserPointer(&c);
+    const bool moving = c.kind_ == Kind::Kinematic && (c.moved_ || !c.isTrigger_);
     body.setUserIndex((c.isTrigger_ ? kTriggerBit : 0) | (dynamic ? kDynamicBit : 0) |
-                      (c.kind_ == Kind::Kinematic ? kMovingBit : 0));
+                      (moving ? kMovingBit : 0));
     if (dynamic) {
         if (!rb->useGravity_) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setSleepingThresholds(rb->sleepThreshold_, rb->sleepThreshold_);
@@ -317,6 +327,7 @@ void PhysicsWorld::SyncIn() {
             Rebuild(c);
             continue;
         }
+        if (!c.moved_ && c.kind_ == Kind::Kinematic) StartMoving(c);
         c.MarkSynced();
         const btTransform transform = BodyTransform(node, c.syncedMatrix_, c.center_);
         body.setWorldTransform(transform);
@@ -328,6 +339,27 @@ void PhysicsWorld::SyncIn() {
             body.setDeactivationTime(0);
         }
     }
+}
+
+void PhysicsWorld::StartMoving(Collider& c) {
+    c.moved_ = true;
+    btRigidBody& body = *c.body_;
+    if (body.getUserIndex() & kMovingBit) return;
+    // A trigger at rest until now: it meets what it overlaps from here on, found as the
+    // broadphase finds the overlaps of a shape that comes in.
+    body.setUserIndex(body.getUserIndex() | kMovingBit);
+    struct Overlaps final : btBroadphaseAabbCallback {
+        btBroadphaseProxy* self;
+        btOverlappingPairCache* pairs;
+        bool process(const btBroadphaseProxy* other) override {
+            if (other != self)
+                pairs->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+            return true;
+        }
+    } overlaps;
+    overlaps.self = body.getBroadphaseHandle();
+    overlaps.pairs = world_->getPairCache();
+    broadphase_->aabbTest(overlaps.self->m_aabbMin, overlaps.self->m_aabbMax, overlaps);
 }
 
 void PhysicsWorld::WriteBack() {

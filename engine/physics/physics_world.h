@@ -67,6 +67,8 @@ class PhysicsWorld final : public System {
     void Unconfigure(Collider& c);
     void Claim(Rigidbody& body);
     void SyncIn();
+    // The collider's node moved for the first time since it came in.
+    void StartMoving(Collider& c);
     void WriteBack();
     void DeliverTriggerEnters(const std::vector<TriggerTracker::Pair>& entered);
     void Notify(const Ref<Collider>& self, const Ref<Collider>& other);

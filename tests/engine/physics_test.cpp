@@ -450,6 +450,40 @@ TEST(PhysicsTriggers, NewTriggerAroundAShapeAtRestFiresOnceButStaticPairsNever) 
     EXPECT_TRUE(rockLog->entered.empty());
 }
 
+TEST(PhysicsTriggers, KinematicTriggersAtRestMeetOnlyWhatMovesUntilTheyMoveThemselves) {
+    // A wall of trigger bricks: held by kinematic bodies, touching each other, the wall's own
+    // trigger and the ground.
+    ::Test::TestWorld t;
+    Node* zone = Box("Zone", {0, 0, 0}, {6, 2, 2}, /*trigger=*/true);
+    auto* zoneLog = zone->AddComponent<TriggerLog>();
+    Box("Ground", {0, -0.9f, 0}, {20, 1, 20});
+    std::vector<Node*> bricks;
+    std::vector<TriggerLog*> logs;
+    for (auto [name, x] : {std::pair{"A", -0.45f}, std::pair{"B", 0.45f}}) {
+        bricks.push_back(Box(name, {x, 0, 0}, {1, 1, 1}, /*trigger=*/true));
+        bricks.back()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        logs.push_back(bricks.back()->AddComponent<TriggerLog>());
+    }
+    FixedSteps(t, 1);
+    EXPECT_TRUE(zoneLog->entered.empty());
+    EXPECT_TRUE(logs[0]->entered.empty());
+    EXPECT_TRUE(logs[1]->entered.empty());
+
+    // A brick that moves, even a hair and just after it came in, meets all it overlaps.
+    bricks[1]->Translate({0.001f, 0, 0});
+    FixedSteps(t, 1);
+    std::vector<std::string> met = logs[1]->entered;
+    std::sort(met.begin(), met.end());
+    EXPECT_EQ(met, (std::vector<std::string>{"A", "Ground", "Zone"}));
+    EXPECT_EQ(zoneLog->entered, (std::vector<std::string>{"B"}));
+
+    // What moves into a brick at rest is met by it.
+    Node* car = Sphere("Car", {-20, 0.2f, 0}, 0.3f);
+    car->SetPosition({-0.6f, 0.2f, 0});
+    FixedSteps(t, 1);
+    EXPECT_EQ(logs[0]->entered, (std::vector<std::string>{"B", "Car"}));
+}
+
 TEST(PhysicsTriggers, AThrowingReceiverIsLoggedAndTheOthersStillHear) {
     struct Thrower final : Component {
         void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
