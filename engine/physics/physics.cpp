@@ -22,6 +22,13 @@ void Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
     PhysicsWorld::Current().RaycastAll(origin, direction, hits, maxDistance, layerMask, triggers);
 }
 
+void Physics::RaycastAllWithTag(const Vector3& origin, const Vector3& direction,
+                                std::string_view tag, std::vector<RaycastHit>& hits,
+                                float maxDistance) {
+    PhysicsWorld::Current().RaycastAll(origin, direction, hits, maxDistance, AllLayers,
+                                       QueryTriggerInteraction::UseGlobal, tag);
+}
+
 Vector3 Physics::gravity() {
     return PhysicsWorld::Current().gravity();
 }

@@ -15,6 +15,7 @@
 // Physics::SetQueriesHitTriggers(false) says otherwise. A ray starting inside a collider does
 // not hit that collider.
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -44,6 +45,11 @@ class Physics {
                            std::vector<RaycastHit>& hits, float maxDistance = Infinity,
                            int layerMask = AllLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // RaycastAll for the colliders of nodes tagged `tag` alone: the others are passed over
+    // before their shapes are tested, most of what a cast through a crowd costs.
+    static void RaycastAllWithTag(const Vector3& origin, const Vector3& direction,
+                                  std::string_view tag, std::vector<RaycastHit>& hits,
+                                  float maxDistance = Infinity);
 
     static Vector3 gravity();  // (0, -9.81, 0) unless set
     static void SetGravity(const Vector3& gravity);

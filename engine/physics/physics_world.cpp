@@ -33,14 +33,18 @@ btTransform BodyTransform(const Node& node, const Matrix4x4& world, const Vector
     return btTransform(ToBullet(node.rotation()), ToBullet(Vector3(world * Vector4(center, 1.0f))));
 }
 
-// Which Bullet objects a ray may hit: triggers or not, and the layer mask.
+// Which Bullet objects a ray may hit: triggers or not, the layer mask, and the node's tag when
+// one is asked for. Told apart before the shape is tested.
 struct RayFilter {
     int layerMask;
     bool hitTriggers;
+    std::string_view tag = {};
     bool Accepts(const btCollisionObject* object) const {
         if (!hitTriggers && (object->getUserIndex() & kTriggerBit)) return false;
+        const Node& node = *static_cast<const Collider*>(object->getUserPointer())->node();
+        if (!tag.empty() && !node.CompareTag(tag)) return false;
         if (layerMask == -1) return true;
-        const int layer = static_cast<const Collider*>(object->getUserPointer())->node()->layer();
+        const int layer = node.layer();
         return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
     }
 };
@@ -426,14 +430,14 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 
 void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                               std::vector<RaycastHit>& out, float maxDistance, int layerMask,
-                              QueryTriggerInteraction triggers) const {
+                              QueryTriggerInteraction triggers, std::string_view tag) const {
     out.clear();
     const float length = glm::length(direction);
     maxDistance = std::min(maxDistance, kMaxRayDistance);
     if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(length)) return;
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction * (maxDistance / length));
-    AllHitsInto ray(from, to, maxDistance, {layerMask, HitsTriggers(triggers)}, out);
+    AllHitsInto ray(from, to, maxDistance, {layerMask, HitsTriggers(triggers), tag}, out);
     world_->rayTest(from, to, ray);
     std::sort(out.begin(), out.end(),
               [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });

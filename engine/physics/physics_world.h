@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -40,7 +41,8 @@ class PhysicsWorld final : public System {
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance, int layerMask, QueryTriggerInteraction triggers) const;
     void RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out,
-                    float maxDistance, int layerMask, QueryTriggerInteraction triggers) const;
+                    float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                    std::string_view tag = {}) const;
 
     // Colliders piled on one spot cost the broadphase the square of their count, first when
     // they come in and then for many steps after; a world takes this many at most (some five

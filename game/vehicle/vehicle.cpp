@@ -34,13 +34,10 @@ Ground GroundOf(const Node& n) {
     return Ground::None;
 }
 
-// The farthest ground hit decides, as the last of the sorted hits.
+// The farthest ground piece under the probe decides, as the last of the sorted hits.
 Ground LastGround(const Vector3& origin, std::vector<RaycastHit>& hits) {
-    Ground ground = Ground::None;
-    Physics::RaycastAll(origin, Vector3(0, -1, 0), hits, Vehicle::PROBE_LENGTH);
-    for (const RaycastHit& hit : hits)
-        if (hit.node && hit.node->CompareTag("Road")) ground = GroundOf(*hit.node);
-    return ground;
+    Physics::RaycastAllWithTag(origin, Vector3(0, -1, 0), "Road", hits, Vehicle::PROBE_LENGTH);
+    return hits.empty() ? Ground::None : GroundOf(*hits.back().node);
 }
 
 GameManager::State GameStateNow() {

@@ -154,6 +154,14 @@ TEST(PhysicsRaycast, LayerMasksAndTriggersFilterHits) {
         }
     }
 
+    // By tag: the others are left out, the order kept.
+    for (const char* name : {"Wall", "Trigger"}) t.world().FindNode(name)->SetTag("Road");
+    std::vector<RaycastHit> tagged;
+    Physics::RaycastAllWithTag({0, 0, 0}, {0, 0, 1}, "Road", tagged, 100);
+    EXPECT_EQ(Names(tagged), (std::vector<std::string>{"Trigger", "Wall"}));
+    Physics::RaycastAllWithTag({0, 0, 0}, {0, 0, 1}, "Water", tagged, 100);
+    EXPECT_TRUE(tagged.empty());
+
     Physics::SetQueriesHitTriggers(false);
     EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Road", "Wall"}));
     EXPECT_EQ(Names(AllHits({0, 0, 0}, {0, 0, 1}, 100, Physics::AllLayers,
