@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/bench_data_dir.h"
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
@@ -46,14 +46,12 @@ double Micros(std::chrono::steady_clock::duration d) {
 }
 
 struct GameScene {
+    Bench::BenchDataDir data;  // first in, last out: the world's teardown still saves
     World world;
     RenderSystem render{std::make_unique<NullRenderBackend>()};
 
     GameScene() {
         Log::SetConsoleLevel(LogLevel::Error);
-        const auto data = std::filesystem::temp_directory_path() / "racer_menus_bench";
-        std::filesystem::remove_all(data);
-        Application::SetPersistentDataPath(data);
         world.AddSystem(&render);
         SceneManager::LoadScene("StartupScene");
         for (int i = 0; i < 1200 && !Ready(); ++i) world.Step(kFrame);

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <random>
 #include <thread>
 #include <vector>
 
+#include "bench/support/bench_data_dir.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "framework/core/save/game_save.h"
@@ -17,25 +16,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A data folder on the real disk for one benchmark, removed afterwards.
-class BenchDataDir {
-  public:
-    BenchDataDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("racer-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-        Engine::Application::SetPersistentDataPath(path_);
-    }
-    ~BenchDataDir() {
-        Engine::Platform::fileWriter().WaitIdle();
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 void SaveRecord(const std::string& name, int value) {
     GameSave save(GameSave::Type::WRITE, 2);
@@ -50,7 +30,7 @@ void SaveRecord(const std::string& name, int value) {
 // saves between two writes do.
 void BM_BuildAndQueueSave(benchmark::State& state) {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Exception);
-    BenchDataDir dir;
+    Bench::BenchDataDir dir;
     Engine::World world;
     world.CreateNode("Managers")->AddComponent<Internal::GameSaveManager>();
     world.Step();
@@ -62,7 +42,7 @@ BENCHMARK(BM_BuildAndQueueSave);
 
 // What a frame would cost if it waited for the disk: one crash-safe write of the same record.
 void BM_DurableWriteOnTheCallingThread(benchmark::State& state) {
-    BenchDataDir dir;
+    Bench::BenchDataDir dir;
     GameSave save(GameSave::Type::WRITE, 2);
     save.WriteInt(1);
     save.WriteBool(true);
@@ -94,7 +74,7 @@ void BM_SaveStormFrameTimes(benchmark::State& state) {
     std::vector<double> frameUs;
     int writesLeftAtEnd = 0;
     for (auto _ : state) {
-        BenchDataDir dir;
+        Bench::BenchDataDir dir;
         Engine::World world;
         auto* manager = world.CreateNode("Managers")->AddComponent<Internal::GameSaveManager>();
         world.Step();
