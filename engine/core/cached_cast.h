@@ -51,12 +51,17 @@ uint32_t KindBits(uint32_t type, From* from) {
 // `from`'s concrete type number is passed in, so objects that keep theirs (components) skip
 // even the type lookup.
 template <class T, class From>
-T* CachedCast(From* from, uint32_t concreteType) {
-    if (!from) return nullptr;
-    const std::ptrdiff_t offset = Detail::CastOffset<T>(concreteType, from);
-    if (offset == Detail::kNotConvertible) return nullptr;
-    using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
-    return reinterpret_cast<T*>(reinterpret_cast<Byte*>(from) + offset);
+T* CachedCast(From* from, [[maybe_unused]] uint32_t concreteType) {
+    // To a base of what is held (every component as a Component), no table is needed.
+    if constexpr (std::is_base_of_v<std::remove_cv_t<T>, std::remove_cv_t<From>>) {
+        return from;
+    } else {
+        if (!from) return nullptr;
+        const std::ptrdiff_t offset = Detail::CastOffset<T>(concreteType, from);
+        if (offset == Detail::kNotConvertible) return nullptr;
+        using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
+        return reinterpret_cast<T*>(reinterpret_cast<Byte*>(from) + offset);
+    }
 }
 
 }  // namespace Engine
