@@ -14,12 +14,18 @@ void OverlayDrawList::AddQuad(const Texture* texture, const Vector2 p[4], const 
         if (wantClip) cmd.clipRect = *clip;
         commands_.push_back(cmd);
     }
-    // One growth check per quad rather than one per vertex and index: a menu adds thousands.
+    // Written in place: a menu adds hundreds of quads a frame, and appending value by value
+    // cost several times the writes themselves.
     const auto base = static_cast<uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(),
-                     {OverlayVertex{p[0], uv[0], color}, OverlayVertex{p[1], uv[1], color},
-                      OverlayVertex{p[2], uv[2], color}, OverlayVertex{p[3], uv[3], color}});
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    OverlayVertex* v = vertices_.Append(4);
+    for (int i = 0; i < 4; ++i) v[i] = {p[i], uv[i], color};
+    uint32_t* index = indices_.Append(6);
+    index[0] = base;
+    index[1] = base + 1;
+    index[2] = base + 2;
+    index[3] = base;
+    index[4] = base + 2;
+    index[5] = base + 3;
     commands_.back().indexCount += 6;
 }
 

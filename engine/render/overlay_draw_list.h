@@ -2,10 +2,12 @@
 // Screen-space triangles drawn over the 3-D world, back to front in submission order. The UI
 // fills one each frame; the window backend draws it, the headless backend ignores it.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/screen.h"
+#include "engine/render/frame_array.h"
 #include "engine/render/texture.h"
 
 namespace Engine {
@@ -38,13 +40,13 @@ class OverlayDrawList {
     void AddQuad(const Texture* texture, const Rect& rect, const Rect& uvRect, const Color& color,
                  const Rect* clip = nullptr);
 
-    const std::vector<OverlayVertex>& vertices() const { return vertices_; }
-    const std::vector<uint32_t>& indices() const { return indices_; }
+    std::span<const OverlayVertex> vertices() const { return vertices_.view(); }
+    std::span<const uint32_t> indices() const { return indices_.view(); }
     const std::vector<OverlayCommand>& commands() const { return commands_; }
 
   private:
-    std::vector<OverlayVertex> vertices_;
-    std::vector<uint32_t> indices_;
+    FrameArray<OverlayVertex> vertices_;
+    FrameArray<uint32_t> indices_;
     std::vector<OverlayCommand> commands_;
 };
 

@@ -266,7 +266,7 @@ void GlRenderBackend::DrawMeshes(const std::vector<MeshDraw>& draws, const Matri
 }
 
 void GlRenderBackend::DrawColored(const std::vector<ColoredVertex>& vertices,
-                                  const std::vector<uint32_t>& indices) {
+                                  std::span<const uint32_t> indices) {
     glBindVertexArray(streamArray_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVertices_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColoredVertex)),

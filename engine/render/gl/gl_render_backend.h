@@ -1,5 +1,6 @@
 #pragma once
 // The window's renderer: OpenGL 3.3 core into the SDL window's back buffer.
+#include <span>
 #include <vector>
 
 #include "engine/render/gl/gl.h"
@@ -44,8 +45,7 @@ class GlRenderBackend final : public RenderBackend {
     void DrawGrayscale(const Rect& viewport, float blend);
     void DrawLines(const CameraPass& pass);
     void DrawGlyphs(const CameraPass& pass);
-    void DrawColored(const std::vector<ColoredVertex>& vertices,
-                     const std::vector<uint32_t>& indices);
+    void DrawColored(const std::vector<ColoredVertex>& vertices, std::span<const uint32_t> indices);
     void ReleasePending();
 
     SDL_Window* window_;
