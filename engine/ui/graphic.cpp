@@ -8,9 +8,12 @@ namespace Engine {
 
 void UiDraw::Quad(const Texture* texture, const Vector2 local[4], const Vector2 uv[4],
                   const Color& color) {
+    // The plane's two axes and its origin: the full product with (x, y, 0, 1) only adds zeros
+    // and multiplies by one beyond these sums, in the same order.
     const Matrix4x4& m = node_.localToWorldMatrix();
+    const Vector2 ax(m[0]), ay(m[1]), origin(m[3]);
     Vector2 p[4];
-    for (int i = 0; i < 4; ++i) p[i] = Vector2(m * Vector4(local[i], 0.0f, 1.0f));
+    for (int i = 0; i < 4; ++i) p[i] = ax * local[i].x + ay * local[i].y + origin;
     list_.AddQuad(texture, p, uv, color, clip_);
 }
 
