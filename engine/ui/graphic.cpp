@@ -37,12 +37,12 @@ RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();
 }
 
-void Graphic::Draw(OverlayDrawList& list, const Canvas& canvas, const Rect& rect, float groupAlpha,
-                   const Rect* clip) {
+void Graphic::Draw(OverlayDrawList& list, const Canvas& canvas, float canvasScale, const Rect& rect,
+                   float groupAlpha, const Rect* clip) {
     Color tinted = color * tintColor;
     tinted.a *= groupAlpha;
     if (tinted.a <= 0.0f) return;
-    UiDraw draw(list, *node(), canvas, clip);
+    UiDraw draw(list, *node(), canvas, canvasScale, clip);
     OnPopulate(draw, rect, tinted);
 }
 

@@ -14,9 +14,12 @@ class RectTransform;
 // Turns a graphic's shapes, given in its node's local space, into screen-space triangles.
 class UiDraw {
   public:
-    UiDraw(OverlayDrawList& list, const Node& node, const Canvas& canvas, const Rect* clip)
-        : list_(list), node_(node), canvas_(canvas), clip_(clip) {}
+    UiDraw(OverlayDrawList& list, const Node& node, const Canvas& canvas, float canvasScale,
+           const Rect* clip)
+        : list_(list), node_(node), canvas_(canvas), canvasScale_(canvasScale), clip_(clip) {}
     const Canvas& canvas() const { return canvas_; }
+    // The canvas's scale factor, worked out once for the frame's graphics.
+    float canvasScale() const { return canvasScale_; }
     // Corners counter-clockwise from bottom left.
     void Quad(const Texture* texture, const Vector2 local[4], const Vector2 uv[4],
               const Color& color);
@@ -28,6 +31,7 @@ class UiDraw {
     OverlayDrawList& list_;
     const Node& node_;
     const Canvas& canvas_;
+    float canvasScale_;
     const Rect* clip_;
 };
 
@@ -40,9 +44,9 @@ class Graphic : public Component {
 
     RectTransform* rectTransform() const;
     // Appends this graphic's triangles, faded by the groups above it; nothing when invisible.
-    // `rect` is the node's laid-out rectangle.
-    void Draw(OverlayDrawList& list, const Canvas& canvas, const Rect& rect, float groupAlpha,
-              const Rect* clip);
+    // `rect` is the node's laid-out rectangle, `canvasScale` the canvas's scale factor.
+    void Draw(OverlayDrawList& list, const Canvas& canvas, float canvasScale, const Rect& rect,
+              float groupAlpha, const Rect* clip);
 
     // Whether it paints every pixel of its rectangle in its colour's own opacity (no texture
     // with holes, no partial fill). False unless a graphic knows it: an opaque one lets the

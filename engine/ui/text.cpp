@@ -52,7 +52,7 @@ void Text::OnPopulate(UiDraw& draw, const Rect& rect, const Color& tinted) {
     const TextLayout& l = LayoutFor(rect, horizontalOverflow == HorizontalWrapMode::Wrap,
                                     verticalOverflow == VerticalWrapMode::Truncate);
     // Rasterise at the size the glyphs cover on screen, so they stay sharp at any scale.
-    const float scale = draw.canvas().scaleFactor();
+    const float scale = draw.canvasScale();
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)), 1,
                    Font::kMaxPixelSize);

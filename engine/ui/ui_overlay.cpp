@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
 namespace Engine {
@@ -39,9 +40,16 @@ bool UiOverlay::Collect() {
 
 void UiOverlay::Build(OverlayDrawList& out) {
     out.Clear();
+    // A scale factor is worked out once per canvas rather than once per text.
+    const Canvas* canvas = nullptr;
+    float scale = 1.0f;
     for (size_t i = firstShown_; i < entries_.size(); ++i) {
         const UiGraphicEntry& e = entries_[i];
-        e.graphic->Draw(out, *e.canvas, e.rect, e.alpha, e.clipped ? &e.clip : nullptr);
+        if (e.canvas != canvas) {
+            canvas = e.canvas;
+            scale = canvas->scaleFactor();
+        }
+        e.graphic->Draw(out, *e.canvas, scale, e.rect, e.alpha, e.clipped ? &e.clip : nullptr);
     }
     // Nothing listed is kept past the frame: a graphic may be gone by the next.
     entries_.clear();
