@@ -22,6 +22,7 @@ const TextLayout& Text::LayoutFor(const Rect& rect, bool wrap, bool truncate) {
     if (same) return layout_;
     key_ = {text, f, fontSize, alignment, wrap, truncate, lineSpacing, rect};
     hasLayout_ = true;
+    ++layoutVersion_;
     layout_ = f ? TextLayout::Build(
                       *f, text, rect,
                       {static_cast<float>(fontSize), alignment, wrap, truncate, lineSpacing})
@@ -49,20 +50,30 @@ float Text::preferredHeight() {
 void Text::OnPopulate(UiDraw& draw, const Rect& rect, const Color& tinted) {
     Font* f = ActiveFont();
     if (!f || text.empty() || fontSize <= 0) return;
-    const TextLayout& l = LayoutFor(rect, horizontalOverflow == HorizontalWrapMode::Wrap,
-                                    verticalOverflow == VerticalWrapMode::Truncate);
+    LayoutFor(rect, horizontalOverflow == HorizontalWrapMode::Wrap,
+              verticalOverflow == VerticalWrapMode::Truncate);
     // Rasterise at the size the glyphs cover on screen, so they stay sharp at any scale.
     const float scale = draw.canvasScale();
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)), 1,
                    Font::kMaxPixelSize);
+    if (glyphQuadsVersion_ != layoutVersion_ || glyphQuadsPixelSize_ != pixelSize) {
+        glyphQuadsVersion_ = layoutVersion_;
+        glyphQuadsPixelSize_ = pixelSize;
+        BuildGlyphQuads(*f, pixelSize);
+    }
+    for (const GlyphQuad& q : glyphQuads_) draw.Quad(q.page, q.box, q.uv, tinted);
+}
+
+void Text::BuildGlyphQuads(Font& font, int pixelSize) {
     const float toLocal = static_cast<float>(fontSize) / static_cast<float>(pixelSize);
-    for (const auto& g : l.glyphs) {
-        const Font::Glyph& glyph = f->GetGlyph(g.codepoint, pixelSize);
+    glyphQuads_.clear();
+    for (const auto& g : layout_.glyphs) {
+        const Font::Glyph& glyph = font.GetGlyph(g.codepoint, pixelSize);
         if (glyph.page < 0) continue;
         const Rect box{g.pen.x + glyph.box.x * toLocal, g.pen.y + glyph.box.y * toLocal,
                        glyph.box.width * toLocal, glyph.box.height * toLocal};
-        draw.Quad(f->page(glyph.page), box, glyph.uv, tinted);
+        glyphQuads_.push_back({box, glyph.uv, font.page(glyph.page)});
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A label: a string in one font, size and colour, aligned in the node's rectangle, wrapped at
 // its width and broken at explicit line breaks.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
@@ -49,9 +51,21 @@ class Text : public Graphic {
         float lineSpacing = 0;
         Rect rect{};
     };
+    // A glyph's quad in local units, for the layout and the pixel size it was worked out for:
+    // a text that stays as it is draws from these without asking the font again.
+    struct GlyphQuad {
+        Rect box, uv;
+        const Texture* page;
+    };
+    void BuildGlyphQuads(Font& font, int pixelSize);
+
     Key key_;
     TextLayout layout_;
     bool hasLayout_ = false;
+    uint64_t layoutVersion_ = 0;  // counts the layouts built
+    std::vector<GlyphQuad> glyphQuads_;
+    uint64_t glyphQuadsVersion_ = 0;  // the layout they were made for; none until the first
+    int glyphQuadsPixelSize_ = 0;
 };
 
 }  // namespace Engine
