@@ -20,7 +20,7 @@ void NullRenderBackend::DrawPass(const CameraPass& pass, const Lighting&) {
 }
 
 void NullRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {
-    overlayTriangles += static_cast<int>(overlay.indices().size() / 3);
+    overlayTriangles += static_cast<int>(overlay.quads().size() * 2);
 }
 
 FrameImage NullRenderBackend::ReadFrame(const Color& fallback) {

@@ -9,24 +9,18 @@ void OverlayDrawList::AddQuad(const Texture* texture, const Vector2 p[4], const 
         commands_.back().clip != wantClip || (wantClip && !(commands_.back().clipRect == *clip))) {
         OverlayCommand cmd;
         cmd.texture = texture;
-        cmd.firstIndex = static_cast<uint32_t>(indices_.size());
+        cmd.firstQuad = static_cast<uint32_t>(quads_.size());
         cmd.clip = wantClip;
         if (wantClip) cmd.clipRect = *clip;
         commands_.push_back(cmd);
     }
-    // Written in place: a menu adds hundreds of quads a frame, and appending value by value
-    // cost several times the writes themselves.
-    const auto base = static_cast<uint32_t>(vertices_.size());
-    OverlayVertex* v = vertices_.Append(4);
-    for (int i = 0; i < 4; ++i) v[i] = {p[i], uv[i], color};
-    uint32_t* index = indices_.Append(6);
-    index[0] = base;
-    index[1] = base + 1;
-    index[2] = base + 2;
-    index[3] = base;
-    index[4] = base + 2;
-    index[5] = base + 3;
-    commands_.back().indexCount += 6;
+    OverlayQuad& quad = *quads_.Append(1);
+    for (int i = 0; i < 4; ++i) {
+        quad.position[i] = p[i];
+        quad.uv[i] = uv[i];
+    }
+    quad.color = color;
+    ++commands_.back().quadCount;
 }
 
 void OverlayDrawList::AddQuad(const Texture* texture, const Rect& r, const Rect& u,

@@ -1,6 +1,6 @@
 #pragma once
-// Screen-space triangles drawn over the 3-D world, back to front in submission order. The UI
-// fills one each frame; the window backend draws it, the headless backend ignores it.
+// Screen-space quads drawn over the 3-D world, back to front in submission order. The UI fills
+// one each frame; the window backend draws it, the headless backend ignores it.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -12,16 +12,19 @@
 
 namespace Engine {
 
-struct OverlayVertex {
-    Vector2 position;  // screen pixels, origin bottom left
-    Vector2 uv;        // texture coordinates, origin bottom left of the image
+// Corners counter-clockwise from bottom left, drawn as the triangles 0 1 2 and 0 2 3. One colour
+// for the four and no index list keep a quad at 80 bytes: a menu opening writes hundreds of
+// them into memory no frame touched for a while.
+struct OverlayQuad {
+    Vector2 position[4];  // screen pixels, origin bottom left
+    Vector2 uv[4];        // texture coordinates, origin bottom left of the image
     Color color;
 };
 
 struct OverlayCommand {
     const Texture* texture = nullptr;  // null draws with white
-    uint32_t firstIndex = 0;
-    uint32_t indexCount = 0;
+    uint32_t firstQuad = 0;
+    uint32_t quadCount = 0;
     bool clip = false;  // scissor to clipRect (screen pixels)
     Rect clipRect{};
 };
@@ -29,8 +32,7 @@ struct OverlayCommand {
 class OverlayDrawList {
   public:
     void Clear() {
-        vertices_.clear();
-        indices_.clear();
+        quads_.clear();
         commands_.clear();
     }
     // Corners counter-clockwise from bottom left. Consecutive quads of one texture and clip
@@ -40,13 +42,11 @@ class OverlayDrawList {
     void AddQuad(const Texture* texture, const Rect& rect, const Rect& uvRect, const Color& color,
                  const Rect* clip = nullptr);
 
-    std::span<const OverlayVertex> vertices() const { return vertices_.view(); }
-    std::span<const uint32_t> indices() const { return indices_.view(); }
+    std::span<const OverlayQuad> quads() const { return quads_.view(); }
     const std::vector<OverlayCommand>& commands() const { return commands_; }
 
   private:
-    FrameArray<OverlayVertex> vertices_;
-    FrameArray<uint32_t> indices_;
+    FrameArray<OverlayQuad> quads_;
     std::vector<OverlayCommand> commands_;
 };
 

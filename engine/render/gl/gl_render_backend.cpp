@@ -449,10 +449,16 @@ void GlRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {
     glUseProgram(programs_.overlay.id);
     glUniform2f(programs_.overlay.screen, float(width_), float(height_));
     scratchVertices_.clear();
-    for (const OverlayVertex& v : overlay.vertices())
-        scratchVertices_.push_back({v.position.x, v.position.y, 0, v.uv.x, v.uv.y, v.color.r,
-                                    v.color.g, v.color.b, v.color.a});
-    DrawColored(scratchVertices_, overlay.indices());
+    for (const OverlayQuad& q : overlay.quads())
+        for (int i = 0; i < 4; ++i)
+            scratchVertices_.push_back({q.position[i].x, q.position[i].y, 0, q.uv[i].x, q.uv[i].y,
+                                        q.color.r, q.color.g, q.color.b, q.color.a});
+    // Every quad's two triangles in the same pattern, kept and only ever lengthened.
+    const size_t quadCount = overlay.quads().size();
+    for (auto quad = static_cast<uint32_t>(quadIndices_.size() / 6); quad < quadCount; ++quad)
+        for (const uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
+            quadIndices_.push_back(4 * quad + corner);
+    DrawColored(scratchVertices_, std::span(quadIndices_).first(6 * quadCount));
     for (const OverlayCommand& c : overlay.commands()) {
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);
@@ -463,8 +469,8 @@ void GlRenderBackend::DrawOverlay(const OverlayDrawList& overlay) {
         }
         Bind(c.texture);
         glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+            GL_TRIANGLES, static_cast<GLsizei>(6 * c.quadCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(6 * c.firstQuad) * sizeof(uint32_t)));
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -56,6 +56,7 @@ class GlRenderBackend final : public RenderBackend {
     int width_ = 0, height_ = 0;
     GLuint streamArray_ = 0, streamVertices_ = 0, streamIndices_ = 0, instanceBuffer_ = 0;
     std::vector<ColoredVertex> scratchVertices_;
+    std::vector<uint32_t> quadIndices_;  // the overlay's: 0 1 2 0 2 3, then 4 5 6 4 6 7, ...
     std::vector<uint32_t> scratchIndices_;
     std::vector<float> scratchMesh_;
     std::vector<float> scratchInstances_;

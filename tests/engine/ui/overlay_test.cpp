@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <set>
 
@@ -20,18 +21,17 @@ class OverlayTest : public Test::UiFixture {
     // Signed area of every triangle, screen pixels; counter-clockwise is positive.
     std::vector<float> TriangleAreas() const {
         std::vector<float> out;
-        const auto& v = list.vertices();
-        const auto& idx = list.indices();
-        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-            const Vector2 a = v[idx[i]].position, b = v[idx[i + 1]].position,
-                          c = v[idx[i + 2]].position;
-            out.push_back(0.5f * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)));
-        }
+        for (const OverlayQuad& q : list.quads())
+            for (const auto [i, j, k] : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
+                const Vector2 a = q.position[i], b = q.position[j], c = q.position[k];
+                out.push_back(0.5f * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)));
+            }
         return out;
     }
     std::set<float> DistinctX() const {
         std::set<float> xs;
-        for (const auto& v : list.vertices()) xs.insert(v.position.x);
+        for (const OverlayQuad& q : list.quads())
+            for (const Vector2& p : q.position) xs.insert(p.x);
         return xs;
     }
     std::shared_ptr<Sprite> SlicedSprite() {
@@ -50,24 +50,24 @@ TEST_F(OverlayTest, GraphicsDrawBackToFrontFadedByTheirGroups) {
     canvas->AddComponent<CanvasGroup>()->alpha = 0.5f;
     front->node()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     Build();
-    ASSERT_EQ(list.vertices().size(), 8u);
-    EXPECT_EQ(list.vertices()[0].color, Color(1, 0, 0, 0.5f));
-    EXPECT_FLOAT_EQ(list.vertices()[4].color.a, 0.8f * 0.25f);
-    EXPECT_NEAR(list.vertices()[0].position.x, 540 - 150, 1e-3f);
-    EXPECT_NEAR(list.vertices()[4].position.x, 540 - 75, 1e-3f);
+    ASSERT_EQ(list.quads().size(), 2u);
+    EXPECT_EQ(list.quads()[0].color, Color(1, 0, 0, 0.5f));
+    EXPECT_FLOAT_EQ(list.quads()[1].color.a, 0.8f * 0.25f);
+    EXPECT_NEAR(list.quads()[0].position[0].x, 540 - 150, 1e-3f);
+    EXPECT_NEAR(list.quads()[1].position[0].x, 540 - 75, 1e-3f);
 
     // A later canvas with a lower order draws first.
     Node* under = MakeCanvas("Under", 1.0f, -3);
     MakeImage("Backdrop", under, {0, 0}, {10, 10})->color = {0, 0, 1, 1};
     Build();
-    ASSERT_EQ(list.vertices().size(), 12u);
-    EXPECT_EQ(list.vertices()[0].color, Color(0, 0, 1, 1));
+    ASSERT_EQ(list.quads().size(), 3u);
+    EXPECT_EQ(list.quads()[0].color, Color(0, 0, 1, 1));
 
     // Fully transparent and inactive graphics give nothing.
     front->node()->GetComponent<CanvasGroup>()->alpha = 0;
     under->SetActive(false);
     Build();
-    EXPECT_EQ(list.vertices().size(), 4u);
+    EXPECT_EQ(list.quads().size(), 1u);
 
     // Nor do those flattened to a line, as an element waiting to pop in is, with all below
     // them; rotated about the vertical they still draw.
@@ -75,11 +75,11 @@ TEST_F(OverlayTest, GraphicsDrawBackToFrontFadedByTheirGroups) {
     MakeImage("Badge", front->node(), {0, 0}, {20, 20});
     front->node()->SetLocalScale({0, 0, 1});
     Build();
-    EXPECT_EQ(list.vertices().size(), 4u);
+    EXPECT_EQ(list.quads().size(), 1u);
     front->node()->SetLocalScale({1, 1, 1});
     front->node()->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), Vector3(0, 1, 0)));
     Build();
-    EXPECT_EQ(list.vertices().size(), 12u);
+    EXPECT_EQ(list.quads().size(), 3u);
 }
 
 TEST_F(OverlayTest, AnOpaqueGraphicOverTheWholeScreenHidesWhatIsUnderIt) {
@@ -95,8 +95,8 @@ TEST_F(OverlayTest, AnOpaqueGraphicOverTheWholeScreenHidesWhatIsUnderIt) {
         return answer;
     };
     EXPECT_TRUE(covered());
-    ASSERT_EQ(list.vertices().size(), 8u);
-    EXPECT_EQ(list.vertices()[0].color, image->color);
+    ASSERT_EQ(list.quads().size(), 2u);
+    EXPECT_EQ(list.quads()[0].color, image->color);
 
     // Anything that lets a pixel of what is under it through covers nothing.
     struct Case {
@@ -131,7 +131,7 @@ TEST_F(OverlayTest, AnOpaqueGraphicOverTheWholeScreenHidesWhatIsUnderIt) {
         SCOPED_TRACE(c.what);
         c.change();
         EXPECT_FALSE(covered());
-        EXPECT_EQ(list.vertices().size(), 12u);
+        EXPECT_EQ(list.quads().size(), 3u);
         c.undo();
         EXPECT_TRUE(covered());
     }
@@ -158,7 +158,7 @@ TEST_F(OverlayTest, SlicedImageKeepsItsBordersAndScalesThemByTheMultiplier) {
         img->pixelsPerUnitMultiplier = c.multiplier;
         Build();
         EXPECT_EQ(DistinctX(), c.xs);
-        EXPECT_EQ(list.vertices().size(), c.quads * 4);
+        EXPECT_EQ(list.quads().size(), c.quads);
         ASSERT_FALSE(list.commands().empty());
         EXPECT_EQ(list.commands()[0].texture, img->sprite->texture.get());
         DestroyImmediate(img->node());
@@ -168,7 +168,7 @@ TEST_F(OverlayTest, SlicedImageKeepsItsBordersAndScalesThemByTheMultiplier) {
     hollow->type = Image::Type::Sliced;
     hollow->fillCenter = false;
     Build();
-    EXPECT_EQ(list.vertices().size(), 8u * 4);
+    EXPECT_EQ(list.quads().size(), 8u);
 }
 
 TEST_F(OverlayTest, RadialFillCoversItsShareOfTheImage) {
@@ -196,13 +196,14 @@ TEST_F(OverlayTest, RadialFillCoversItsShareOfTheImage) {
     img->fillOrigin = static_cast<int>(Image::Origin360::Top);
     img->fillAmount = 0.25f;
     Build();
-    for (const auto& v : list.vertices()) {
-        EXPECT_GE(v.position.x, 540 - 1e-3f);
-        EXPECT_GE(v.position.y, 960 - 1e-3f);
-    }
+    for (const OverlayQuad& q : list.quads())
+        for (const Vector2& p : q.position) {
+            EXPECT_GE(p.x, 540 - 1e-3f);
+            EXPECT_GE(p.y, 960 - 1e-3f);
+        }
     img->fillAmount = 0;
     Build();
-    EXPECT_TRUE(list.vertices().empty());
+    EXPECT_TRUE(list.quads().empty());
 }
 
 TEST_F(OverlayTest, LinearFillsGrowFromTheirOrigin) {
@@ -224,13 +225,13 @@ TEST_F(OverlayTest, LinearFillsGrowFromTheirOrigin) {
         img->fillMethod = c.method;
         img->fillOrigin = c.origin;
         Build();
-        ASSERT_EQ(list.vertices().size(), 4u);
-        const auto& v = list.vertices();
-        EXPECT_NEAR(v[0].position.x, c.screen.x, 1e-3f);
-        EXPECT_NEAR(v[0].position.y, c.screen.y, 1e-3f);
-        EXPECT_NEAR(v[2].position.x, c.screen.x + c.screen.width, 1e-3f);
-        EXPECT_NEAR(v[2].position.y, c.screen.y + c.screen.height, 1e-3f);
-        EXPECT_NEAR(v[2].uv.x - v[0].uv.x, c.screen.width / 300, 1e-4f);
+        ASSERT_EQ(list.quads().size(), 1u);
+        const OverlayQuad& q = list.quads()[0];
+        EXPECT_NEAR(q.position[0].x, c.screen.x, 1e-3f);
+        EXPECT_NEAR(q.position[0].y, c.screen.y, 1e-3f);
+        EXPECT_NEAR(q.position[2].x, c.screen.x + c.screen.width, 1e-3f);
+        EXPECT_NEAR(q.position[2].y, c.screen.y + c.screen.height, 1e-3f);
+        EXPECT_NEAR(q.uv[2].x - q.uv[0].x, c.screen.width / 300, 1e-4f);
     }
 }
 
@@ -247,7 +248,7 @@ TEST_F(OverlayTest, RawImageDrawsItsTextureRectangleAndMasksClip) {
     EXPECT_EQ(list.commands()[0].texture, raw->texture.get());
     EXPECT_TRUE(list.commands()[0].clip);
     EXPECT_EQ(list.commands()[0].clipRect, (Rect{465, 885, 150, 150}));
-    EXPECT_FLOAT_EQ(list.vertices()[2].uv.x, 2.25f);
+    EXPECT_FLOAT_EQ(list.quads()[0].uv[2].x, 2.25f);
 }
 
 }  // namespace

@@ -110,26 +110,26 @@ TEST_F(TextTest, PreferredSizeAndDrawnGlyphs) {
 
     OverlayDrawList list;
     BuildUiOverlay(list);
-    ASSERT_EQ(list.vertices().size(), 6u * 4);
+    ASSERT_EQ(list.quads().size(), 6u);
     ASSERT_FALSE(list.commands().empty());
     const Texture* atlas = list.commands()[0].texture;
     ASSERT_NE(atlas, nullptr);
-    EXPECT_EQ(list.vertices()[0].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(list.quads()[0].color, Color(1, 0, 0, 1));
     // Each quad shows inked pixels of the atlas: some texel under it has coverage.
     const auto& px = atlas->pixels();
-    for (size_t q = 0; q < list.vertices().size(); q += 4) {
-        const Vector2 lo = list.vertices()[q].uv, hi = list.vertices()[q + 2].uv;
+    for (size_t q = 0; q < list.quads().size(); ++q) {
+        const Vector2 lo = list.quads()[q].uv[0], hi = list.quads()[q].uv[2];
         int inked = 0;
         for (int y = static_cast<int>(lo.y * atlas->height());
              y < static_cast<int>(hi.y * atlas->height()); ++y)
             for (int x = static_cast<int>(lo.x * atlas->width());
                  x < static_cast<int>(hi.x * atlas->width()); ++x)
                 inked += px[(static_cast<size_t>(y) * atlas->width() + x) * 4 + 3] > 128;
-        EXPECT_GT(inked, 0) << q / 4;
+        EXPECT_GT(inked, 0) << q;
     }
     // Glyphs are rasterised at on-screen size: a "g" 20 units high is about 30 pixels here.
     const Font::Glyph& g = font->GetGlyph('g', 30);
-    EXPECT_NEAR((list.vertices()[2].position.y - list.vertices()[0].position.y), g.box.height,
+    EXPECT_NEAR((list.quads()[0].position[2].y - list.quads()[0].position[0].y), g.box.height,
                 1e-3f);
 }
 

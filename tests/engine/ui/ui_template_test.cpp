@@ -99,7 +99,7 @@ TEST_F(UiTemplateTest, ScreenLaidOutInJsonWorksAsBuiltInCode) {
     EXPECT_EQ(clicks, 1);
     OverlayDrawList list;
     BuildUiOverlay(list);
-    EXPECT_GT(list.vertices().size(), 4u * 5);  // the button and the four letters at least
+    EXPECT_GT(list.quads().size(), 5u);  // the button and the four letters at least
 }
 
 TEST_F(UiTemplateTest, BadUiFieldsNameTheNodeAndField) {
