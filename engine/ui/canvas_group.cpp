@@ -50,11 +50,15 @@ void CanvasGroupState::Apply(const CanvasGroup& group) {
 CanvasGroupState CanvasGroupState::For(const Node* node) {
     if (!node) return {};
     // Groups above count unless one here ignores them; then this node's groups apply top down.
-    bool ignoresParents = false;
+    // Most nodes have none, and need no second look at their components.
+    bool hasGroup = false, ignoresParents = false;
     for (auto& c : node->components())
-        if (auto* g = ComponentAs<CanvasGroup>(c.get()); g && g->enabled() && g->ignoreParentGroups)
-            ignoresParents = true;
+        if (auto* g = ComponentAs<CanvasGroup>(c.get()); g && g->enabled()) {
+            hasGroup = true;
+            ignoresParents |= g->ignoreParentGroups;
+        }
     CanvasGroupState state = ignoresParents ? CanvasGroupState{} : For(node->parent());
+    if (!hasGroup) return state;
     for (auto& c : node->components())
         if (auto* g = ComponentAs<CanvasGroup>(c.get());
             g && g->enabled() && !g->IsPendingDestroy())
