@@ -39,6 +39,26 @@ uint8_t RoleOf(Component& c) {
                                                                                   &c));
 }
 
+// The roles of a node's first components, by their place in its list.
+class KnownRoles {
+  public:
+    uint8_t Keep(size_t i, const Component* c, uint8_t role) {
+        if (i < kKept) entries_[i] = {c, role};
+        return role;
+    }
+    uint8_t Of(size_t i, Component* c) const {
+        return i < kKept && entries_[i].component == c ? entries_[i].role : RoleOf(*c);
+    }
+
+  private:
+    static constexpr size_t kKept = 8;
+    struct Entry {
+        const Component* component = nullptr;
+        uint8_t role = kNone;
+    };
+    Entry entries_[kKept];
+};
+
 // Whether the node's plane lands on a line or a point of the screen: scaled to zero on an
 // axis, as an element waiting to pop in is. Its graphics then cover no pixel and take no tap
 // (nor do those below it, flat as well), and skipping them keeps a menu's first frame light.
@@ -53,23 +73,29 @@ bool Flat(const Node& n) {
 void Walk(Node& n, WalkState state, Canvas& canvas, const Rect* parentRect,
           std::vector<UiGraphicEntry>& out) {
     if (!n.activeInHierarchy()) return;
+    // Each component's role is worked out once for the passes below; one a callback put in
+    // meanwhile is asked again.
+    const auto& components = n.components();
+    KnownRoles known;
     RectTransform* rt = nullptr;
     uint8_t present = kNone;
-    for (auto& c : n.components()) {
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (c->IsPendingDestroy()) continue;
-        const uint8_t role = RoleOf(*c);
+        const uint8_t role = known.Keep(i, c, RoleOf(*c));
         present |= role;
-        if ((role & kRect) && !rt) rt = static_cast<RectTransform*>(c.get());
+        if ((role & kRect) && !rt) rt = static_cast<RectTransform*>(c);
         // A disabled nested canvas hides its subtree.
-        if ((role & kCanvas) && c.get() != &canvas && !c->enabled()) return;
+        if ((role & kCanvas) && c != &canvas && !c->enabled()) return;
     }
     Rect own{};
     if (rt) own = rt->SyncInLayout(parentRect, &n == canvas.node() ? &canvas : nullptr);
     // Groups and masks first: they also act on the graphics of their own node.
     if (present & (kGroup | kMask)) {
-        for (auto& c : n.components()) {
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
             if (!c->enabled() || c->IsPendingDestroy()) continue;
-            const uint8_t role = RoleOf(*c);
+            const uint8_t role = known.Of(i, c);
             if (role & kGroup) {
                 state.group.Apply(static_cast<CanvasGroup&>(*c));
             } else if (rt && (role & kMask)) {
@@ -80,9 +106,10 @@ void Walk(Node& n, WalkState state, Canvas& canvas, const Rect* parentRect,
         }
     }
     if ((present & kGraphic) && !Flat(n)) {
-        for (auto& c : n.components()) {
-            if (!c->enabled() || c->IsPendingDestroy() || !(RoleOf(*c) & kGraphic)) continue;
-            out.push_back({static_cast<Graphic*>(c.get()), &canvas, own, state.group.alpha,
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (!c->enabled() || c->IsPendingDestroy() || !(known.Of(i, c) & kGraphic)) continue;
+            out.push_back({static_cast<Graphic*>(c), &canvas, own, state.group.alpha,
                            state.group.blocksRaycasts, state.clipped, state.clip});
         }
     }
