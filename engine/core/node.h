@@ -177,25 +177,28 @@ class Node final : public Object {
     // destroyed or deactivated this node, which ends the walk over its components.
     bool WakeComponent(Component* c);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What the frame's walks read of every node (activity, hierarchy, components, the cached
+    // world matrix) comes first and together, in two or three cache lines: a menu waking up
+    // walks hundreds of nodes no frame touched for a while. Names and the rest come after.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;  // its teardown has begun; it goes when that ends
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;  // set whenever worldMatrix_ is recomputed
+    int layer_ = 0;
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable uint64_t worldVersion_ = 0;
+    mutable Matrix4x4 worldMatrix_{1.0f};
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
-    mutable Matrix4x4 worldMatrix_{1.0f};
     mutable Matrix4x4 worldInverse_{1.0f};
-    mutable uint64_t worldVersion_ = 0;
-    mutable bool worldDirty_ = true;
-    mutable bool inverseDirty_ = true;  // set whenever worldMatrix_ is recomputed
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 template <class T>
