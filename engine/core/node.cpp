@@ -26,6 +26,22 @@ Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
     return r;
 }
 
+// Whether an object a callback may have destroyed still lives. Its slot in the handle table is
+// read only when some object died since the check was made: waking a menu's cold subtree, the
+// slots were a cache miss per node and component, and nearly always nothing had died.
+class AliveCheck {
+  public:
+    explicit AliveCheck(const Object* object)
+        : handle_(object->handle()), released_(HandleTable::ReleaseCount()) {}
+    bool Alive() const {
+        return HandleTable::ReleaseCount() == released_ || HandleTable::Resolve(handle_);
+    }
+
+  private:
+    Handle handle_;
+    uint64_t released_;
+};
+
 }  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -174,7 +190,7 @@ void Node::RefreshActiveInHierarchy() {
     const bool now = activeSelf_ && parentActive && !destroying_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    const Handle self = handle();
+    const AliveCheck self(this);
     // A subtree waking up or going to sleep (a menu opening or closing) is often cold in the
     // cache: ask for its components and children together rather than meet each miss in turn.
     for (const auto& c : components_) __builtin_prefetch(c.get());
@@ -186,31 +202,30 @@ void Node::RefreshActiveInHierarchy() {
     }
     // Callbacks may have destroyed this node, or flipped it again (the nested call then did the
     // children already).
-    if (!HandleTable::Resolve(self) || activeInHierarchy_ != now) return;
+    if (!self.Alive() || activeInHierarchy_ != now) return;
     // Children see the change after their parent, as an engine walks the tree.
     for (size_t i = 0; i < children_.size(); ++i) {
         children_[i]->RefreshActiveInHierarchy();
-        if (!HandleTable::Resolve(self) || activeInHierarchy_ != now) return;
+        if (!self.Alive() || activeInHierarchy_ != now) return;
     }
 }
 
 bool Node::WakeComponent(Component* c) {
     World& world = World::Current();
-    const Handle self = handle();
-    const Handle comp = c->handle();
+    const AliveCheck self(this), comp(c);
     if (c->destroyCalled_) return true;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->InvokeHook("Awake", [c] { c->Awake(); });
-        if (!HandleTable::Resolve(self) || !activeInHierarchy_) return false;
-        if (!HandleTable::Resolve(comp)) return true;
+        if (!self.Alive() || !activeInHierarchy_) return false;
+        if (!comp.Alive()) return true;
     }
     if (c->enabled_ && !c->enableCalled_ && !c->destroyCalled_) {
         c->enableCalled_ = true;
         world.RegisterBehaviour(c);
         if (!c->started_) world.QueueStart(c);
         c->InvokeHook("OnEnable", [c] { c->OnEnable(); });
-        if (!HandleTable::Resolve(self) || !activeInHierarchy_) return false;
+        if (!self.Alive() || !activeInHierarchy_) return false;
     }
     return true;
 }
@@ -227,7 +242,7 @@ void Node::ActivateComponents() {
 
 void Node::DeactivateComponents() {
     World& world = World::Current();
-    const Handle self = handle();
+    const AliveCheck self(this);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         world.StopRoutinesOf(c);
@@ -235,7 +250,7 @@ void Node::DeactivateComponents() {
         c->enableCalled_ = false;
         world.UnregisterBehaviour(c);
         c->InvokeHook("OnDisable", [c] { c->OnDisable(); });
-        if (!HandleTable::Resolve(self) || activeInHierarchy_) return;
+        if (!self.Alive() || activeInHierarchy_) return;
         if (i >= components_.size() || components_[i].get() != c) i = static_cast<size_t>(-1);
     }
 }
