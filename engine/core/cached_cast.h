@@ -18,18 +18,39 @@ uint32_t ConcreteTypeNumber(const std::type_info& type);
 inline constexpr std::ptrdiff_t kNotConvertible = PTRDIFF_MIN;
 inline constexpr std::ptrdiff_t kNotWorkedOut = PTRDIFF_MIN + 1;
 
+// Tables by concrete type, constant-initialized so that reading them needs no guard: the
+// look-ups below are inline, and only a type met for the first time calls out.
+template <class T>
+constinit inline std::vector<std::ptrdiff_t> castOffsets{};
+template <class... Ts>
+constinit inline std::vector<int32_t> kindBits{};  // -1 until worked out
+
+template <class T, class From>
+[[gnu::noinline]] std::ptrdiff_t WorkOutCastOffset(uint32_t type, From* from) {
+    auto& offsets = castOffsets<T>;
+    if (type >= offsets.size()) offsets.resize(type + 1, kNotWorkedOut);
+    T* to = dynamic_cast<T*>(from);
+    offsets[type] = to ? reinterpret_cast<const char*>(to) - reinterpret_cast<const char*>(from)
+                       : kNotConvertible;
+    return offsets[type];
+}
+
 // The step from an object of concrete type `type` to its T, or kNotConvertible.
 template <class T, class From>
 std::ptrdiff_t CastOffset(uint32_t type, From* from) {
-    static std::vector<std::ptrdiff_t> offsets;
-    if (type >= offsets.size()) offsets.resize(type + 1, kNotWorkedOut);
-    std::ptrdiff_t& offset = offsets[type];
-    if (offset == kNotWorkedOut) {
-        T* to = dynamic_cast<T*>(from);
-        offset = to ? reinterpret_cast<const char*>(to) - reinterpret_cast<const char*>(from)
-                    : kNotConvertible;
-    }
-    return offset;
+    const auto& offsets = castOffsets<T>;
+    if (type < offsets.size() && offsets[type] != kNotWorkedOut) return offsets[type];
+    return WorkOutCastOffset<T>(type, from);
+}
+
+template <class... Ts, class From>
+[[gnu::noinline]] uint32_t WorkOutKindBits(uint32_t type, From* from) {
+    auto& bits = kindBits<Ts...>;
+    if (type >= bits.size()) bits.resize(type + 1, -1);
+    uint32_t found = 0, bit = 1;
+    ((found |= CastOffset<Ts>(type, from) != kNotConvertible ? bit : 0, bit <<= 1), ...);
+    bits[type] = static_cast<int32_t>(found);
+    return found;
 }
 
 // Which of Ts an object of concrete type `type` converts to: bit i for the i-th of them. A
@@ -37,14 +58,9 @@ std::ptrdiff_t CastOffset(uint32_t type, From* from) {
 template <class... Ts, class From>
 uint32_t KindBits(uint32_t type, From* from) {
     static_assert(sizeof...(Ts) < 32);
-    static std::vector<int32_t> bits;  // by concrete type; -1 until worked out
-    if (type >= bits.size()) bits.resize(type + 1, -1);
-    if (bits[type] < 0) {
-        uint32_t found = 0, bit = 1;
-        ((found |= CastOffset<Ts>(type, from) != kNotConvertible ? bit : 0, bit <<= 1), ...);
-        bits[type] = static_cast<int32_t>(found);
-    }
-    return static_cast<uint32_t>(bits[type]);
+    const auto& bits = kindBits<Ts...>;
+    if (type < bits.size() && bits[type] >= 0) return static_cast<uint32_t>(bits[type]);
+    return WorkOutKindBits<Ts...>(type, from);
 }
 }  // namespace Detail
 
