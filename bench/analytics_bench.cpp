@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/bench_data_dir.h"
 #include "engine/core/core.h"
 #include "engine/platform/curl_http_client.h"
 #include "engine/platform/platform.h"
@@ -69,9 +70,7 @@ BENCHMARK(AnalyticsSendOneEvent);
 void AnalyticsBurstFrames(benchmark::State& state) {
     constexpr int FRAMES = 300;
     constexpr int BURST_FRAME = 150;
-    const auto folder = std::filesystem::temp_directory_path() / "racer_analytics_bench";
     const auto previous = Engine::Application::persistentDataPath();
-    Engine::Application::SetPersistentDataPath(folder);
     Test::LocalHttpsServer collector;
     collector.Route("/collect", Test::LocalHttpsServer::Answer(204, ""));
     Engine::CurlHttpClient http;
@@ -81,7 +80,7 @@ void AnalyticsBurstFrames(benchmark::State& state) {
     if (state.range(0) == 1) settings.collectorUrl = collector.url("/collect");
     std::vector<double> frames;
     for (auto _ : state) {
-        std::filesystem::remove_all(folder);
+        const Bench::BenchDataDir folder;
         Engine::World world(std::make_unique<Engine::RealClock>());
         Engine::AnalyticsFacility facility;
         Engine::Platform::SetAnalytics(&facility);
@@ -112,7 +111,6 @@ void AnalyticsBurstFrames(benchmark::State& state) {
     state.counters["batches_received"] = static_cast<double>(collector.receivedCount("/collect"));
     Engine::Platform::SetHttp(nullptr);
     Engine::Application::SetPersistentDataPath(previous);
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(AnalyticsBurstFrames)
     ->ArgName("uploading")

@@ -5,11 +5,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/headless_run.h"
+#include "bench/support/bench_data_dir.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "framework/core/utils/d_random.h"
@@ -35,10 +35,8 @@ long PeakResidentKb() {
 }
 
 void SoakAutoplay(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "racer_soak";
     for (auto _ : state) {
-        std::filesystem::remove_all(data);
-        Engine::Application::SetPersistentDataPath(data);
+        const Bench::BenchDataDir data;
         Utils::DRandom::R() = Utils::DRandom::Generator(1);
         long peakEarly = 0;
         int played = 0;
@@ -60,7 +58,6 @@ void SoakAutoplay(benchmark::State& state) {
         state.counters["peak_kB_at_end"] = static_cast<double>(peakEnd);
         state.counters["growth_kB"] = static_cast<double>(peakEnd - peakEarly);
     }
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace
