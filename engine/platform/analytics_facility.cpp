@@ -65,6 +65,12 @@ void AnalyticsFacility::Flush() {
     Submit(std::move(job));
 }
 
+void AnalyticsFacility::FinishWrites() {
+    Flush();
+    Writer().WaitIdle();
+    ReportFinishedWrites();
+}
+
 void AnalyticsFacility::Submit(FileWriteJob job) {
     inFlight_.push_back(Writer().Submit(std::move(job)));
 }

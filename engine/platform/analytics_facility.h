@@ -36,6 +36,8 @@ class AnalyticsFacility final : public AnalyticsService {
     void Poll() override;
     // Hands the buffered lines to the writer now.
     void Flush();
+    // Flushes and waits until every line handed over has landed (before the folder goes).
+    void FinishWrites();
 
     // This run's session id: 32 hex digits.
     const std::string& session() const { return session_; }

@@ -23,32 +23,21 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-namespace {
-std::filesystem::path NewDataDir() {
-    static std::atomic<int> counter{0};
-    std::random_device rd;
-    auto p = std::filesystem::temp_directory_path() /
-             ("racer-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-              std::to_string(rd()));
-    std::filesystem::create_directories(p);
-    return p;
-}
-}  // namespace
-
-TestWorld::TestWorld(float frameTime)
-    : frameTime_(frameTime),
-      dataDir_(NewDataDir()),
-      previousDataDir_(Engine::Application::persistentDataPath()) {
-    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
-    Engine::Application::SetPersistentDataPath(dataDir_);
+TestWorld::DataDir::DataDir() : previous(Engine::Application::persistentDataPath()) {
+    Engine::Application::SetPersistentDataPath(folder.path());
 }
 
-TestWorld::~TestWorld() {
-    // Writes still in flight land before the folder goes.
+TestWorld::DataDir::~DataDir() {
+    // Writes still in flight land before the folder goes, the default analytics' last lines
+    // too (sent as the world was torn down, they would make the folder again later).
     Engine::Platform::fileWriter().WaitIdle();
-    Engine::Application::SetPersistentDataPath(previousDataDir_);
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    if (auto* analytics = dynamic_cast<Engine::AnalyticsFacility*>(&Engine::Platform::analytics()))
+        analytics->FinishWrites();
+    Engine::Application::SetPersistentDataPath(previous);
+}
+
+TestWorld::TestWorld(float frameTime) : frameTime_(frameTime) {
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
 }
 
 void TestWorld::Tap(const Engine::Vector2& at) {

@@ -9,14 +9,24 @@
 
 namespace Test {
 
+// A fresh empty folder under the system's temporary folder, removed by the destructor.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 class TestWorld {
   public:
     explicit TestWorld(float frameTime = 1.0f / 60.0f);
-    ~TestWorld();
 
     Engine::World& world() { return world_; }
     Engine::LogCapture& log() { return log_; }
-    const std::filesystem::path& dataDir() const { return dataDir_; }
+    const std::filesystem::path& dataDir() const { return data_.folder.path(); }
     float frameTime() const { return frameTime_; }
 
     void Step(int frames = 1) { world_.StepFrames(frames, frameTime_); }
@@ -43,22 +53,19 @@ class TestWorld {
     void KeyUp(Engine::KeyCode key) { world_.input().QueueKeyUp(key); }
 
   private:
+    // The data folder is installed before the world is made and removed only after the world
+    // is gone: its teardown still writes there (the analytics store's last records).
+    struct DataDir {
+        DataDir();
+        ~DataDir();
+        TempDir folder;
+        std::filesystem::path previous;
+    };
+
     Engine::LogCapture log_;
+    DataDir data_;
     Engine::World world_;
     float frameTime_;
-    std::filesystem::path dataDir_;
-    std::filesystem::path previousDataDir_;
-};
-
-// A fresh empty folder under the system's temporary folder, removed by the destructor.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 }  // namespace Test
