@@ -33,20 +33,20 @@ Engine::Routine ConsoleScript::Run() {
     co_await Engine::Until([] { return UiManagerBase::main.Get() != nullptr; });
     while (true) {
         if (lines.empty()) {
-            if (!input) co_return;
-            if (input->closed()) {
-                // The last line's restart or menu settles, as the others did, and what it
-                // saved is written, before the end.
-                co_await Engine::RealSeconds(LINE_INTERVAL);
-                co_await Engine::Until([] {
-                    const auto* saves = Internal::GameSaveManager::instance.Get();
-                    return !saves || (saves->queue().empty() && !saves->writing());
-                });
-                Engine::Application::Quit();
-                co_return;
+            if (input && !input->closed()) {
+                co_await Engine::NextFrame();
+                continue;
             }
-            co_await Engine::NextFrame();
-            continue;
+            if (!input && !quitWhenDone) co_return;
+            // The last line's restart or menu settles, as the others did, and what it saved
+            // is written, before the end.
+            co_await Engine::RealSeconds(LINE_INTERVAL);
+            co_await Engine::Until([] {
+                const auto* saves = Internal::GameSaveManager::instance.Get();
+                return !saves || (saves->queue().empty() && !saves->writing());
+            });
+            Engine::Application::Quit();
+            co_return;
         }
         co_await Engine::RealSeconds(LINE_INTERVAL);
         // Through the window's console when there is one, so the line shows there as typed.
@@ -61,13 +61,14 @@ Engine::Routine ConsoleScript::Run() {
     }
 }
 
-void AttachConsoleScript(const std::vector<std::string>& lines, int inputFd) {
-    if (lines.empty() && inputFd < 0) return;
+void AttachConsoleScript(const std::vector<std::string>& lines, int inputFd, bool quitWhenDone) {
+    if (lines.empty() && inputFd < 0 && !quitWhenDone) return;
     Engine::World& world = Engine::World::Current();
     Engine::Node* node = world.CreateNode("ConsoleScript");
     world.DontDestroyOnLoad(node);
     auto* script = node->AddComponent<ConsoleScript>();
     script->lines.assign(lines.begin(), lines.end());
+    script->quitWhenDone = quitWhenDone;
     if (inputFd >= 0) script->input = std::make_unique<Engine::NonblockingLineReader>(inputFd);
 }
 

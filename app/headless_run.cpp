@@ -58,7 +58,8 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     result.loaded = true;
     std::shared_ptr<const AutoplayTally> tally;
     if (options.autoplayLevels > 0) tally = AttachAutoplay(options.autoplayLevels, options.onLevel);
-    AttachConsoleScript(options.consoleLines, options.consoleStdin ? STDIN_FILENO : -1);
+    AttachConsoleScript(options.consoleLines, options.consoleStdin ? STDIN_FILENO : -1,
+                        options.quitAfterConsole);
     while (!world.quitRequested() && (options.frames == 0 || result.frames < options.frames)) {
         if (Engine::QuitSignals::Received()) world.RequestQuit();
         // The game may change its target frame rate as it starts up; follow it.

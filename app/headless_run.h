@@ -17,9 +17,10 @@ struct HeadlessOptions {
     bool adsTest = false;    // adverts from the test provider, set up with these modes
     std::vector<std::string> adsTestModes;
     std::vector<std::string> consoleLines;  // run once the game is up, a second apart
-    bool consoleStdin = false;  // lines from standard input too; the run ends when it closes
-    LevelObserver onLevel;      // hears of each race the bot finishes
-    bool verbose = true;        // print the start-up timeline as it goes
+    bool consoleStdin = false;      // lines from standard input too; the run ends when it closes
+    bool quitAfterConsole = false;  // the run ends once the console lines ran
+    LevelObserver onLevel;          // hears of each race the bot finishes
+    bool verbose = true;            // print the start-up timeline as it goes
 };
 
 struct HeadlessResult {

@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
     cli.add_option("--console", consoleLines,
                    "A developer console line to run once the game is up, such as \"level 20\" or "
                    "\"ui ShowSettingsMenu\"; repeatable, run a second apart");
+    bool quitAfterConsole = false;
+    cli.add_flag("--quit-after-console", quitAfterConsole,
+                 "End the run once the --console lines ran (and settled, a second after the "
+                 "last); a window run takes its screenshot then");
     bool consoleStdin = false;
     CLI::Option* stdinFlag = cli.add_flag(
         "--console-stdin", consoleStdin,
@@ -172,6 +176,7 @@ int main(int argc, char** argv) {
                                  .adsTest = adsTest->count() > 0,
                                  .adsTestModes = adsTestModes,
                                  .consoleLines = consoleLines,
+                                 .quitAfterConsole = quitAfterConsole,
                                  .openConsole = openConsole});
     }
     const Racer::HeadlessOptions run{.scene = scene,
@@ -182,6 +187,7 @@ int main(int argc, char** argv) {
                                      .adsTestModes = adsTestModes,
                                      .consoleLines = consoleLines,
                                      .consoleStdin = consoleStdin,
+                                     .quitAfterConsole = quitAfterConsole,
                                      .onLevel = {},
                                      .verbose = verbose};
     const Racer::HeadlessResult result = Racer::RunHeadless(run);

@@ -63,7 +63,7 @@ int RunWindow(const WindowRunOptions& options) {
     }
     std::shared_ptr<const AutoplayTally> tally;
     if (options.autoplayLevels > 0) tally = AttachAutoplay(options.autoplayLevels);
-    AttachConsoleScript(options.consoleLines);
+    AttachConsoleScript(options.consoleLines, -1, options.quitAfterConsole);
 
     int ran = 0;
     bool shot = options.screenshot.empty();

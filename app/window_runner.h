@@ -20,6 +20,7 @@ struct WindowRunOptions {
     bool adsTest = false;  // adverts from the test provider, set up with these modes
     std::vector<std::string> adsTestModes;
     std::vector<std::string> consoleLines;  // run once the game is up, a second apart
+    bool quitAfterConsole = false;          // the run ends once they ran
     bool openConsole = false;               // the developer console is open from the start
 };
 

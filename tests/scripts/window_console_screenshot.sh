@@ -11,8 +11,11 @@ start_xvfb fast
 
 window_test_folder
 
-"$racer" --data-dir "$out/data" --frames 1500 --open-console --console "level 12" \
-    --screenshot "$out/console.png" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; fail "racer failed"; }
+# Each run ends once its console line settled; the frame limit only guards against one that
+# never ends.
+"$racer" --data-dir "$out/data" --frames 3000 --open-console --console "level 12" \
+    --quit-after-console --screenshot "$out/console.png" > "$out/log.txt" 2>&1 ||
+    { cat "$out/log.txt"; fail "racer failed"; }
 shot="console"
 check() { python3 "$here/png_pixels.py" "$out/$shot.png" "$@" || fail "$shot: $*"; }
 check size 576 1024
@@ -21,7 +24,7 @@ check bright 0 30 576 420 200              # its log text
 check hue 8 428 568 450 200 230 0.4 5000   # the command line, blue
 check dominant 136 836 440 926 g 0.5       # the race button, below the console
 
-"$racer" --data-dir "$out/data2" --frames 1500 --console "drawaxes 600" \
+"$racer" --data-dir "$out/data2" --frames 3000 --console "drawaxes 600" --quit-after-console \
     --screenshot "$out/axes.png" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; fail "racer failed"; }
 shot="axes"
 check hue 280 232 296 300 0 10 0.6 300      # the red up axis above the car

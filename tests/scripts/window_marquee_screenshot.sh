@@ -10,8 +10,10 @@ start_xvfb fast
 
 window_test_folder
 
-"$racer" --data-dir "$out/data" --frames 1500 --screenshot "$out/shot.png" --console "level 3" \
-    >/dev/null
+# The run ends once the console line settled; the frame limit only guards against one that
+# never ends.
+"$racer" --data-dir "$out/data" --frames 3000 --screenshot "$out/shot.png" --console "level 3" \
+    --quit-after-console >/dev/null
 [ -s "$out/shot.png" ] || fail "no screenshot"
 [ -s "$out/data/Saves/marquee.bin" ] || fail "no marquee.bin"
 check() { python3 "$here/png_pixels.py" "$out/shot.png" "$@" || fail "$*"; }

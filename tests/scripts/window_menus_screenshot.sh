@@ -10,11 +10,13 @@ start_xvfb fast
 
 window_test_folder
 
-# Each shot: a fresh player sent to a level by the console, then the menu opened by name.
+# Each shot: a fresh player sent to a level by the console, then the menu opened by name; the
+# run ends once the last line settled. The frame limit only guards against a run that never ends.
 shoot() {
     local name="$1"; shift
     mkdir -p "$out/$name"
-    "$racer" --data-dir "$out/$name" --frames 1500 --screenshot "$out/$name.png" "$@" >/dev/null
+    "$racer" --data-dir "$out/$name" --frames 3000 --screenshot "$out/$name.png" "$@" \
+        --quit-after-console >/dev/null
     [ -s "$out/$name.png" ] || fail "no screenshot of $name"
 }
 check() {
