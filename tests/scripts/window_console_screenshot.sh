@@ -16,17 +16,22 @@ window_test_folder
 "$racer" --data-dir "$out/data" --frames 3000 --open-console --console "level 12" \
     --quit-after-console --screenshot "$out/console.png" > "$out/log.txt" 2>&1 ||
     { cat "$out/log.txt"; fail "racer failed"; }
-shot="console"
-check() { python3 "$here/png_pixels.py" "$out/$shot.png" "$@" || fail "$shot: $*"; }
-check size 576 1024
-check grey 0 30 576 420 0.0 0.25 30000      # the console's dark panel over the game
-check bright 0 30 576 420 200              # its log text
-check hue 8 428 568 450 200 230 0.4 5000   # the command line, blue
-check dominant 136 836 440 926 g 0.5       # the race button, below the console
+# All of a shot's rules in one call: the picture is decoded once.
+check() { python3 "$here/png_pixels.py" "$out/$1.png" "${@:2}" || fail "$1"; }
+rules=(
+    size 576 1024
+    grey 0 30 576 420 0.0 0.25 30000      # the console's dark panel over the game
+    bright 0 30 576 420 200               # its log text
+    hue 8 428 568 450 200 230 0.4 5000    # the command line, blue
+    dominant 136 836 440 926 g 0.5        # the race button, below the console
+)
+check console "${rules[@]}"
 
 "$racer" --data-dir "$out/data2" --frames 3000 --console "drawaxes 600" --quit-after-console \
     --screenshot "$out/axes.png" > "$out/log.txt" 2>&1 || { cat "$out/log.txt"; fail "racer failed"; }
-shot="axes"
-check hue 280 232 296 300 0 10 0.6 300      # the red up axis above the car
-check hue 100 320 480 600 100 140 0.6 3000   # the green sphere's wires
+rules=(
+    hue 280 232 296 300 0 10 0.6 300      # the red up axis above the car
+    hue 100 320 480 600 100 140 0.6 3000  # the green sphere's wires
+)
+check axes "${rules[@]}"
 echo "console and debug lines look right"

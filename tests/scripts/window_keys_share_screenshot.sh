@@ -44,8 +44,7 @@ wait "$game" || { cat "$out/log.txt"; fail "racer failed"; }
 shot="$out/data/Screenshots/Screenshot-1.png"
 [ -s "$shot" ] || { cat "$out/log.txt"; fail "P wrote no Screenshots/Screenshot-1.png"; }
 check() { python3 "$here/png_pixels.py" "$1" "${@:2}" || fail "$(basename "$1"): ${*:2}"; }
-check "$shot" size 576 1024
-check "$shot" dominant 136 836 440 926 g 0.5   # the race button of the start menu
+check "$shot" size 576 1024 dominant 136 836 440 926 g 0.5   # the start menu's race button
 [ -s "$out/data/Share/Icon.jpg" ] || fail "the share folder has no icon"
 head -1 "$out/data/Share/Share.txt" | grep -qx "Share Parts Race" || fail "no share text"
 grep -qx "file://$(cd "$out/data/Share" && pwd -P)" "$out/opened" || {

@@ -16,7 +16,9 @@ window_test_folder
     --quit-after-console >/dev/null
 [ -s "$out/shot.png" ] || fail "no screenshot"
 [ -s "$out/data/Saves/marquee.bin" ] || fail "no marquee.bin"
-check() { python3 "$here/png_pixels.py" "$out/shot.png" "$@" || fail "$*"; }
-check size 576 1024
-check hue 25 252 185 338 0 360 0.3 2000   # video frames in the panel
-check bright 25 346 185 374 30            # the game's name
+rules=(
+    size 576 1024
+    hue 25 252 185 338 0 360 0.3 2000     # video frames in the panel
+    bright 25 346 185 374 30              # the game's name
+)
+python3 "$here/png_pixels.py" "$out/shot.png" "${rules[@]}" || fail "the panel"

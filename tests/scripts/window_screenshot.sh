@@ -13,13 +13,15 @@ shot="$out/shot.png"
 "$racer" --sample-scene --frames 10 --screenshot "$shot"
 [ -s "$shot" ] || { echo "FAIL: no screenshot written"; exit 1; }
 
-check() { python3 "$here/png_pixels.py" "$shot" "$@" || { echo "FAIL: $*"; exit 1; }; }
-check size 576 1024
-# The cube: the centre of the screen is red.
-check dominant 220 470 360 610 r 0.9
-# The sky above the cube has no red.
-python3 "$here/png_pixels.py" "$shot" dominant 0 260 576 320 r 0.01 && { echo "FAIL: red outside the cube"; exit 1; }
-# The panel's text: white pixels inside the panel, none in the sky beside it.
-check bright 60 85 515 220 400
-python3 "$here/png_pixels.py" "$shot" bright 0 240 576 320 1 && { echo "FAIL: white pixels outside the panel"; exit 1; }
+rules=(
+    size 576 1024
+    # The cube: the centre of the screen is red.
+    dominant 220 470 360 610 r 0.9
+    # The sky above the cube has no red.
+    not dominant 0 260 576 320 r 0.01
+    # The panel's text: white pixels inside the panel, none in the sky beside it.
+    bright 60 85 515 220 400
+    not bright 0 240 576 320 1
+)
+python3 "$here/png_pixels.py" "$shot" "${rules[@]}" || { echo "FAIL: the sample scene"; exit 1; }
 echo "window screenshot looks right"
