@@ -9,17 +9,24 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 out="$data/out.txt"
 kills=${SAVE_STORM_KILLS:-200}
+# A pause that starts no process, so the waits leave the cores to the storm: read times out on
+# a pipe nothing writes to.
+exec {pause}<> <(:)
+nap() { read -r -t "$1" -u "$pause" || true; }
 
 for ((i = 1; i <= kills; i++)); do
+  # Emptied first: the new run's redirection may come after the next look at the last run's line.
+  : >"$out"
   "$tool" --data-dir "$data/game" >"$out" 2>&1 &
   pid=$!
   # Wait until it checked the last run's files and is saving, then let it save a little.
   for ((t = 0; t < 2000; t++)); do
-    grep -q storming "$out" 2>/dev/null && break
+    read -r line <"$out" && [ "$line" = storming ] && break
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.002
+    nap 0.002
   done
-  sleep "0.0$(printf '%02d' $((RANDOM % 30)))"
+  printf -v delay '0.0%02d' $((RANDOM % 30))
+  nap "$delay"
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   rc=$?
