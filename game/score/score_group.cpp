@@ -20,10 +20,6 @@ constexpr float HIGHSCORE_FADE_DURATION = 0.3f;
 constexpr float SCORE_FADE_DURATION = 0.3f;
 constexpr float SCORE_PULSE_DURATION = 0.2f;
 
-bool StateIs(GameManager::State state) {
-    return GameManager::instance && GameManager::instance->state == state;
-}
-
 // The font size factor of a praise tier; none for a tier outside 1 to 3.
 float TierScale(int tier) {
     switch (tier) {
@@ -110,14 +106,15 @@ void ScoreGroup::OnStart() {
 }
 
 void ScoreGroup::OnScoreChanged(int32_t newScore) {
-    if (!StateIs(GameManager::State::PLAYING) && !StateIs(GameManager::State::READY_TO_PLAY))
+    if (!GameManager::InState(GameManager::State::PLAYING) &&
+        !GameManager::InState(GameManager::State::READY_TO_PLAY))
         return;
     score = newScore;
     scoreChanged = true;
 }
 
 void ScoreGroup::Update() {
-    if (verbalRewardActive && (!StateIs(GameManager::State::PLAYING) ||
+    if (verbalRewardActive && (!GameManager::InState(GameManager::State::PLAYING) ||
                                GameTime::UnscaledTimeSinceStart() >= verbalRewardEndTime))
         EndVerbalReward();
     CheckForScoreChange();

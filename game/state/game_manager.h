@@ -25,6 +25,8 @@ class GameManager final : public Engine::Component {
     GameState gameState = GameState::EDITOR;
 
     State GetState() const { return state; }
+    // Whether the current world's game is in this state; false when there is none.
+    static bool InState(State s) { return instance && instance->state == s; }
     GameState GetGameState() const { return gameState; }
 
     void Awake() override;

@@ -56,11 +56,6 @@ constexpr float WAIT_OVERLAY_FADE_SPEED = 2.5f;
 constexpr float FLASH_OPACITY = 0.75f;
 constexpr float FLASH_DURATION = 0.3f;
 
-bool StateIs(GameManager::State state) {
-    const GameManager* game = GameManager::instance.Get();
-    return game && game->state == state;
-}
-
 ChallengesManager* ActiveChallenges() {
     ChallengesManager* challenges = ChallengesManager::instance.Get();
     return challenges && challenges->IsAnyChallengeActive() ? challenges : nullptr;
@@ -183,7 +178,8 @@ void UiManager::ShowChallengeStartMenu(float delay) {
 
 Routine UiManager::ChallengeStartMenuRoutine(float delay) {
     if (delay > 0) co_await RealSeconds(delay);
-    if (StateIs(GameManager::State::READY_TO_PLAY)) Show(CHALLENGE_START_MENU, false, true);
+    if (GameManager::InState(GameManager::State::READY_TO_PLAY))
+        Show(CHALLENGE_START_MENU, false, true);
 }
 
 Routine UiManager::BonusBadgeRoutine() {
@@ -206,7 +202,7 @@ Routine UiManager::OnStart() {
     Hide(START_MENU, false, true);
     if (wasBonusLevel) co_return;
     co_await RealSeconds(IN_GAME_MENU_DELAY);
-    if (StateIs(GameManager::State::PLAYING)) Show(IN_GAME_MENU, true, false);
+    if (GameManager::InState(GameManager::State::PLAYING)) Show(IN_GAME_MENU, true, false);
 }
 
 void UiManager::OnWin(const Win& data) {

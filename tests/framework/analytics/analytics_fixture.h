@@ -16,32 +16,14 @@
 #include "framework/core/save/game_save_manager.h"
 #include "framework/core/startup/resource_manager.h"
 #include "tests/support/analytics_capture.h"
+#include "tests/support/save_record.h"
 #include "tests/support/test_world.h"
 
 namespace AnalyticsTest {
 
 using Bytes = std::vector<uint8_t>;
 
-// A save record as the save format writes it, built by hand.
-struct Record {
-    explicit Record(int32_t version) { Int(version); }
-    Record& Int(int32_t v) { return Little(static_cast<uint32_t>(v), 4); }
-    Record& Long(int64_t v) { return Little(static_cast<uint64_t>(v), 8); }
-    Record& Bool(bool b) {
-        bytes.push_back(b ? 1 : 0);
-        return *this;
-    }
-    Record& String(std::string_view s) {  // short texts: a one-byte length
-        bytes.push_back(static_cast<uint8_t>(s.size()));
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-    Record& Little(uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    Bytes bytes;
-};
+using Record = Test::SaveRecord;
 
 class LocalClockOverride {
   public:

@@ -22,6 +22,7 @@
 #include "framework/progression/level_manager.h"
 #include "framework/progression/progression.h"
 #include "framework/progression/score_manager.h"
+#include "tests/support/save_record.h"
 #include "tests/support/test_world.h"
 
 namespace ProgressionTest {
@@ -29,20 +30,7 @@ namespace ProgressionTest {
 using Bytes = std::vector<uint8_t>;
 using Events::Progression::LevelType;
 
-// A save record as GameSave writes it: little-endian int32 version, then the fields.
-struct Record {
-    explicit Record(int32_t version) { Int(version); }
-    Record& Int(int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Record& Bool(bool b) {
-        bytes.push_back(b ? 1 : 0);
-        return *this;
-    }
-    Bytes bytes;
-};
+using Record = Test::SaveRecord;
 
 // "progress.bin": the common level, its best progress percent and the bonus level.
 inline Bytes Progress(int32_t common, int32_t percent, int32_t bonus) {
