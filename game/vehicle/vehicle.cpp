@@ -248,10 +248,12 @@ void Vehicle::UpdateLift() {
 }
 
 void Vehicle::ProbeFar() {
+    // Off the water, or where water does not count, the answer is known: no cast.
     const bool waterCounts = !IsPureHelicopter() || Has('T');
     const bool waterAhead =
-        waterCounts && LastGround(node()->position() + Vector3(0, 10, 20), hits_) == Ground::Water;
-    if (onWater_ && waterCounts && waterAhead) {
+        onWater_ && waterCounts &&
+        LastGround(node()->position() + Vector3(0, 10, 20), hits_) == Ground::Water;
+    if (waterAhead) {
         GoInWater();
     } else {
         GetOutOfWater();
