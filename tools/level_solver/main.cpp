@@ -92,6 +92,7 @@ struct LevelRun {
     int calledForWins = 0;  // draws the called-for part set won
     std::string calledFor;
     std::string rivals, times;
+    std::vector<std::string> exactTimes;  // per draw, each race's time to the last bit
     double Share() const { return races ? static_cast<double>(wins) / races : 0; }
 };
 
@@ -108,9 +109,12 @@ std::vector<LevelRun> RunLevels(const std::vector<int>& levels,
     for (size_t l = 0; l < levels.size(); ++l) {
         LevelRun& run = runs[l];
         std::vector<int> setWins(dnas.size(), 0);
+        run.exactTimes.resize(draws);
         for (int draw = 0; draw < draws; ++draw)
             for (size_t i = 0; i < dnas.size(); ++i) {
                 const TrialOutcome& o = outcomes[(l * draws + draw) * dnas.size() + i];
+                // The shortest text that reads back as the same double.
+                run.exactTimes[draw] += fmt::format(" {}:{}", DnaName(dnas[i]), o.time);
                 const bool won = o.result == RaceRig::Result::WON;
                 if (draw == 0) {
                     run.rivals = o.rivals;
@@ -206,6 +210,7 @@ struct Options {
     int workers = UsableCores();
     bool check = false;
     bool verbose = false;
+    bool exactTimes = false;
     bool tune = false;
 };
 
@@ -239,6 +244,9 @@ int Solve(const Options& o, const std::vector<std::string>& dnas) {
                     spread ? "" : "  <- the editor does not matter here",
                     calledWins ? "" : "  <- the parts the track calls for can lose");
         if (o.verbose) std::printf("       rivals %s;%s\n", run.rivals.c_str(), run.times.c_str());
+        if (o.exactTimes)
+            for (size_t draw = 0; draw < run.exactTimes.size(); ++draw)
+                std::printf("       draw %zu:%s\n", draw, run.exactTimes[draw].c_str());
         std::fflush(stdout);
     }
     for (const std::string& jump : CurveJumps(order, shares)) {
@@ -269,6 +277,8 @@ int main(int argc, char** argv) {
                  "Fail unless each level is won by one part set and lost by a third, the part "
                  "set its track calls for wins every draw, and the difficulty rises smoothly");
     cli.add_flag("--verbose", o.verbose, "Also print the rivals' part sets and every race time");
+    cli.add_flag("--exact-times", o.exactTimes,
+                 "Also print every draw's race times in full, to compare runs bit for bit");
     cli.add_flag("--tune", o.tune,
                  "Suggest for each level how far to move the rivals' start to follow the "
                  "difficulty curve");
