@@ -11,10 +11,12 @@ namespace Engine {
 
 namespace {
 
-constexpr size_t kReservedContacts = 2048;
+// Room for the trigger contacts and overlaps of the busiest level (some 2800 and 1700), so a
+// race never grows the maps; a power of two, as the maps grow by doubling.
+constexpr int kReservedEntries = 4096;
 constexpr size_t kReservedChanges = 256;  // contacts starting or stopping in one step
 
-// A function object rather than a function, so the sorts and searches inline it.
+// A function object rather than a function, so the sort inlines it.
 struct PairLess {
     bool operator()(const TriggerTracker::Pair& x, const TriggerTracker::Pair& y) const {
         return x.a.joinOrder != y.a.joinOrder ? x.a.joinOrder < y.a.joinOrder
@@ -22,6 +24,22 @@ struct PairLess {
     }
 };
 constexpr PairLess Less;
+
+// The map masks the hash by its power-of-two size: every bit of the input must reach the low
+// ones.
+unsigned Mix(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return static_cast<unsigned>(x);
+}
+
+// Grows the map to `count` entries and empties it again.
+template <class Key, class Value, class MakeKey>
+void Presize(btHashMap<Key, Value>& map, int count, MakeKey key) {
+    for (int i = 0; i < count; ++i) map.insert(key(i), Value{});
+    for (int i = count; i-- > 0;) map.remove(key(i));
+}
 
 bool Touching(const btPersistentManifold& m) {
     // Manifolds keep points a little apart too; only penetration counts as an overlap.
@@ -32,34 +50,46 @@ bool Touching(const btPersistentManifold& m) {
 
 }  // namespace
 
+unsigned TriggerTracker::ManifoldKey::getHash() const {
+    return Mix(reinterpret_cast<uintptr_t>(manifold));
+}
+
+unsigned TriggerTracker::PairKey::getHash() const {
+    return Mix(pair.a.joinOrder * 0x9e3779b97f4a7c15ULL + pair.b.joinOrder);
+}
+
 TriggerTracker::TriggerTracker() {
-    // Room for the trigger contacts of the busiest level, so a race never grows the lists.
-    contacts_.reserve(kReservedContacts);
-    overlaps_.reserve(kReservedContacts);
+    // The keys only size the maps; no manifold lives at such an address, and none stays.
+    Presize(contacts_, kReservedEntries, [](int i) {
+        return ManifoldKey{reinterpret_cast<const btPersistentManifold*>(uintptr_t(i) + 1)};
+    });
+    Presize(overlaps_, kReservedEntries, [](int i) {
+        const uint64_t order = static_cast<uint64_t>(i) + 1;
+        return PairKey{{{{}, order}, {{}, order}}};
+    });
     ended_.reserve(kReservedChanges);
     entered_.reserve(kReservedChanges);
 }
 
 void TriggerTracker::ManifoldMade(const btPersistentManifold& m) {
     // A new manifold has no points yet: it touches nothing until an Update sees it do so.
-    contacts_.push_back({&m,
-                         MakePair(*static_cast<const Collider*>(m.getBody0()->getUserPointer()),
-                                  *static_cast<const Collider*>(m.getBody1()->getUserPointer())),
-                         false});
+    contacts_.insert({&m}, {&m,
+                            MakePair(*static_cast<const Collider*>(m.getBody0()->getUserPointer()),
+                                     *static_cast<const Collider*>(m.getBody1()->getUserPointer())),
+                            false});
 }
 
 void TriggerTracker::ManifoldReleased(const btPersistentManifold& m) {
-    const auto it = std::find_if(contacts_.begin(), contacts_.end(),
-                                 [&](const Contact& c) { return c.manifold == &m; });
-    if (it == contacts_.end()) return;
-    if (it->touching) ended_.push_back(it->pair);  // counted off at the next Update
-    *it = contacts_.back();
-    contacts_.pop_back();
+    const Contact* c = contacts_.find({&m});
+    if (!c) return;
+    if (c->touching) ended_.push_back(c->pair);  // counted off at the next Update
+    contacts_.remove({&m});
 }
 
 const std::vector<TriggerTracker::Pair>& TriggerTracker::Update() {
     entered_.clear();
-    for (Contact& c : contacts_) {
+    for (int i = 0; i < contacts_.size(); ++i) {
+        Contact& c = *contacts_.getAtIndex(i);
         const bool touching = Touching(*c.manifold);
         if (touching == c.touching) continue;
         c.touching = touching;
@@ -73,47 +103,44 @@ const std::vector<TriggerTracker::Pair>& TriggerTracker::Update() {
     // another began touching stays an overlap and enters nothing.
     for (const Pair& pair : ended_) Ended(pair);
     ended_.clear();
+    // Each pair enters once, and no two pairs have the same join orders: one order, whatever
+    // order the map kept the contacts in.
     std::sort(entered_.begin(), entered_.end(), Less);
     return entered_;
 }
 
-std::vector<TriggerTracker::Overlap>::iterator TriggerTracker::FindOverlap(const Pair& pair) {
-    const auto it =
-        std::lower_bound(overlaps_.begin(), overlaps_.end(), pair,
-                         [](const Overlap& o, const Pair& p) { return Less(o.pair, p); });
-    return it != overlaps_.end() && it->pair == pair ? it : overlaps_.end();
-}
-
 void TriggerTracker::Began(const Pair& pair) {
-    if (const auto it = FindOverlap(pair); it != overlaps_.end()) {
-        ++it->contacts;
+    if (int* contacts = overlaps_.find({pair})) {
+        ++*contacts;
         return;
     }
-    overlaps_.insert(
-        std::upper_bound(overlaps_.begin(), overlaps_.end(), pair,
-                         [](const Pair& p, const Overlap& o) { return Less(p, o.pair); }),
-        {pair, 1});
+    overlaps_.insert({pair}, 1);
     entered_.push_back(pair);
 }
 
 void TriggerTracker::Ended(const Pair& pair) {
-    if (const auto it = FindOverlap(pair); it != overlaps_.end() && --it->contacts == 0)
-        overlaps_.erase(it);
+    if (int* contacts = overlaps_.find({pair}); contacts && --*contacts == 0)
+        overlaps_.remove({pair});
 }
 
 void TriggerTracker::Forget(Handle collider) {
     const auto involves = [&](const Pair& p) {
         return p.a.collider == collider || p.b.collider == collider;
     };
-    std::erase_if(overlaps_, [&](const Overlap& o) { return involves(o.pair); });
+    // From the end: a removal moves the last entry, already seen, into the gap.
+    for (int i = overlaps_.size(); i-- > 0;)
+        if (const PairKey key = overlaps_.getKeyAtIndex(i); involves(key.pair))
+            overlaps_.remove(key);
     std::erase_if(ended_, involves);
 }
 
 bool TriggerTracker::IsOverlapping(Handle a, Handle b) const {
-    return std::any_of(overlaps_.begin(), overlaps_.end(), [&](const Overlap& o) {
-        const Pair& p = o.pair;
-        return (p.a.collider == a && p.b.collider == b) || (p.a.collider == b && p.b.collider == a);
-    });
+    for (int i = 0; i < overlaps_.size(); ++i) {
+        const Pair& p = overlaps_.getKeyAtIndex(i).pair;
+        if ((p.a.collider == a && p.b.collider == b) || (p.a.collider == b && p.b.collider == a))
+            return true;
+    }
+    return false;
 }
 
 TriggerTracker::Pair TriggerTracker::MakePair(const Collider& p, const Collider& q) {

@@ -4,7 +4,10 @@
 //
 // The dispatcher reports each manifold with a trigger on either side as Bullet makes and drops
 // it, so a step reads those alone (a wall of resting bricks keeps hundreds), and only the
-// manifolds that started or stopped touching change the kept overlaps, which stay sorted.
+// manifolds that started or stopped touching change the kept overlaps. Both are hash maps: a
+// brick-heavy race makes and drops some hundred thousand of each, among a thousand kept.
+#include <LinearMath/btHashMap.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -47,7 +50,7 @@ class TriggerTracker {
     // The collider left the world: its overlaps end now.
     void Forget(Handle collider);
     bool IsOverlapping(Handle a, Handle b) const;
-    size_t overlapCount() const { return overlaps_.size(); }
+    size_t overlapCount() const { return static_cast<size_t>(overlaps_.size()); }
 
   private:
     static Pair MakePair(const Collider& p, const Collider& q);
@@ -59,17 +62,22 @@ class TriggerTracker {
         Pair pair;
         bool touching;  // at the last Update
     };
-    struct Overlap {
+    // Keys of Bullet's hash map, which asks them for getHash and equals.
+    struct ManifoldKey {
+        const btPersistentManifold* manifold;
+        unsigned getHash() const;
+        bool equals(const ManifoldKey& other) const { return manifold == other.manifold; }
+    };
+    struct PairKey {
         Pair pair;
-        int contacts;  // of the pair's contacts, how many touched at the last Update
+        unsigned getHash() const;
+        bool equals(const PairKey& other) const { return pair == other.pair; }
     };
 
-    // The kept overlap of that pair, or the end.
-    std::vector<Overlap>::iterator FindOverlap(const Pair& pair);
-
-    std::vector<Contact> contacts_;
-    std::vector<Overlap> overlaps_;  // sorted by pair
-    std::vector<Pair> ended_;        // of contacts that stopped touching or went since
+    btHashMap<ManifoldKey, Contact> contacts_;
+    // Per overlapping pair, how many of its contacts touched at the last Update.
+    btHashMap<PairKey, int> overlaps_;
+    std::vector<Pair> ended_;  // of contacts that stopped touching or went since
     std::vector<Pair> entered_;
 };
 

@@ -423,6 +423,53 @@ TEST(PhysicsTriggers, OverlapsKeptAcrossQuietStepsEndWhenOneLeavesAndAnotherPart
     EXPECT_EQ(zoneLog->entered, (std::vector<std::string>{"A", "B", "B"}));
 }
 
+TEST(PhysicsTriggers, ManyOverlapsBeginInJoinOrderAndEachEndsAlone) {
+    ::Test::TestWorld t;
+    Node* zone = Box("Zone", {0, 0, 0}, {40, 4, 4}, /*trigger=*/true);
+    auto* zoneLog = zone->AddComponent<TriggerLog>();
+    auto* zoneCollider = zone->GetComponent<Collider>();
+    const auto overlaps = [] { return PhysicsWorld::Current().triggers().overlapCount(); };
+    std::vector<Node*> gems;
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) {
+        names.push_back("G" + std::to_string(i));
+        Node* gem = Box(names.back(), {-15 + i * 0.5f, 20, 0}, {0.4f, 0.4f, 0.4f});
+        gem->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        gems.push_back(gem);
+    }
+    // Last first, each gem comes to rest just above the zone, near enough for a contact that
+    // touches nothing yet; then all sink in at once.
+    for (size_t i = gems.size(); i-- > 0;) {
+        gems[i]->SetPosition(gems[i]->position() - Vector3(0, 20 - 2.23f, 0));
+        FixedSteps(t, 1);
+    }
+    EXPECT_TRUE(zoneLog->entered.empty());
+    for (Node* gem : gems) gem->Translate({0, -2.23f, 0});
+    FixedSteps(t, 1);
+    EXPECT_EQ(zoneLog->entered, names);  // one step's enters in the order the gems came in
+    EXPECT_EQ(overlaps(), gems.size());
+
+    // A third leave the world in one step: only the rest overlap still.
+    for (size_t i = 0; i < gems.size(); i += 3)
+        gems[i]->GetComponent<Collider>()->SetEnabled(false);
+    FixedSteps(t, 1);
+    EXPECT_EQ(overlaps(), gems.size() - gems.size() / 3);
+    for (size_t i = 0; i < gems.size(); ++i)
+        EXPECT_EQ(PhysicsWorld::Current().triggers().IsOverlapping(
+                      zoneCollider->handle(), gems[i]->GetComponent<Collider>()->handle()),
+                  i % 3 != 0)
+            << names[i];
+
+    // Back, each that left enters once more; the ones that stayed do not.
+    for (size_t i = 0; i < gems.size(); i += 3) gems[i]->GetComponent<Collider>()->SetEnabled(true);
+    FixedSteps(t, 2);
+    EXPECT_EQ(zoneLog->entered.size(), names.size() + names.size() / 3);
+    EXPECT_EQ(overlaps(), gems.size());
+    // The zone leaving ends every one of its overlaps.
+    zoneCollider->SetEnabled(false);
+    EXPECT_EQ(overlaps(), 0u);
+}
+
 TEST(PhysicsTriggers, SwitchingBetweenTriggerAndSolidAtRunTime) {
     ::Test::TestWorld t;
     Node* floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, /*trigger=*/true);
