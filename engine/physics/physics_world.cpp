@@ -94,6 +94,15 @@ struct AllHitsInto final : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit>& out;
 };
 
+// Bullet's pools of contact manifolds and collision algorithms, some 4 MB written through when
+// made: every world of the process shares one, so a run that makes a world per race (the level
+// solver, the tests) does not map and fault in fresh pools each time. A world gives back what
+// it took as its colliders leave; never destroyed, so a world torn down at exit still has it.
+btDefaultCollisionConfiguration& SharedConfiguration() {
+    static auto* configuration = new btDefaultCollisionConfiguration();
+    return *configuration;
+}
+
 }  // namespace
 
 bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
@@ -108,12 +117,11 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
 }
 
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<TriggerDispatcher>(configuration_.get(), tracker_)),
+    : dispatcher_(std::make_unique<TriggerDispatcher>(&SharedConfiguration(), tracker_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(MakePresizedSolver()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), configuration_.get())) {
+                                                       solver_.get(), &SharedConfiguration())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     PresizePairCache(*world_->getPairCache());
     world_->getPairCache()->setOverlapFilterCallback(&filter_);

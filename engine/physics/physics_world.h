@@ -79,7 +79,6 @@ class PhysicsWorld final : public System {
 
     PairFilter filter_;       // before the Bullet world, which points at it
     TriggerTracker tracker_;  // before the dispatcher, which reports to it until it goes
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<TriggerDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
