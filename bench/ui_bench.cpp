@@ -71,10 +71,10 @@ void BM_UiDrawMenu(benchmark::State& state) {
         Bench::AllocationsPerIteration allocations(state, "allocs/frame");
         for (auto _ : state) {
             BuildUiOverlay(list);
-            benchmark::DoNotOptimize(list.vertices().data());
+            benchmark::DoNotOptimize(list.quads().data());
         }
     }
-    state.counters["quads"] = static_cast<double>(list.vertices().size() / 4);
+    state.counters["quads"] = static_cast<double>(list.quads().size());
 }
 BENCHMARK(BM_UiDrawMenu)->Unit(benchmark::kMicrosecond);
 
@@ -104,7 +104,7 @@ void BM_TextLabelAtlas(benchmark::State& state) {
     BuildUiOverlay(list);
     for (auto _ : state) {
         BuildUiOverlay(list);
-        benchmark::DoNotOptimize(list.vertices().data());
+        benchmark::DoNotOptimize(list.quads().data());
     }
 }
 BENCHMARK(BM_TextLabelAtlas)->Unit(benchmark::kMicrosecond);
