@@ -73,11 +73,14 @@ class Component : public Object {
 
     // Builds a T. One that overrides none of Update, FixedUpdate, LateUpdate and
     // OnApplicationPause (meshes, colliders, images, texts: most of a scene) is left out of the
-    // world's per-frame passes, which would only call its empty hooks.
+    // world's per-frame passes, which would only call its empty hooks. One that overrides
+    // neither OnEnable nor OnDisable (rectangles, images, texts: most of a menu) is woken and
+    // put to sleep by setting its flag, without the calls and checks around a hook.
     template <class T, class... Args>
     static std::unique_ptr<T> Make(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         if constexpr (!HasFrameHooks<T>()) c->inFramePasses_ = false;
+        if constexpr (!HasEnableHooks<T>()) c->enableHooks_ = false;
         return c;
     }
 
@@ -93,10 +96,16 @@ class Component : public Object {
                !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ||
                !std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
     }
+    template <class T>
+    static constexpr bool HasEnableHooks() {
+        return !std::is_same_v<decltype(&T::OnEnable), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>;
+    }
 
     friend class Node;
     friend class World;
     friend class FrameLoop;
+    friend class RoutineScheduler;
     void LogHookFailure(const char* hook) const noexcept;
     Node* node_ = nullptr;
     bool enabled_ = true;
@@ -106,6 +115,10 @@ class Component : public Object {
     bool destroyCalled_ = false;
     int updateIndex_ = -1;  // slot in the world's behaviour list
     bool inFramePasses_ = true;
+    bool enableHooks_ = true;
+    // A routine was started for it once: only then can deactivating it have any to stop (a
+    // menu going to sleep asks for hundreds of components that never had one).
+    bool startedRoutine_ = false;
     static constexpr uint32_t kTypeUnknown = UINT32_MAX;
     mutable uint32_t concreteType_ = kTypeUnknown;
 };

@@ -234,6 +234,11 @@ void Node::ActivateComponents() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->destroyCalled_ || (c->awoken_ && (c->enableCalled_ || !c->enabled_))) continue;
+        // Awoken, with no hook to call, started and outside the frame passes: nothing can run.
+        if (c->awoken_ && !c->enableHooks_ && c->started_ && !c->inFramePasses_) {
+            c->enableCalled_ = true;
+            continue;
+        }
         if (!WakeComponent(c)) return;
         // A callback removed a component: walk again, the woken ones are skipped.
         if (i >= components_.size() || components_[i].get() != c) i = static_cast<size_t>(-1);
@@ -249,6 +254,7 @@ void Node::DeactivateComponents() {
         if (!c->enableCalled_) continue;
         c->enableCalled_ = false;
         world.UnregisterBehaviour(c);
+        if (!c->enableHooks_) continue;
         c->InvokeHook("OnDisable", [c] { c->OnDisable(); });
         if (!self.Alive() || activeInHierarchy_) return;
         if (i >= components_.size() || components_[i].get() != c) i = static_cast<size_t>(-1);

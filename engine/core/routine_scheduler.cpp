@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -36,6 +37,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     s->id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     s->owner = owner;
+    if (owner) owner->startedRoutine_ = true;
     s->frameCount = &time_.frameCount;
     s->endOfFrameWaiters = &endOfFrameWaiters_;
     s->top = routine.release();
@@ -82,7 +84,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    if (!owner) return;
+    if (!owner || !owner->startedRoutine_) return;
     for (size_t i = 0; i < routines_.size(); ++i)
         if (routines_[i]->owner == owner) Stop(routines_[i]);
 }
