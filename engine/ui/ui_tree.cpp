@@ -69,6 +69,17 @@ bool Flat(const Node& n) {
     return glm::cross(screenX, screenY) == Vector3(0.0f);
 }
 
+// Whether the node lands on a line of the screen with everything below it: a screen axis takes
+// nothing from its plane nor its depth, as for an element scaled to zero waiting to pop in (a
+// list of them appearing one by one, the first frame of a menu). The rows of its children's
+// matrices along that axis are sums of zeros, exactly, so the whole subtree is flat and is left
+// out, laid out again once it unfolds.
+bool Collapsed(const Node& n) {
+    const Matrix4x4& m = n.localToWorldMatrix();
+    return (m[0][0] == 0 && m[1][0] == 0 && m[2][0] == 0) ||
+           (m[0][1] == 0 && m[1][1] == 0 && m[2][1] == 0);
+}
+
 // Top down, so each rectangle is laid out once, from its parent's.
 void Walk(Node& n, WalkState state, Canvas& canvas, const Rect* parentRect,
           std::vector<UiGraphicEntry>& out) {
@@ -90,6 +101,7 @@ void Walk(Node& n, WalkState state, Canvas& canvas, const Rect* parentRect,
     }
     Rect own{};
     if (rt) own = rt->SyncInLayout(parentRect, &n == canvas.node() ? &canvas : nullptr);
+    if (Collapsed(n)) return;
     // Groups and masks first: they also act on the graphics of their own node.
     if (present & (kGroup | kMask)) {
         for (size_t i = 0; i < components.size(); ++i) {
