@@ -203,6 +203,12 @@ void Node::RefreshActiveInHierarchy() {
     // Callbacks may have destroyed this node, or flipped it again (the nested call then did the
     // children already).
     if (!self.Alive() || activeInHierarchy_ != now) return;
+    // The children asked for above have come in meanwhile: ask for their lists in turn, so
+    // the walk down waits on one level of the tree at a time rather than on each list.
+    for (const auto& child : children_) {
+        __builtin_prefetch(child->components_.data());
+        __builtin_prefetch(child->children_.data());
+    }
     // Children see the change after their parent, as an engine walks the tree.
     for (size_t i = 0; i < children_.size(); ++i) {
         children_[i]->RefreshActiveInHierarchy();
