@@ -29,7 +29,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kEditorFrames = 240;
 constexpr int kOpenFrames = 120;  // a menu stays open this long, its pop-in over after 30
 constexpr int kSettleFrames = 30;
-constexpr int kAgainRounds = 5;
+constexpr int kAgainRounds = 15;
 
 struct Menu {
     const char* name;
