@@ -256,10 +256,12 @@ void Node::DeactivateComponents() {
     const AliveCheck self(this);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        world.StopRoutinesOf(c);
+        // Most of a menu going to sleep has no routine, no place in the frame passes and no
+        // hook: it is asked three flags, without a call.
+        if (c->startedRoutine_) world.StopRoutinesOf(c);
         if (!c->enableCalled_) continue;
         c->enableCalled_ = false;
-        world.UnregisterBehaviour(c);
+        if (c->updateIndex_ >= 0) world.UnregisterBehaviour(c);
         if (!c->enableHooks_) continue;
         c->InvokeHook("OnDisable", [c] { c->OnDisable(); });
         if (!self.Alive() || activeInHierarchy_) return;
