@@ -82,6 +82,29 @@ TEST_F(OverlayTest, GraphicsDrawBackToFrontFadedByTheirGroups) {
     EXPECT_EQ(list.quads().size(), 3u);
 }
 
+TEST_F(OverlayTest, ACollapsedElementsSubtreeIsLaidOutAgainOnceItUnfolds) {
+    // Two like panels over the whole canvas with a badge in the top right corner; one waits
+    // collapsed, left out of the walk, while the screen changes size under it.
+    const auto panel = [this](const char* name) {
+        Node* p = MakeRect(name, canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        MakeRect("Badge", p, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 40})->AddComponent<Image>();
+        return p;
+    };
+    panel("Shown");
+    Node* waiting = panel("Waiting");
+    waiting->SetLocalScale({0, 0, 1});
+    Build();
+    ASSERT_EQ(list.quads().size(), 1u);
+    Screen::SetSize(1280, 1280);  // the canvas, 720 units wide, becomes 1280
+    Build();
+    waiting->SetLocalScale({1, 1, 1});
+    Build();
+    ASSERT_EQ(list.quads().size(), 2u);
+    EXPECT_NEAR(list.quads()[0].position[2].x, 1280 - 10, 1e-3f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.quads()[1].position[i], list.quads()[0].position[i]) << "corner " << i;
+}
+
 TEST_F(OverlayTest, AnOpaqueGraphicOverTheWholeScreenHidesWhatIsUnderIt) {
     MakeImage("Under", canvas, {0, 0}, {100, 100});
     Node* cover = MakeRect("Cover", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
