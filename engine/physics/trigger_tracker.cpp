@@ -14,6 +14,7 @@ namespace {
 // Room for the trigger contacts and overlaps of the busiest level (some 2800 and 1700), so a
 // race never grows the maps; a power of two, as the maps grow by doubling.
 constexpr int kReservedEntries = 4096;
+static_assert((kReservedEntries & (kReservedEntries - 1)) == 0);
 constexpr size_t kReservedChanges = 256;  // contacts starting or stopping in one step
 
 // A function object rather than a function, so the sort inlines it.
@@ -34,13 +35,6 @@ unsigned Mix(uint64_t x) {
     return static_cast<unsigned>(x);
 }
 
-// Grows the map to `count` entries and empties it again.
-template <class Key, class Value, class MakeKey>
-void Presize(btHashMap<Key, Value>& map, int count, MakeKey key) {
-    for (int i = 0; i < count; ++i) map.insert(key(i), Value{});
-    for (int i = count; i-- > 0;) map.remove(key(i));
-}
-
 bool Touching(const btPersistentManifold& m) {
     // Manifolds keep points a little apart too; only penetration counts as an overlap.
     for (int i = 0; i < m.getNumContacts(); ++i)
@@ -58,15 +52,7 @@ unsigned TriggerTracker::PairKey::getHash() const {
     return Mix(pair.a.joinOrder * 0x9e3779b97f4a7c15ULL + pair.b.joinOrder);
 }
 
-TriggerTracker::TriggerTracker() {
-    // The keys only size the maps; no manifold lives at such an address, and none stays.
-    Presize(contacts_, kReservedEntries, [](int i) {
-        return ManifoldKey{reinterpret_cast<const btPersistentManifold*>(uintptr_t(i) + 1)};
-    });
-    Presize(overlaps_, kReservedEntries, [](int i) {
-        const uint64_t order = static_cast<uint64_t>(i) + 1;
-        return PairKey{{{{}, order}, {{}, order}}};
-    });
+TriggerTracker::TriggerTracker() : contacts_(kReservedEntries), overlaps_(kReservedEntries) {
     ended_.reserve(kReservedChanges);
     entered_.reserve(kReservedChanges);
 }

@@ -74,9 +74,20 @@ class TriggerTracker {
         bool equals(const PairKey& other) const { return pair == other.pair; }
     };
 
-    btHashMap<ManifoldKey, Contact> contacts_;
+    // Bullet's hash map with room for `count` entries (a power of two: it masks hashes by its
+    // size) from the start; grown by inserting, it would rehash at every doubling.
+    template <class Key, class Value>
+    struct PresizedMap final : btHashMap<Key, Value> {
+        explicit PresizedMap(int count) {
+            this->m_valueArray.reserve(count);
+            this->m_keyArray.reserve(count);
+            this->growTables(Key{});
+        }
+    };
+
+    PresizedMap<ManifoldKey, Contact> contacts_;
     // Per overlapping pair, how many of its contacts touched at the last Update.
-    btHashMap<PairKey, int> overlaps_;
+    PresizedMap<PairKey, int> overlaps_;
     std::vector<Pair> ended_;  // of contacts that stopped touching or went since
     std::vector<Pair> entered_;
 };
