@@ -1,7 +1,8 @@
 #include "engine/core/node.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -10,6 +11,18 @@
 namespace Engine {
 
 namespace {
+
+// Component by component rather than through memcmp, which the sanitizers intercept: a
+// physics step assigns every moving body's position and rotation.
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
 
 // a * (p, 1) for a node matrix: the sums of glm's product, in its order, with the last column
 // taken once rather than times one.
@@ -291,7 +304,7 @@ void Node::MarkTransformDirty() {
 // are compared, so a zero never changes its sign unseen.
 template <class T>
 void Node::Assign(T& field, const T& value) {
-    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    if (SameBits(field, value)) return;
     field = value;
     MarkTransformDirty();
 }
