@@ -1,5 +1,8 @@
 #include "game/race/race_rig.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/assets/assets.h"
 #include "framework/core/events/event_manager.h"
 #include "framework/core/events/events.h"
@@ -14,6 +17,24 @@ using namespace Engine;
 
 namespace {
 constexpr int kMaxLoadingFrames = 60;
+constexpr const char* kLevelPool = "Game/LevelPool";
+
+// The template of each of the 32 vehicle models, in the model handler's order.
+std::vector<TemplateRef> VehicleTemplates() {
+    std::vector<TemplateRef> out;
+    for (int index = 0; index < 32; ++index) {
+        std::string dna;
+        for (int k = 0; k < 5; ++k)
+            if (index & (16 >> k)) dna += "BHORT"[k];
+        out.push_back(Resources::Load("Vehicles/" + (dna.empty() ? std::string("Base") : dna)));
+    }
+    return out;
+}
+}  // namespace
+
+void RaceRig::LoadTemplates() {
+    Resources::Load(kLevelPool);
+    VehicleTemplates();
 }
 
 RaceRig::RaceRig(bool withCamera) {
@@ -27,7 +48,7 @@ RaceRig::RaceRig(bool withCamera) {
     managers_ = managers;
     // The level's gems and keys come from the game's pool, filled by the loading queue as at
     // start-up.
-    Instantiate(Resources::Load("Game/LevelPool"));
+    Instantiate(Resources::Load(kLevelPool));
     resources->ProcessLoadingQueue();
     for (int frame = 0; frame < kMaxLoadingFrames && !resources->IsLoadingDone(); ++frame)
         world.Step();
@@ -42,13 +63,7 @@ RaceRig::RaceRig(bool withCamera) {
     player->isPlayer = true;
     player_ = player;
     auto* handler = handlerNode->AddComponent<ModelHandler>();
-    for (int index = 0; index < 32; ++index) {
-        std::string dna;
-        for (int k = 0; k < 5; ++k)
-            if (index & (16 >> k)) dna += "BHORT"[k];
-        handler->modelTemplates.push_back(
-            Resources::Load("Vehicles/" + (dna.empty() ? std::string("Base") : dna)));
-    }
+    handler->modelTemplates = VehicleTemplates();
     handler_ = handler;
 
     EventManager::AddListener<Events::Progression::Win>(managers, [this] {

@@ -18,6 +18,10 @@ class RaceRig {
     // before the vehicle asks it to follow.
     explicit RaceRig(bool withCamera = false);
 
+    // Loads the templates every rig instantiates into the process's cache: a process that
+    // forks workers to race does it once before, instead of each worker for its first race.
+    static void LoadTemplates();
+
     // PreInit and Init as the game raises them: the level is built, the editor is shown.
     void LoadLevel(int number);
     // Puts the dna's model on the player's vehicle at once.

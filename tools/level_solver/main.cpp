@@ -20,6 +20,7 @@
 #include "framework/framework_types.h"
 #include "game/editor/model_handler.h"
 #include "game/game_types.h"
+#include "game/race/race_rig.h"
 #include "game/race/race_trial.h"
 #include "tools/level_solver/forked_jobs.h"
 
@@ -290,6 +291,8 @@ int main(int argc, char** argv) {
         for (const auto& d : ModelHandler::Candidates(n)) dnas.push_back(d);
 
     try {
+        // Loaded before the workers fork, which then share them.
+        RaceRig::LoadTemplates();
         return Solve(o, dnas);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "level_solver: %s\n", e.what());
