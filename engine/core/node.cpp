@@ -292,6 +292,12 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     return static_cast<Component*>(HandleTable::Resolve(h));
 }
 
+void Node::SetTag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    if (activeInHierarchy_) ++tagChangesInPlay_;
+}
+
 void Node::MarkTransformDirty() {
     // A dirty node's descendants are dirty already: a child is cleaned only through its parent.
     if (worldDirty_) return;

@@ -29,7 +29,10 @@ class Node final : public Object {
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
+    // How many times a node in play (active in its hierarchy) took a new tag, in this process:
+    // what keeps colliders by tag looks again when it moves.
+    static uint64_t tagChangesInPlay() { return tagChangesInPlay_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -199,6 +202,7 @@ class Node final : public Object {
     mutable Matrix4x4 worldInverse_{1.0f};
     std::string name_;
     std::string tag_ = "Untagged";
+    static inline uint64_t tagChangesInPlay_ = 0;
 };
 
 template <class T>

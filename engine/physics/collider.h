@@ -15,11 +15,13 @@
 
 class btCollisionShape;
 class btRigidBody;
+struct btDbvtNode;
 
 namespace Engine {
 
 class PhysicsWorld;
 class Rigidbody;
+class TagIndex;
 
 class Collider : public Component {
   public:
@@ -50,6 +52,7 @@ class Collider : public Component {
     friend struct ColliderFields;
     friend class Rigidbody;
     friend class TriggerTracker;
+    friend class TagIndex;
 
     enum class Kind { Static, Kinematic, Dynamic };
 
@@ -78,6 +81,9 @@ class Collider : public Component {
     uint64_t syncedVersion_ = 0;  // the node's world matrix version when synced
     Vector3 syncedScale_{1, 1, 1};
     Vector3 offset_{0, 0, 0};  // centre in node axes, scaled
+    // The index of its node's tag, when the world keeps one, and its leaf there.
+    TagIndex* tagIndex_ = nullptr;
+    btDbvtNode* tagLeaf_ = nullptr;
 };
 
 }  // namespace Engine

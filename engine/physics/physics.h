@@ -45,8 +45,9 @@ class Physics {
                            std::vector<RaycastHit>& hits, float maxDistance = Infinity,
                            int layerMask = AllLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    // RaycastAll for the colliders of nodes tagged `tag` alone: the others are passed over
-    // before their shapes are tested, most of what a cast through a crowd costs.
+    // RaycastAll for the colliders of nodes tagged `tag` alone, with the same hits: the world
+    // keeps an index of a tag's colliders from its first such cast on, so the others are not
+    // even walked past.
     static void RaycastAllWithTag(const Vector3& origin, const Vector3& direction,
                                   std::string_view tag, std::vector<RaycastHit>& hits,
                                   float maxDistance = Infinity);

@@ -25,6 +25,8 @@ constexpr int kMovingBit = 4;  // kinematic: follows its node
 // first enters of a race grow no lists.
 constexpr size_t kReservedEnters = 256;
 constexpr size_t kReservedReceivers = 32;
+// Room for the indexed colliders that come in or move in one step (a level's ground pieces).
+constexpr size_t kReservedStaleLeaves = 512;
 
 // Rays this long or longer are cut to it, so hit distances keep float precision.
 constexpr float kMaxRayDistance = 1e5f;
@@ -129,6 +131,8 @@ PhysicsWorld::PhysicsWorld()
     world_->setForceUpdateAllAabbs(false);
     entering_.reserve(kReservedEnters);
     receivers_.reserve(kReservedReceivers);
+    staleLeaves_.reserve(kReservedStaleLeaves);
+    tagChangesSeen_ = Node::tagChangesInPlay();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -278,6 +282,7 @@ void PhysicsWorld::Configure(Collider& c) {
         body.forceActivationState(ACTIVE_TAG);
     }
     c.fresh_ = true;
+    if (TagIndex* index = IndexOf(node.tag())) Index(*index, c);
 }
 
 void PhysicsWorld::Unconfigure(Collider& c) {
@@ -287,6 +292,7 @@ void PhysicsWorld::Unconfigure(Collider& c) {
         c.rigidbody_->velocity_ = FromBullet(body.getLinearVelocity());
         c.rigidbody_->angularVelocity_ = FromBullet(body.getAngularVelocity());
     }
+    Unindex(c);
     // Bodies resting on it would otherwise sleep in mid-air.
     if (!c.isTrigger_) WakeBodiesTouching(body);
     world_->removeRigidBody(&body);
@@ -309,6 +315,7 @@ void PhysicsWorld::AfterFixedStep(float dt) {
     // Synced here rather than before FixedUpdate, so what FixedUpdate moved counts this step.
     SyncIn();
     world_->stepSimulation(dt, 0);
+    RefreshStaleLeaves();
     WriteBack();
     DeliverTriggerEnters(tracker_.Update());
 }
@@ -340,6 +347,7 @@ void PhysicsWorld::SyncIn() {
             continue;
         }
         if (!c.moved_ && c.kind_ == Kind::Kinematic) StartMoving(c);
+        if (c.tagLeaf_) staleLeaves_.push_back(&c);
         c.MarkSynced();
         const btTransform transform = BodyTransform(node, c.syncedMatrix_, c.center_);
         body.setWorldTransform(transform);
@@ -382,6 +390,7 @@ void PhysicsWorld::WriteBack() {
         Node& node = *c->node();
         node.SetPositionAndRotation(FromBullet(t.getOrigin()) - rotation * c->offset_, rotation);
         c->MarkSynced();
+        if (c->tagLeaf_) c->tagIndex_->Refresh(*c);
     }
 }
 
@@ -438,7 +447,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 
 void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                               std::vector<RaycastHit>& out, float maxDistance, int layerMask,
-                              QueryTriggerInteraction triggers, std::string_view tag) const {
+                              QueryTriggerInteraction triggers, std::string_view tag) {
     out.clear();
     const float length = glm::length(direction);
     maxDistance = std::min(maxDistance, kMaxRayDistance);
@@ -446,9 +455,59 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction * (maxDistance / length));
     AllHitsInto ray(from, to, maxDistance, {layerMask, HitsTriggers(triggers), tag}, out);
-    world_->rayTest(from, to, ray);
+    if (TagIndex* index = tag.empty() ? nullptr : IndexFor(tag)) {
+        index->RayTest(from, to, ray);
+    } else {
+        world_->rayTest(from, to, ray);
+    }
     std::sort(out.begin(), out.end(),
               [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+}
+
+// ---- tag indexes ------------------------------------------------------------------------------
+
+TagIndex* PhysicsWorld::IndexOf(std::string_view tag) const {
+    for (const auto& index : tagIndexes_)
+        if (index->tag() == tag) return index.get();
+    return nullptr;
+}
+
+TagIndex* PhysicsWorld::IndexFor(std::string_view tag) {
+    if (tagChangesSeen_ != Node::tagChangesInPlay()) Reindex();
+    if (TagIndex* index = IndexOf(tag)) return index;
+    if (tagIndexes_.size() == kMaxTagIndexes) return nullptr;
+    TagIndex& index = *tagIndexes_.emplace_back(std::make_unique<TagIndex>(std::string(tag)));
+    for (Collider* c : colliders_)
+        if (c->node()->CompareTag(tag)) Index(index, *c);
+    return &index;
+}
+
+void PhysicsWorld::Index(TagIndex& index, Collider& c) {
+    index.Insert(c);
+    // Bullet widens a new body's bounds in its first step.
+    if (c.fresh_) staleLeaves_.push_back(&c);
+}
+
+void PhysicsWorld::Unindex(Collider& c) {
+    if (!c.tagIndex_) return;
+    c.tagIndex_->Remove(c);
+    staleLeaves_.erase(std::remove(staleLeaves_.begin(), staleLeaves_.end(), &c),
+                       staleLeaves_.end());
+}
+
+void PhysicsWorld::Reindex() {
+    tagChangesSeen_ = Node::tagChangesInPlay();
+    for (Collider* c : colliders_) {
+        TagIndex* index = IndexOf(c->node()->tag());
+        if (index == c->tagIndex_) continue;
+        Unindex(*c);
+        if (index) Index(*index, *c);
+    }
+}
+
+void PhysicsWorld::RefreshStaleLeaves() {
+    for (Collider* c : staleLeaves_) c->tagIndex_->Refresh(*c);
+    staleLeaves_.clear();
 }
 
 }  // namespace Engine

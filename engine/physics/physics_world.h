@@ -15,6 +15,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/tag_index.h"
 #include "engine/physics/trigger_dispatcher.h"
 #include "engine/physics/trigger_tracker.h"
 
@@ -37,12 +38,15 @@ class PhysicsWorld final : public System {
     void SetGravity(const Vector3& gravity);
     bool queriesHitTriggers = true;
 
-    // Ray queries; see Physics in physics.h.
+    // Ray queries; see Physics in physics.h. The first cast for a tag makes an index of that
+    // tag's colliders, kept from then on, which that tag's later casts walk instead of the
+    // whole world (up to kMaxTagIndexes tags; casts for further tags walk the world).
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance, int layerMask, QueryTriggerInteraction triggers) const;
     void RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& out,
                     float maxDistance, int layerMask, QueryTriggerInteraction triggers,
-                    std::string_view tag = {}) const;
+                    std::string_view tag = {});
+    static constexpr size_t kMaxTagIndexes = 4;
 
     // Colliders piled on one spot cost the broadphase the square of their count, first when
     // they come in and then for many steps after; a world takes this many at most (some five
@@ -76,6 +80,14 @@ class PhysicsWorld final : public System {
     void Notify(const Ref<Collider>& self, const Ref<Collider>& other);
     void WakeBodiesTouching(const btCollisionObject& object);
     bool HitsTriggers(QueryTriggerInteraction q) const;
+    // Tag indexes: the one for a tag, if kept; the one for a tag, made if there is room.
+    TagIndex* IndexOf(std::string_view tag) const;
+    TagIndex* IndexFor(std::string_view tag);
+    void Index(TagIndex& index, Collider& c);
+    void Unindex(Collider& c);
+    // Puts every collider in the index of its node's tag, after tags changed in play.
+    void Reindex();
+    void RefreshStaleLeaves();
 
     PairFilter filter_;       // before the Bullet world, which points at it
     TriggerTracker tracker_;  // before the dispatcher, which reports to it until it goes
@@ -86,6 +98,10 @@ class PhysicsWorld final : public System {
     std::vector<Collider*> colliders_;
     std::vector<TriggerTracker::Pair> entering_;
     std::vector<Ref<Component>> receivers_;
+    std::vector<std::unique_ptr<TagIndex>> tagIndexes_;
+    // Indexed colliders whose broadphase bounds this step may move; refreshed after it.
+    std::vector<Collider*> staleLeaves_;
+    uint64_t tagChangesSeen_ = 0;
     bool overfull_ = false;  // the collider limit was met; said once
     uint64_t joined_ = 0;    // colliders that came in so far
 };

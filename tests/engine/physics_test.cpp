@@ -217,6 +217,100 @@ TEST(PhysicsRaycast, RayStartingInsideAColliderDoesNotHitIt) {
     EXPECT_EQ(Names(AllHits({0, 0, 0.5f}, {0, 0, 1}, 20)), (std::vector<std::string>{"Ahead"}));
 }
 
+// Casts for one tag walk an index of that tag's colliders made at the first such cast; it must
+// follow colliders that come in, move (by code or by physics), change tag or leave after that.
+TEST(PhysicsRaycast, TaggedCastsFollowTaggedCollidersThatComeMoveRetagOrLeaveAfterTheFirst) {
+    ::Test::TestWorld t;
+    auto ground = [](const std::string& name, const Vector3& at) {
+        Node* n = World::Current().CreateNode(name);
+        n->SetTag("Ground");
+        n->SetPosition(at);
+        n->AddComponent<BoxCollider>();
+        return n;
+    };
+    // Straight down through x, as a vehicle probes the ground under it.
+    auto under = [](float x) {
+        std::vector<RaycastHit> hits;
+        Physics::RaycastAllWithTag({x, 50, 0}, {0, -1, 0}, "Ground", hits, 100);
+        return Names(hits);
+    };
+    Node* road = ground("Road", {0, 0, 0});
+    Node* brick = Box("Brick", {0, 5, 0});  // untagged, in the way of every cast at x = 0
+    Box("Gem", {10, 5, 0}, {1, 1, 1}, /*trigger=*/true);
+    EXPECT_EQ(under(0), std::vector<std::string>{"Road"});  // the index is made here
+
+    // Come in after it: seen at once, and after the step that widens its bounds.
+    Node* water = ground("Water", {0, -3, 0});
+    EXPECT_EQ(under(0), (std::vector<std::string>{"Road", "Water"}));
+    FixedSteps(t, 1);
+    EXPECT_EQ(under(0), (std::vector<std::string>{"Road", "Water"}));
+
+    // Moved by code, twice (a static shape turns kinematic, then moves as one).
+    for (float x : {10.0f, 20.0f}) {
+        SCOPED_TRACE(x);
+        road->SetPosition({x, 0, 0});
+        FixedSteps(t, 1);
+        EXPECT_EQ(under(x), std::vector<std::string>{"Road"});
+        EXPECT_EQ(under(0), std::vector<std::string>{"Water"});
+    }
+
+    // Moved by physics: a tagged body sliding sideways is found where it got to.
+    Node* raft = ground("Raft", {30, 0, 0});
+    auto* body = raft->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({5, 0, 0});
+    FixedSteps(t, 50);
+    const float at = raft->position().x;
+    EXPECT_GT(at, 34);
+    EXPECT_EQ(under(at), std::vector<std::string>{"Raft"});
+    EXPECT_TRUE(under(30).empty());
+
+    // A tag given or taken in play counts from the next cast; the untagged never show.
+    brick->SetTag("Ground");
+    raft->SetTag("Untagged");
+    EXPECT_EQ(under(0), (std::vector<std::string>{"Brick", "Water"}));
+    EXPECT_TRUE(under(at).empty());
+
+    // Leaving: disabled, deactivated or destroyed, they are gone from the casts.
+    brick->GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_EQ(under(0), std::vector<std::string>{"Water"});
+    water->SetActive(false);
+    EXPECT_TRUE(under(0).empty());
+    World::Current().DestroyImmediate(road);
+    EXPECT_TRUE(under(20).empty());
+    water->SetActive(true);
+    EXPECT_EQ(under(0), std::vector<std::string>{"Water"});
+}
+
+// The index answers as the whole world's cast does, to the bit: the same hits, the same
+// distances, in the same order, through a crowd of other shapes.
+TEST(PhysicsRaycast, TaggedCastsMatchTheWorldsCastFilteredByTag) {
+    ::Test::TestWorld t;
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 8) * 0.7f, z = static_cast<float>(i / 8) * 0.9f;
+        // Each piece at a height of its own, so no two hits tie.
+        Node* n = i % 3 == 0 ? Box("Piece", {x, static_cast<float>(i) * 0.13f - 2, z}, {2, 0.5f, 3})
+                             : Sphere("Other", {x, 3, z}, 0.6f, i % 2 == 0);
+        if (i % 3 == 0) n->SetTag("Ground");
+        n->SetEulerAngles({0, static_cast<float>(i) * 17, 0});
+    }
+    FixedSteps(t, 3);
+    for (int i = 0; i < 25; ++i) {
+        const Vector3 from(static_cast<float>(i % 5) * 1.1f, 10, static_cast<float>(i / 5) * 0.8f);
+        std::vector<RaycastHit> tagged, all;
+        Physics::RaycastAllWithTag(from, {0, -1, 0}, "Ground", tagged, 30);
+        Physics::RaycastAll(from, {0, -1, 0}, all, 30);
+        all.erase(std::remove_if(all.begin(), all.end(),
+                                 [](const RaycastHit& h) { return !h.node->CompareTag("Ground"); }),
+                  all.end());
+        ASSERT_EQ(tagged.size(), all.size());
+        for (size_t k = 0; k < all.size(); ++k) {
+            EXPECT_EQ(tagged[k].collider, all[k].collider);
+            EXPECT_EQ(tagged[k].distance, all[k].distance);
+        }
+    }
+}
+
 // ---- limits -----------------------------------------------------------------------------------
 
 // A content file can hold far more colliders than the physics can pile up cheaply.
