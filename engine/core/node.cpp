@@ -375,8 +375,16 @@ void Node::SetRotation(const Quaternion& q) {
 }
 
 void Node::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // What SetPosition and SetRotation make, with one look at the fields and one dirty mark.
+    const Vector3 position =
+        parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)) : p;
+    const Quaternion rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    if (std::memcmp(&localPosition_, &position, sizeof position) == 0 &&
+        std::memcmp(&localRotation_, &rotation, sizeof rotation) == 0)
+        return;
+    localPosition_ = position;
+    localRotation_ = rotation;
+    MarkTransformDirty();
 }
 
 Vector3 Node::TransformPoint(const Vector3& p) const {

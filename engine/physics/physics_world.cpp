@@ -169,6 +169,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.index_ = static_cast<int>(colliders_.size());
     c.joinOrder_ = ++joined_;
     colliders_.push_back(&c);
+    dynamic_.push_back(false);
     if (auto* body = c.node()->GetComponent<Rigidbody>();
         body && body->world_ == this && !body->collider_) {
         body->collider_ = &c;
@@ -183,8 +184,10 @@ void PhysicsWorld::Remove(Collider& c) {
     tracker_.Forget(c.handle());
     Collider* last = colliders_.back();
     colliders_[static_cast<size_t>(c.index_)] = last;
+    dynamic_[static_cast<size_t>(c.index_)] = dynamic_.back();
     last->index_ = c.index_;
     colliders_.pop_back();
+    dynamic_.pop_back();
     c.world_ = nullptr;
     c.index_ = -1;
     if (Rigidbody* body = c.rigidbody_) {
@@ -244,6 +247,7 @@ void PhysicsWorld::Configure(Collider& c) {
     c.kind_ = rb ? (rb->isKinematic_ ? Kind::Kinematic : Kind::Dynamic)
                  : (c.moved_ ? Kind::Kinematic : Kind::Static);
     const bool dynamic = c.kind_ == Kind::Dynamic;
+    dynamic_[static_cast<size_t>(c.index_)] = dynamic;
     const btScalar mass = dynamic ? std::max(rb->mass_, 1e-3f) : 0.0f;
     btVector3 inertia(0, 0, 0);
     if (dynamic) c.shape_->calculateLocalInertia(mass, inertia);
@@ -383,8 +387,10 @@ void PhysicsWorld::StartMoving(Collider& c) {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (Collider* c : colliders_) {
-        if (c->kind_ != Collider::Kind::Dynamic || !c->body_->isActive()) continue;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (!dynamic_[i]) continue;
+        Collider* c = colliders_[i];
+        if (!c->body_->isActive()) continue;
         const btTransform& t = c->body_->getWorldTransform();
         const Quaternion rotation = FromBullet(t.getRotation());
         Node& node = *c->node();

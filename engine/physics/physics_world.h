@@ -96,6 +96,9 @@ class PhysicsWorld final : public System {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<Collider*> colliders_;
+    // Whether each of colliders_ is a dynamic body: the write-back after a step looks for its
+    // few dozen among hundreds without visiting every collider.
+    std::vector<bool> dynamic_;
     std::vector<TriggerTracker::Pair> entering_;
     std::vector<Ref<Component>> receivers_;
     std::vector<std::unique_ptr<TagIndex>> tagIndexes_;
