@@ -169,7 +169,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.index_ = static_cast<int>(colliders_.size());
     c.joinOrder_ = ++joined_;
     colliders_.push_back(&c);
-    dynamic_.push_back(false);
+    dynamic_.push_back(0);
     if (auto* body = c.node()->GetComponent<Rigidbody>();
         body && body->world_ == this && !body->collider_) {
         body->collider_ = &c;

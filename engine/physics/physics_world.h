@@ -98,7 +98,7 @@ class PhysicsWorld final : public System {
     std::vector<Collider*> colliders_;
     // Whether each of colliders_ is a dynamic body: the write-back after a step looks for its
     // few dozen among hundreds without visiting every collider.
-    std::vector<bool> dynamic_;
+    std::vector<uint8_t> dynamic_;
     std::vector<TriggerTracker::Pair> entering_;
     std::vector<Ref<Component>> receivers_;
     std::vector<std::unique_ptr<TagIndex>> tagIndexes_;
