@@ -379,9 +379,7 @@ void Node::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     const Vector3 position =
         parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)) : p;
     const Quaternion rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    if (std::memcmp(&localPosition_, &position, sizeof position) == 0 &&
-        std::memcmp(&localRotation_, &rotation, sizeof rotation) == 0)
-        return;
+    if (SameBits(localPosition_, position) && SameBits(localRotation_, rotation)) return;
     localPosition_ = position;
     localRotation_ = rotation;
     MarkTransformDirty();
