@@ -110,8 +110,13 @@ cmp -s "$video" "$data/Marquee/$ad" || fail "the downloaded video differs from t
 playing || fail "the panel never played $ad"
 ! grep -q "cannot be played" "$out/run.txt" || fail "a video could not be played"
 
-# The next start asks with the entity tag, and the 304 keeps the catalogue.
-"$racer" --headless --frames 120 --data-dir "$data" --test-ca "$out/ca.pem" \
+# The next start asks with the entity tag, and the 304 keeps the catalogue. Its console input
+# holds it open until the request is in: a fixed count of frames on the virtual clock could end
+# on a loaded machine before the request left.
+asked=$(wc -l <"$out/requests.jsonl")
+asked_again() { [ "$(wc -l <"$out/requests.jsonl")" -gt "$asked" ]; }
+await_request() { await asked_again || true; }
+await_request | "$racer" --headless --console-stdin --data-dir "$data" --test-ca "$out/ca.pem" \
     --marquee-endpoint "$endpoint" >/dev/null 2>&1 || fail "the second run failed"
 python3 - "$out" <<'PY' || fail "the second start did not send the entity tag"
 import json, sys
