@@ -366,19 +366,26 @@ Vector3 Node::lossyScale() const {
     return s;
 }
 
+Vector3 Node::LocalPositionOf(const Vector3& world) const {
+    return parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(world, 1.0f)) : world;
+}
+
+Quaternion Node::LocalRotationOf(const Quaternion& world) const {
+    return parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
 void Node::SetPosition(const Vector3& v) {
-    SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(v, 1.0f)) : v);
+    SetLocalPosition(LocalPositionOf(v));
 }
 
 void Node::SetRotation(const Quaternion& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    SetLocalRotation(LocalRotationOf(q));
 }
 
 void Node::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     // What SetPosition and SetRotation make, with one look at the fields and one dirty mark.
-    const Vector3 position =
-        parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)) : p;
-    const Quaternion rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    const Vector3 position = LocalPositionOf(p);
+    const Quaternion rotation = glm::normalize(LocalRotationOf(q));
     if (SameBits(localPosition_, position) && SameBits(localRotation_, rotation)) return;
     localPosition_ = position;
     localRotation_ = rotation;

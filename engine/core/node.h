@@ -170,6 +170,9 @@ class Node final : public Object {
     void SetSceneRecursive(Scene* scene);
     void RefreshActiveInHierarchy();
     void MarkTransformDirty();
+    // A world position or rotation in the parent's axes.
+    Vector3 LocalPositionOf(const Vector3& world) const;
+    Quaternion LocalRotationOf(const Quaternion& world) const;
     void UpdateWorldMatrix() const;
     // Stores a local transform field; nothing is marked when it held that already.
     template <class T>
