@@ -31,6 +31,15 @@ constexpr size_t kReservedStaleLeaves = 512;
 // Rays this long or longer are cut to it, so hit distances keep float precision.
 constexpr float kMaxRayDistance = 1e5f;
 
+// Bullet walks its non-static bodies several times a step (gravity, motion, sleeping); for a
+// kinematic body that only keeps a sleep timer, and SyncIn sets whether each kinematic body
+// sleeps every step. A level's standing walls hold hundreds of kinematic bricks. The list is in
+// joining order and the body joined last, so nothing else moves in it.
+void LeaveOutOfBodyPasses(btDiscreteDynamicsWorld& world, btRigidBody& body) {
+    btAlignedObjectArray<btRigidBody*>& bodies = world.getNonStaticRigidBodies();
+    if (bodies.size() > 0 && bodies[bodies.size() - 1] == &body) bodies.pop_back();
+}
+
 btTransform BodyTransform(const Node& node, const Matrix4x4& world, const Vector3& center) {
     return btTransform(ToBullet(node.rotation()), ToBullet(Vector3(world * Vector4(center, 1.0f))));
 }
@@ -284,6 +293,7 @@ void PhysicsWorld::Configure(Collider& c) {
         body.setAngularVelocity(ToBullet(rb->angularVelocity_));
     } else {
         body.forceActivationState(ACTIVE_TAG);
+        if (c.kind_ == Kind::Kinematic) LeaveOutOfBodyPasses(*world_, body);
     }
     c.fresh_ = true;
     if (TagIndex* index = IndexOf(node.tag())) Index(*index, c);

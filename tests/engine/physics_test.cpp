@@ -625,6 +625,9 @@ TEST(PhysicsTriggers, KinematicTriggersAtRestMeetOnlyWhatMovesUntilTheyMoveThems
     std::sort(met.begin(), met.end());
     EXPECT_EQ(met, (std::vector<std::string>{"A", "Ground", "Zone"}));
     EXPECT_EQ(zoneLog->entered, (std::vector<std::string>{"B"}));
+    // From its first move on it is a kinematic body with the speed of its node.
+    EXPECT_NEAR(bricks[1]->GetComponent<Rigidbody>()->velocity().x, 0.001f / 0.02f, 1e-4f);
+    EXPECT_EQ(bricks[0]->GetComponent<Rigidbody>()->velocity(), Vector3(0));
 
     // What moves into a brick at rest is met by it.
     Node* car = Sphere("Car", {-20, 0.2f, 0}, 0.3f);
