@@ -18,6 +18,8 @@
 #include "engine/platform/platform.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render.h"
+#include "framework/common_ui/rate_offer.h"
+#include "framework/core/ui/ui.h"
 #include "framework/core/ui/ui_manager_base.h"
 #include "game/state/game_manager.h"
 
@@ -33,13 +35,19 @@ constexpr int kAgainRounds = 15;
 
 struct Menu {
     const char* name;
-    const char* show;  // methods of the main UI manager
-    const char* hide;
+    const char* screen;  // its node under the canvas
+    const char* show;    // methods of the main UI manager
+    const char* hide;    // none: the screen's back key closes it
+    int openFrames;      // long enough for its way out to be there
 };
-const Menu kMenus[] = {{"settings", "ShowSettingsMenu", "HideSettingsMenu"},
-                       {"challenges", "ShowChallengesMenu", "HideChallengesMenu"},
-                       {"rating", "ShowRateOffer", ""},
-                       {"message", "ShowMessage", ""}};
+// The rating prompt's close button, which its back key waits for, comes in only after a delay.
+constexpr int kRatingOpenFrames =
+    kOpenFrames + static_cast<int>(RateOffer::CLOSE_BUTTON_DELAY / kFrame);
+const Menu kMenus[] = {
+    {"settings", "SettingsMenu", "ShowSettingsMenu", "HideSettingsMenu", kOpenFrames},
+    {"challenges", "ChallengesMenu", "ShowChallengesMenu", "HideChallengesMenu", kOpenFrames},
+    {"rating", "RateOffer", "ShowRateOffer", "", kRatingOpenFrames},
+    {"message", "MessageBox", "ShowMessage", "", kOpenFrames}};
 
 double Micros(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
@@ -79,10 +87,10 @@ struct GameScene {
             Invoke(menu.hide);
             return;
         }
-        Node* canvas = UiManagerBase::main->canvas->node();
-        const std::string screen = std::string(menu.name) == "rating" ? "RateOffer" : "MessageBox";
-        if (auto* element = canvas->Find(screen)->GetComponent<UiElement>())
-            element->HandleBackButton();
+        if (auto* element = Screen(menu)->GetComponent<UiElement>()) element->HandleBackButton();
+    }
+    static Node* Screen(const Menu& menu) {
+        return UiManagerBase::main->canvas->node()->Find(menu.screen);
     }
 };
 
@@ -124,14 +132,21 @@ void MenusOpenAndClose(benchmark::State& state) {
                 const double open = Micros(std::chrono::steady_clock::now() - start);
                 for (int i = 0; i < kSettleFrames; ++i) scene.world.Step(kFrame);
                 const long before = Bench::AllocationCount();
-                for (int i = 0; i < kOpenFrames - kSettleFrames; ++i) scene.world.Step(kFrame);
-                const double perFrame = static_cast<double>(Bench::AllocationCount() - before) /
-                                        (kOpenFrames - kSettleFrames);
+                const int openFrames = menu.openFrames - kSettleFrames;
+                for (int i = 0; i < openFrames; ++i) scene.world.Step(kFrame);
+                const double perFrame =
+                    static_cast<double>(Bench::AllocationCount() - before) / openFrames;
                 start = std::chrono::steady_clock::now();
                 scene.Close(menu);
                 scene.world.Step(kFrame);
                 const double close = Micros(std::chrono::steady_clock::now() - start);
                 scene.world.StepSeconds(1, kFrame);
+                // A menu left open would sit over the ones measured after it.
+                if (Ui::IsActive(GameScene::Screen(menu))) {
+                    state.SkipWithError(
+                        (std::string("the ") + menu.name + " menu did not close").c_str());
+                    return;
+                }
                 // Beyond what the editor phase itself allocates per frame.
                 const double extra = perFrame - editorAllocs;
                 if (round == 1) {
