@@ -94,6 +94,7 @@ void Node::SetSiblingIndex(int index) {
     if (it == list->end()) return;
     auto self = std::move(*it);
     list->erase(it);
+    ++structureVersion_;
     const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, list->size());
     list->insert(list->begin() + static_cast<long>(at), std::move(self));
 }
@@ -105,6 +106,7 @@ bool Node::IsChildOf(const Node* other) const {
 }
 
 std::unique_ptr<Node> Node::DetachFromOwner() {
+    ++structureVersion_;
     if (parent_) {
         auto& list = parent_->children_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
@@ -158,6 +160,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child, bool worldPositionStays) {
     const Quaternion worldRot = raw->rotation();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    ++structureVersion_;
     raw->SetSceneRecursive(scene_);
     if (worldPositionStays) {
         raw->SetPosition(worldPos);
@@ -287,6 +290,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     const Handle h = c->handle();
     c->node_ = this;
     components_.push_back(std::move(component));
+    ++structureVersion_;
     if (activeInHierarchy_) WakeComponent(c);
     // Its own Awake may have destroyed it.
     return static_cast<Component*>(HandleTable::Resolve(h));

@@ -33,6 +33,9 @@ class Node final : public Object {
     // How many times a node in play (active in its hierarchy) took a new tag, in this process:
     // what keeps colliders by tag looks again when it moves.
     static uint64_t tagChangesInPlay() { return tagChangesInPlay_; }
+    // Grows whenever any node gains, loses or reorders children or components, or a component's
+    // teardown begins: what remembers what lies below a node still holds while this does.
+    static uint64_t structureVersion() { return structureVersion_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -206,6 +209,7 @@ class Node final : public Object {
     std::string name_;
     std::string tag_ = "Untagged";
     static inline uint64_t tagChangesInPlay_ = 0;
+    static inline uint64_t structureVersion_ = 0;
 };
 
 template <class T>

@@ -181,6 +181,7 @@ void World::DestroyImmediate(Object* object) {
 void World::TearDownComponent(Component* c) {
     if (c->destroyCalled_) return;
     c->destroyCalled_ = true;
+    ++Node::structureVersion_;
     StopRoutinesOf(c);
     if (c->enableCalled_) {
         c->enableCalled_ = false;

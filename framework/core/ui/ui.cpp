@@ -1,5 +1,6 @@
 #include "framework/core/ui/ui.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -31,6 +32,49 @@ Engine::AnimationCurve SampledOutElastic() {
         keys.push_back({t, Engine::EaseValue(Engine::Ease::OutElastic, t), slope, slope});
     }
     return Engine::AnimationCurve(std::move(keys));
+}
+
+// An animated element below a screen, with the canvas nearest it.
+struct AnimatedBelow {
+    Engine::Ref<AnimatedUiElement> element;
+    Engine::Ref<Engine::Canvas> canvas;
+    bool underCanvas = false;
+};
+
+// The animated elements at or below a node, active or not, found again only when the node
+// tree changed shape: showing or hiding a screen would otherwise read every component below
+// it, most of them cold in the cache, to find its few animated ones, and climb from each to
+// its canvas.
+const std::vector<AnimatedBelow>& AnimatedElementsBelow(Engine::Node* parent) {
+    struct Found {
+        Engine::Ref<Engine::Node> parent;
+        uint64_t version = 0;
+        std::vector<AnimatedBelow> elements;
+    };
+    static std::vector<Found> found;  // one per screen, a slot whose node is gone used again
+    const uint64_t version = Engine::Node::structureVersion();
+    Found* slot = nullptr;
+    for (Found& f : found)
+        if (f.parent == parent) {
+            slot = &f;
+            break;
+        }
+    for (size_t i = 0; !slot && i < found.size(); ++i)
+        if (!found[i].parent) slot = &found[i];
+    if (!slot) slot = &found.emplace_back();
+    if (slot->parent != parent || slot->version != version) {
+        slot->parent = Engine::Ref<Engine::Node>(parent);
+        slot->version = version;
+        slot->elements.clear();
+        parent->ForEachComponentInChildren<AnimatedUiElement>(
+            [slot](AnimatedUiElement* e) {
+                auto* canvas = e->GetComponentInParent<Engine::Canvas>();
+                slot->elements.push_back({Engine::Ref<AnimatedUiElement>(e),
+                                          Engine::Ref<Engine::Canvas>(canvas), canvas != nullptr});
+            },
+            true);
+    }
+    return slot->elements;
 }
 
 }  // namespace
@@ -111,13 +155,18 @@ void Ui::PlayAnimations(Engine::Node* parent, bool appear) {
     // Refs: an animation's first step may run code that destroys another element. One list
     // serves every call, so showing a screen allocates nothing; it is used as a stack, so that
     // a call made from an animation's step works on top of the call that made it.
-    static std::vector<Engine::Ref<AnimatedUiElement>> elements;
+    static std::vector<AnimatedBelow> elements;
+    const std::vector<AnimatedBelow>& below = AnimatedElementsBelow(parent);
     const size_t first = elements.size();
-    parent->ForEachComponentInChildren<AnimatedUiElement>(
-        [](AnimatedUiElement* e) { elements.emplace_back(e); });
+    elements.insert(elements.end(), below.begin(), below.end());
     for (size_t i = first; i < elements.size(); ++i) {
-        AnimatedUiElement* e = elements[i].Get();
-        if (!e || !e->enabled() || !IsActive(e->node())) continue;
+        AnimatedUiElement* e = elements[i].element.Get();
+        if (!e || !e->enabled() || !e->node()->activeInHierarchy()) continue;
+        // What IsActive asks of the nearest canvas, without climbing to it again.
+        if (elements[i].underCanvas) {
+            const Engine::Canvas* canvas = elements[i].canvas.Get();
+            if (!canvas || !canvas->enabled()) continue;
+        }
         if (appear) {
             e->Appear(false);
         } else {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "tests/support/test_world.h"
@@ -229,6 +231,40 @@ struct Marker : Component {
     int id = 0;
 };
 struct Other : Component {};
+
+TEST(Hierarchy, StructureVersionGrowsOnEveryChangeOfShapeAndOnNothingElse) {
+    ::Test::TestWorld tw;
+    Node* root = tw.world().CreateNode("Root");
+    Node* a = tw.world().CreateNode("A", root);
+    Node* b = tw.world().CreateNode("B", root);
+    Marker* marker = a->AddComponent<Marker>();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool changesShape;
+    };
+    const Case cases[] = {
+        {"new child", [&] { tw.world().CreateNode("C", root); }, true},
+        {"new component", [&] { b->AddComponent<Other>(); }, true},
+        {"reparented", [&] { b->SetParent(a); }, true},
+        {"reordered", [&] { a->SetAsLastSibling(); }, true},
+        {"component destroyed", [&] { DestroyImmediate(marker); }, true},
+        {"node destroyed", [&] { DestroyImmediate(b); }, true},
+        {"deactivated", [&] { a->SetActive(false); }, false},
+        {"moved",
+         [&] {
+             a->SetLocalPosition({1, 2, 3});
+         },
+         false},
+        {"renamed", [&] { a->SetName("A2"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t before = Node::structureVersion();
+        c.apply();
+        EXPECT_EQ(Node::structureVersion() != before, c.changesShape);
+    }
+}
 
 TEST(Hierarchy, FindAndComponentQueriesSeeInactiveNodesOnlyWhenAsked) {
     ::Test::TestWorld tw;

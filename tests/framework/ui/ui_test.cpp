@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "engine/core/core.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "framework/core/ui/animated_ui_element.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -167,6 +171,45 @@ TEST_F(UiTest, IsActiveFollowsTheHierarchyAndTheNearestCanvas) {
     canvasNode->GetComponent<Engine::Canvas>()->SetEnabled(false);
     EXPECT_FALSE(Ui::IsActive(screen));
     EXPECT_FALSE(Ui::IsActive(nullptr));
+}
+
+TEST_F(UiTest, AnimatedShowsReachTheActiveElementsBelowAsTheTreeChanges) {
+    const auto addElement = [&](const char* name, Engine::Node* parent) {
+        Engine::Node* node = tw.world().CreateNode(name, parent);
+        node->AddComponent<Engine::RectTransform>();
+        node->AddComponent<AnimatedUiElement>();
+        return node;
+    };
+    Engine::Node* shown = addElement("Shown", screen);
+    Engine::Node* asleep = addElement("Asleep", screen);
+    asleep->SetActive(false);
+    Engine::Node* nested = tw.world().CreateNode("Nested", screen);
+    auto* nestedCanvas = nested->AddComponent<Engine::Canvas>();
+    nestedCanvas->SetEnabled(false);
+    Engine::Node* hidden = addElement("UnderHiddenCanvas", nested);
+    // Which nodes an appear starts on: it first flattens them.
+    const auto appearing = [&](std::initializer_list<Engine::Node*> nodes) {
+        for (Engine::Node* n : nodes) n->SetLocalScale({1, 1, 1});
+        Ui::PlayAppearAnimation(screen);
+        std::string names;
+        for (Engine::Node* n : nodes)
+            if (n->localScale().x == 0) names += n->name() + " ";
+        return names;
+    };
+    EXPECT_EQ(appearing({shown, asleep, hidden}), "Shown ");
+    Engine::Node* added = addElement("Added", screen);
+    EXPECT_EQ(appearing({shown, added}), "Shown Added ");
+    asleep->SetActive(true);
+    nestedCanvas->SetEnabled(true);
+    EXPECT_EQ(appearing({asleep, hidden}), "Asleep UnderHiddenCanvas ");
+    shown->SetParent(canvasNode);
+    Engine::DestroyImmediate(added->GetComponent<AnimatedUiElement>());
+    EXPECT_EQ(appearing({shown, added, asleep}), "Asleep ");
+    nested->SetParent(nullptr);  // the element under it goes along, and its canvas now counts
+    nestedCanvas->SetEnabled(false);
+    Engine::Node* moved = tw.world().CreateNode("Moved", screen);
+    hidden->SetParent(moved);
+    EXPECT_EQ(appearing({hidden}), "UnderHiddenCanvas ");
 }
 
 TEST_F(UiTest, ElasticEaseFallsBackToTheStandardShapeWithoutConfiguration) {
