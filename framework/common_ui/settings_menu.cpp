@@ -24,9 +24,11 @@ ToggleButton* Switch(SettingsMenu* menu, std::string_view path) {
 }  // namespace
 
 void SettingsMenu::FindSwitches() {
-    soundButton = Switch(this, "Panel/Sound/SoundButton");
-    vibrationButton = Switch(this, "Panel/Vibration/VibrationButton");
-    notificationsButton = Switch(this, "Panel/Notifications/NotificationsButton");
+    // Searched by path once: the menu opens often, its switches stay.
+    if (!soundButton) soundButton = Switch(this, "Panel/Sound/SoundButton");
+    if (!vibrationButton) vibrationButton = Switch(this, "Panel/Vibration/VibrationButton");
+    if (!notificationsButton)
+        notificationsButton = Switch(this, "Panel/Notifications/NotificationsButton");
     if (bound) return;
     bound = true;
     UiLookup::BindButton(this, "Panel/Sound/SoundButton", [this] { OnSoundButtonPressed(); });
