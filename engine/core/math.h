@@ -1,7 +1,9 @@
 #pragma once
 // Vector, quaternion and matrix types shared by every engine module (glm underneath).
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -64,6 +66,18 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& veloc
 // Euler angles in degrees, applied Z first, then X, then Y (the usual engine convention).
 Quaternion QuaternionFromEuler(const Vector3& degrees);
 Vector3 EulerFromQuaternion(const Quaternion& q);
+
+// Bit for bit, so a zero never changes its sign unseen; component by component rather than
+// through memcmp, which the sanitizers intercept on paths every physics step takes.
+inline bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+inline bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+inline bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
 Quaternion QuaternionLookRotation(const Vector3& forward, const Vector3& up = {0, 1, 0});
 
 inline constexpr Vector3 kForward{0, 0, 1};

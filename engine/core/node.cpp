@@ -1,7 +1,6 @@
 #include "engine/core/node.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "engine/core/log.h"
@@ -11,18 +10,6 @@
 namespace Engine {
 
 namespace {
-
-// Component by component rather than through memcmp, which the sanitizers intercept: a
-// physics step assigns every moving body's position and rotation.
-bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-bool SameBits(const Vector3& a, const Vector3& b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
-bool SameBits(const Quaternion& a, const Quaternion& b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
-}
 
 // a * (p, 1) for a node matrix: the sums of glm's product, in its order, with the last column
 // taken once rather than times one.
@@ -409,7 +396,10 @@ void Node::Translate(const Vector3& delta, Space space) {
 }
 
 void Node::Rotate(const Vector3& eulerDegrees, Space space) {
-    const Quaternion r = QuaternionFromEuler(eulerDegrees);
+    Rotate(QuaternionFromEuler(eulerDegrees), space);
+}
+
+void Node::Rotate(const Quaternion& r, Space space) {
     if (space == Space::Self) {
         SetLocalRotation(localRotation_ * r);
     } else {

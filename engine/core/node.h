@@ -108,6 +108,8 @@ class Node final : public Object {
     }
     void Translate(const Vector3& delta, Space space = Space::Self);
     void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    // The same turn given as a rotation, for a caller turning several nodes alike.
+    void Rotate(const Quaternion& rotation, Space space = Space::Self);
     void LookAt(const Vector3& target, const Vector3& worldUp = kUp);
 
     // Components.

@@ -39,19 +39,6 @@ void Collider::ShapeChanged() {
     if (world_) world_->Rebuild(*this);
 }
 
-void Collider::MarkSynced() {
-    syncedMatrix_ = node()->localToWorldMatrix();
-    syncedVersion_ = node()->worldMatrixVersion();
-}
-
-bool Collider::NodeMovedSinceSync() {
-    const Node& n = *node();
-    if (n.HoldsWorldMatrixVersion(syncedVersion_)) return false;
-    if (n.localToWorldMatrix() != syncedMatrix_) return true;
-    syncedVersion_ = n.worldMatrixVersion();
-    return false;
-}
-
 void Collider::OnEnable() {
     PhysicsWorld::Current().Add(*this);
 }

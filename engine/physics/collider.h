@@ -57,10 +57,13 @@ class Collider : public Component {
     enum class Kind { Static, Kinematic, Dynamic };
 
     // The node's world matrix is now what Bullet has.
-    void MarkSynced();
+    inline void MarkSynced();
     // Whether the node's world matrix differs from what Bullet has; one worked out again to
-    // the same value does not.
-    bool NodeMovedSinceSync();
+    // the same value does not. Asked of every collider each step, so it and MarkSynced are
+    // defined inline where the physics world syncs (physics_world.cpp), with the rare half,
+    // a matrix worked out again since, apart.
+    inline bool NodeMovedSinceSync();
+    bool MatrixChangedSinceSync();
 
     Vector3 center_{0, 0, 0};
     bool isTrigger_ = false;

@@ -116,6 +116,22 @@ btDefaultCollisionConfiguration& SharedConfiguration() {
 
 }  // namespace
 
+void Collider::MarkSynced() {
+    syncedMatrix_ = node()->localToWorldMatrix();
+    syncedVersion_ = node()->worldMatrixVersion();
+}
+
+bool Collider::NodeMovedSinceSync() {
+    return !node()->HoldsWorldMatrixVersion(syncedVersion_) && MatrixChangedSinceSync();
+}
+
+bool Collider::MatrixChangedSinceSync() {
+    const Node& n = *node();
+    if (n.localToWorldMatrix() != syncedMatrix_) return true;
+    syncedVersion_ = n.worldMatrixVersion();
+    return false;
+}
+
 bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
                                                        btBroadphaseProxy* b) const {
     // Dynamic bodies meet everything; otherwise only a trigger meeting a moving shape matters.
@@ -338,21 +354,24 @@ void PhysicsWorld::SyncIn() {
     using Kind = Collider::Kind;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
-        const Node& node = *c.node();
-        btRigidBody& body = *c.body_;
         if (!c.NodeMovedSinceSync()) {
             // A shape at rest sleeps, so its pairs cost nothing until something moves; a new
             // one stays awake for its first step to find what it overlaps.
             if (c.kind_ == Kind::Dynamic) continue;
             if (c.fresh_) {
                 c.fresh_ = false;
-            } else if (body.getActivationState() != ISLAND_SLEEPING) {
+                continue;
+            }
+            btRigidBody& body = *c.body_;
+            if (body.getActivationState() != ISLAND_SLEEPING) {
                 body.forceActivationState(ISLAND_SLEEPING);
                 body.setLinearVelocity(btVector3(0, 0, 0));
                 body.setAngularVelocity(btVector3(0, 0, 0));
             }
             continue;
         }
+        const Node& node = *c.node();
+        btRigidBody& body = *c.body_;
         if (c.kind_ == Kind::Static || node.lossyScale() != c.syncedScale_) {
             // A static shape that moves becomes a kinematic one for good; a new scale needs a
             // new shape. Both are rare.

@@ -153,13 +153,9 @@ void Vehicle::Update() {
     if (state == GameManager::State::WON || state == GameManager::State::FAILED)
         speed.x = Mathf::SmoothDamp(speed.x, 0.0f, mSpeed, SMOOTHING_GRIP, Time::deltaTime());
 
-    Vector3 euler = node()->localEulerAngles();
-    node()->SetLocalEulerAngles(Vector3(euler.x, SpeedToCarRotation(), euler.z));
-    if (Node* model = Model()) {
-        const Vector3 me = model->localEulerAngles();
-        model->SetLocalEulerAngles(
-            Vector3(SpeedToHelicopterRotation() + SpeedToBoatRotation(), me.y, me.z));
-    }
+    heading_.Set(*node(), SpeedToCarRotation());
+    if (Node* model = Model())
+        tilt_.Set(*model, SpeedToHelicopterRotation() + SpeedToBoatRotation());
     Aim();
     ProbeNear();
     UpdateLift();

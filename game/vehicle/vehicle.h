@@ -6,6 +6,7 @@
 
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
+#include "game/vehicle/euler_axis.h"
 
 namespace Engine {
 class ParticleSystem;
@@ -95,6 +96,8 @@ class Vehicle final : public Engine::Component {
     void SetParticles(std::vector<Engine::Ref<Engine::ParticleSystem>>& list, bool on);
     Engine::Node* Model() const;
 
+    EulerAxis heading_{EulerAxis::Y};  // the vehicle's turn with its sideways speed
+    EulerAxis tilt_{EulerAxis::X};     // its model's, with the helicopter's and boat's lift
     Engine::Vector3 restLocalPosition_{0};
     Engine::Quaternion restLocalRotation_{1, 0, 0, 0};
     bool onWater_ = false;

@@ -11,14 +11,17 @@ void Wheels::Awake() {
 void Wheels::Update() {
     const size_t count = wheels.size();
     const float angle = speed * SPEED_MULTIPLIER;
+    // Each side's turn is worked out once for all its wheels.
     if (count == 4 || count == 6) {
         // Only the first four turn; the two sides mirror each other.
+        const Quaternion turns[2] = {QuaternionFromEuler(Vector3(angle, 0, 0)),
+                                     QuaternionFromEuler(Vector3(-angle, 0, 0))};
         for (size_t i = 0; i < 4; ++i)
-            if (Node* w = wheels[i].Get())
-                w->Rotate(Vector3(i % 2 == 0 ? angle : -angle, 0, 0), Space::Self);
+            if (Node* w = wheels[i].Get()) w->Rotate(turns[i % 2], Space::Self);
     } else if (count == 5) {
+        const Quaternion turn = QuaternionFromEuler(Vector3(angle, 0, 0));
         for (auto& wheel : wheels)
-            if (Node* w = wheel.Get()) w->Rotate(Vector3(angle, 0, 0), Space::Self);
+            if (Node* w = wheel.Get()) w->Rotate(turn, Space::Self);
     }
 }
 
