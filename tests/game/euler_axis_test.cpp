@@ -1,6 +1,7 @@
+#include "game/vehicle/euler_axis.h"
+
 #include <gtest/gtest.h>
 
-#include "game/vehicle/euler_axis.h"
 #include "tests/support/test_world.h"
 
 using namespace Engine;
@@ -31,7 +32,8 @@ TEST_P(EulerAxisSet, LeavesTheRotationThePlainRoundTripLeaves) {
     fast->SetLocalEulerAngles(c.start);
     plain->SetLocalEulerAngles(c.start);
     EulerAxis setter(c.axis);
-    const float angles[] = {12.5f, 12.5f, 12.5f, 12.5f, -3.25f, -3.25f, 0.0f, -0.0f, 0.0f, 7.0f, 7.0f};
+    const float angles[] = {12.5f, 12.5f, 12.5f, 12.5f, -3.25f, -3.25f,
+                            0.0f,  -0.0f, 0.0f,  7.0f,  7.0f};
     for (size_t i = 0; i < std::size(angles); ++i) {
         if (i == 9) {
             const Quaternion turn = QuaternionFromEuler(Vector3(4, -9, 2));
