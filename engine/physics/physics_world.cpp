@@ -40,6 +40,26 @@ void LeaveOutOfBodyPasses(btDiscreteDynamicsWorld& world, btRigidBody& body) {
     if (bodies.size() > 0 && bodies[bodies.size() - 1] == &body) bodies.pop_back();
 }
 
+// Which shapes pair up in the broadphase, as Bullet's group and mask bits, which it tests
+// inline: dynamic bodies meet everything; otherwise only a trigger meeting a moving shape
+// matters. Static and resting shapes never pair up, which keeps a level's ground and walls free:
+// a kinematic trigger counts as resting until its node first moves, so a wall of trigger bricks
+// makes no pairs among its bricks, with the wall's own trigger or with the ground. Dynamic is
+// Bullet's default group, the one rays carry, so every shape's mask lets rays through.
+struct PairClass {
+    int group, mask;
+};
+PairClass PairClassOf(int userIndex) {
+    constexpr int kAll = btBroadphaseProxy::AllFilter, kDynamic = btBroadphaseProxy::DefaultFilter;
+    constexpr int kStatic = 2, kRestingTrigger = 4, kMovingSolid = 8, kMovingTrigger = 16;
+    if (userIndex & kDynamicBit) return {kDynamic, kAll};
+    const bool trigger = userIndex & kTriggerBit, moving = userIndex & kMovingBit;
+    if (trigger && moving) return {kMovingTrigger, kAll};
+    if (trigger) return {kRestingTrigger, kDynamic | kMovingSolid | kMovingTrigger};
+    if (moving) return {kMovingSolid, kDynamic | kRestingTrigger | kMovingTrigger};
+    return {kStatic, kDynamic | kMovingTrigger};
+}
+
 btTransform BodyTransform(const Node& node, const Matrix4x4& world, const Vector3& center) {
     return btTransform(ToBullet(node.rotation()), ToBullet(Vector3(world * Vector4(center, 1.0f))));
 }
@@ -132,17 +152,6 @@ bool Collider::MatrixChangedSinceSync() {
     return false;
 }
 
-bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
-                                                       btBroadphaseProxy* b) const {
-    // Dynamic bodies meet everything; otherwise only a trigger meeting a moving shape matters.
-    // Static and resting shapes never pair up, which keeps a level's ground and walls free: a
-    // kinematic trigger counts as resting until its node first moves, so a wall of trigger bricks
-    // makes no pairs among its bricks, with the wall's own trigger or with the ground.
-    const int both = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex() |
-                     static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex();
-    return (both & kDynamicBit) || ((both & kTriggerBit) && (both & kMovingBit));
-}
-
 PhysicsWorld::PhysicsWorld()
     : dispatcher_(std::make_unique<TriggerDispatcher>(&SharedConfiguration(), tracker_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
@@ -151,7 +160,6 @@ PhysicsWorld::PhysicsWorld()
                                                        solver_.get(), &SharedConfiguration())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     PresizePairCache(*world_->getPairCache());
-    world_->getPairCache()->setOverlapFilterCallback(&filter_);
     // Sleeping and static shapes keep their bounds; whatever moves is woken first.
     world_->setForceUpdateAllAabbs(false);
     entering_.reserve(kReservedEnters);
@@ -302,7 +310,8 @@ void PhysicsWorld::Configure(Collider& c) {
             body.setCcdSweptSphereRadius(radius * 0.5f);
         }
     }
-    world_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    const PairClass pairs = PairClassOf(body.getUserIndex());
+    world_->addRigidBody(&body, pairs.group, pairs.mask);
     if (dynamic) {
         if (!rb->useGravity_) body.setGravity(btVector3(0, 0, 0));
         body.setLinearVelocity(ToBullet(rb->velocity_));
@@ -411,6 +420,9 @@ void PhysicsWorld::StartMoving(Collider& c) {
         }
     } overlaps;
     overlaps.self = body.getBroadphaseHandle();
+    const PairClass pairs = PairClassOf(body.getUserIndex());
+    overlaps.self->m_collisionFilterGroup = pairs.group;
+    overlaps.self->m_collisionFilterMask = pairs.mask;
     overlaps.pairs = world_->getPairCache();
     broadphase_->aabbTest(overlaps.self->m_aabbMin, overlaps.self->m_aabbMax, overlaps);
 }

@@ -65,10 +65,6 @@ class PhysicsWorld final : public System {
     void Detach(Rigidbody& body);
 
   private:
-    struct PairFilter final : btOverlapFilterCallback {
-        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
-    };
-
     void Configure(Collider& c);
     void Unconfigure(Collider& c);
     void Claim(Rigidbody& body);
@@ -89,7 +85,6 @@ class PhysicsWorld final : public System {
     void Reindex();
     void RefreshStaleLeaves();
 
-    PairFilter filter_;       // before the Bullet world, which points at it
     TriggerTracker tracker_;  // before the dispatcher, which reports to it until it goes
     std::unique_ptr<TriggerDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
