@@ -17,17 +17,27 @@ float LightEffect::StartX(float streakWidth, float streakHeight, float worldZDeg
 }
 
 void LightEffect::OnEnable() {
-    lightSequence.Kill();
     Node* light = node()->Find("Light");
     auto* streak = light ? light->GetComponent<RectTransform>() : nullptr;
     Node* parent = node()->parent();
     auto* outer = parent ? parent->GetComponent<RectTransform>() : nullptr;
-    if (!streak || !outer) return;
+    if (!streak || !outer) {
+        lightSequence.Kill();
+        return;
+    }
     float z = light->eulerAngles().z;
     if (z < 0) z += 360;
     const Rect size = streak->rect();
     const float x0 = StartX(size.width, size.height, z, outer->rect().width);
+    // The kept sweep puts the streak back at its start itself, or never moved it yet.
+    if (lightSequence.IsActive() && sweptStreak_.Get() == streak && sweptFrom_ == x0) {
+        lightSequence.Restart();
+        return;
+    }
     streak->SetAnchoredPosition({x0, streak->anchoredPosition().y});
+    lightSequence.Kill();
+    sweptStreak_ = streak;
+    sweptFrom_ = x0;
     lightSequence =
         Tweens::NewSequence()
             .AppendInterval(WAIT)

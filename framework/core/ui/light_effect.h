@@ -2,7 +2,12 @@
 // A light streak (the child "Light") that sweeps across its parent every couple of seconds,
 // starting and ending fully outside it: mask the parent to keep it inside.
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/tween/tween_handle.h"
+
+namespace Engine {
+class RectTransform;
+}
 
 class LightEffect final : public Engine::Component {
   public:
@@ -16,5 +21,11 @@ class LightEffect final : public Engine::Component {
                         float parentWidth);
 
     void OnEnable() override;
-    void OnDisable() override { lightSequence.Kill(); }
+    // Kept, paused, for the next time the menu shows: most shows meet the same layout.
+    void OnDisable() override { lightSequence.Pause(); }
+
+  private:
+    // What the kept sequence sweeps, and from where.
+    Engine::Ref<Engine::RectTransform> sweptStreak_;
+    float sweptFrom_ = 0;
 };

@@ -119,6 +119,36 @@ TEST(LightEffect, TheStreakStartsFullyLeftOfItsParent) {
                 -(20 * std::cos(0.349066f) + 100 * std::sin(0.349066f) + 200) / 2, 1e-3f);
 }
 
+// The menu keeps its sweep while hidden; shown again it starts over from the left, and from
+// the new left edge when the layout changed meanwhile.
+TEST(LightEffect, ShownAgainTheSweepStartsOverFromTheLeftOfTheLayoutItMeets) {
+    ::Test::TestWorld tw(0.05f);
+    Node* outer = tw.world().CreateNode("Button");
+    auto* outerRect = outer->AddComponent<RectTransform>();
+    outerRect->SetSizeDelta({200, 100});
+    Node* effect = tw.world().CreateNode("Shine", outer);
+    effect->AddComponent<RectTransform>();
+    auto* streak = tw.world().CreateNode("Light", effect)->AddComponent<RectTransform>();
+    streak->SetSizeDelta({20, 100});
+    effect->AddComponent<LightEffect>();
+    const auto x = [streak] { return streak->anchoredPosition().x; };
+    EXPECT_FLOAT_EQ(x(), -110);
+    tw.StepSeconds(LightEffect::WAIT + LightEffect::SWEEP / 2);  // half way across
+    EXPECT_NEAR(x(), 0, 10);
+    for (const float width : {200.0f, 400.0f}) {
+        effect->SetActive(false);
+        outerRect->SetSizeDelta({width, 100});
+        tw.StepSeconds(0.5f);
+        effect->SetActive(true);
+        const float start = -(20 + width) / 2;
+        EXPECT_FLOAT_EQ(x(), start);
+        tw.StepSeconds(LightEffect::WAIT / 2);  // still waiting at the left
+        EXPECT_FLOAT_EQ(x(), start);
+        tw.StepSeconds(LightEffect::WAIT / 2 + LightEffect::SWEEP);
+        EXPECT_NEAR(x(), -start, 1e-3f);
+    }
+}
+
 TEST(SafeAreaInsets, ParseOneTwoOrFourPixelCountsAndFollowTheScreenSize) {
     struct Case {
         const char* text;
