@@ -101,12 +101,10 @@ void TweenManager::SetCapacity(size_t tweens, size_t sequences) {
 }
 
 TweenManager* TweenManager::CurrentOrNull() {
-    return World::CurrentOrNull() ? &Current() : nullptr;
-}
-
-PlayableSlot* TweenManager::Get(TweenId id, bool sequence) {
-    if (sequence) return sequences_.Get(id);
-    return tweens_.Get(id);
+    // Every handle call asks: answer the cached manager without asking the world twice.
+    World* w = World::CurrentOrNull();
+    if (!w) return nullptr;
+    return g_cached && g_cachedWorld == w ? g_cached : &Current();
 }
 
 // ---- creation -------------------------------------------------------------------------------
@@ -202,7 +200,12 @@ void TweenManager::AddTween(TweenId sequence, TweenId tween, Placement placement
             break;
     }
     t->sequence = sequence.index + 1;
-    orderDirty_ = true;  // it leaves the top-level list
+    // It leaves the top-level list: at once when it is the newest entry and no pass walks the
+    // list (a tween made and added straight away), so stopping by target need not step over it.
+    if (busy_ == 0 && !tweenOrder_.empty() && tweenOrder_.back() == tween)
+        tweenOrder_.pop_back();
+    else
+        orderDirty_ = true;
     t->playing = false;
     if (s->target.index == 0) s->target = t->target;
     InsertChild(*s, {tween, at, length, nullptr});
@@ -476,8 +479,9 @@ void TweenManager::CompleteSequence(TweenId id) {
 }
 
 void TweenManager::Kill(TweenId id, bool sequence, bool complete) {
-    BusyScope busy(*this);
+    // Most kills name a tween that already ended; they need no busy scope and no flush.
     if (!Get(id, sequence)) return;
+    BusyScope busy(*this);
     if (complete) {
         if (sequence)
             CompleteSequence(id);

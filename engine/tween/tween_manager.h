@@ -45,7 +45,9 @@ class TweenManager final : public System {
     TweenId CreateSequence();
     TweenSlot* GetTween(TweenId id) { return tweens_.Get(id); }
     SequenceSlot* GetSequence(TweenId id) { return sequences_.Get(id); }
-    PlayableSlot* Get(TweenId id, bool sequence);
+    PlayableSlot* Get(TweenId id, bool sequence) {
+        return sequence ? static_cast<PlayableSlot*>(sequences_.Get(id)) : tweens_.Get(id);
+    }
 
     void Kill(TweenId id, bool sequence, bool complete);
     void Restart(TweenId id, bool sequence);

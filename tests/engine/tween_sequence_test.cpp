@@ -231,3 +231,29 @@ TEST_F(SequenceTest, EmptyOrIntervalOnlySequencesFinish) {
     tw.Step(4);
     EXPECT_EQ(events, (std::vector<std::string>{"empty", "wait"}));
 }
+
+TEST_F(SequenceTest, ATweenTakenIntoASequenceLeavesThePlainTweensAsTheyWere) {
+    // Taken while newer tweens exist: the newer one still plays, and stops on its own.
+    Tween older = X(1, 1);
+    Tween newer = Tweens::LocalMoveY(tw.world().CreateNode("Other"), 1, 1);
+    Tweens::NewSequence().Append(older);
+    EXPECT_EQ(Tweens::Kill(node), 1);  // the sequence, not its tween as well
+    EXPECT_TRUE(newer.IsActive());
+
+    // Taken by a callback in the middle of a pass while it is the newest plain tween: a tween
+    // the callback starts afterwards still waits for the next frame.
+    Tween made;
+    Tween first = Y(1, kSequenceFrame);
+    Tween waiting = X(1, kSequenceFrame).SetDelay(1);
+    first.OnComplete([&] {
+        Tweens::NewSequence().Append(waiting);
+        made = Z(1, 2 * kSequenceFrame);
+    });
+    tw.Step();
+    EXPECT_FLOAT_EQ(p().z, 0.0f);
+    tw.Step();
+    EXPECT_FLOAT_EQ(p().z, 0.5f);
+    EXPECT_TRUE(waiting.IsActive());
+    tw.Step(8);
+    EXPECT_EQ(p(), Vector3(1, 1, 1));
+}
