@@ -33,8 +33,9 @@ void AnimatedUiElement::Appear(bool force) {
     node()->SetLocalScale(kHidden);
     node()->SetLocalRotation(kNoRotation);
     sequence = NewSequence();
-    sequence.Append(Engine::Tweens::ScaleY(node(), 1, 0.6f).SetEase(Ui::GetElasticEase()))
-        .Join(Engine::Tweens::ScaleX(node(), 1, 0.66f).SetEase(Ui::GetElasticEase()));
+    const Engine::AnimationCurve& elastic = Ui::GetElasticEase();  // one configuration lookup
+    sequence.Append(Engine::Tweens::ScaleY(node(), 1, 0.6f).SetEase(elastic))
+        .Join(Engine::Tweens::ScaleX(node(), 1, 0.66f).SetEase(elastic));
     if (importance != Importance::NORMAL)
         sequence.InsertCallback(0.33f, [this] { PlayImportanceAnimation(); });
     currentSequenceType = SequenceType::APPEAR;
