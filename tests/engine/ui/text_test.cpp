@@ -133,6 +133,66 @@ TEST_F(TextTest, PreferredSizeAndDrawnGlyphs) {
                 1e-3f);
 }
 
+// Every corner, texture point and colour a draw list holds, in order.
+std::vector<float> Drawn(const OverlayDrawList& list) {
+    std::vector<float> out;
+    for (const OverlayQuad& q : list.quads()) {
+        for (int i = 0; i < 4; ++i)
+            out.insert(out.end(), {q.position[i].x, q.position[i].y, q.uv[i].x, q.uv[i].y});
+        out.insert(out.end(), {q.color.r, q.color.g, q.color.b, q.color.a});
+    }
+    return out;
+}
+
+// A label hidden and shown again draws what it holds by then, whatever changed while it was
+// out of sight: the same as a label made afresh with those values.
+TEST_F(TextTest, ShownAgainDrawsWhatChangedWhileHidden) {
+    struct Case {
+        const char* what;
+        void (*change)(Text&);
+    };
+    const Case cases[] = {
+        {"string", [](Text& t) { t.text = "stop it"; }},
+        {"font size", [](Text& t) { t.fontSize = 32; }},
+        {"rectangle", [](Text& t) { t.rectTransform()->SetSizeDelta(Vector2(20, 100)); }},
+        {"colour", [](Text& t) { t.color = Color(0, 0, 1, 1); }},
+        {"alignment", [](Text& t) { t.alignment = TextAnchor::LowerRight; }},
+    };
+    Node* canvas = MakeCanvas();
+    auto label = [&] {
+        Node* n =
+            MakeRect("Label", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 100});
+        auto* t = n->AddComponent<Text>();
+        t->text = "go go go";
+        t->fontSize = 20;
+        t->color = {1, 0, 0, 1};
+        return t;
+    };
+    OverlayDrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Text* shown = label();
+        BuildUiOverlay(list);
+        const std::vector<float> before = Drawn(list);
+        ASSERT_FALSE(before.empty());
+        shown->node()->SetActive(false);
+        BuildUiOverlay(list);
+        EXPECT_TRUE(list.quads().empty());
+        c.change(*shown);
+        shown->node()->SetActive(true);
+        BuildUiOverlay(list);
+        const std::vector<float> after = Drawn(list);
+        EXPECT_NE(after, before);
+
+        shown->node()->SetActive(false);
+        Text* fresh = label();
+        c.change(*fresh);
+        BuildUiOverlay(list);
+        EXPECT_EQ(after, Drawn(list));
+        fresh->node()->SetActive(false);
+    }
+}
+
 TEST_F(TextTest, MissingFontIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(Font::Load("Fonts/NoSuchFont"), nullptr);
     EXPECT_EQ(Font::Load("Fonts/NoSuchFont"), nullptr);
