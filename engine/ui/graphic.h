@@ -53,6 +53,11 @@ class Graphic : public Component {
     // renderer leave out what it hides.
     virtual bool PaintsWholeRect() const { return false; }
 
+    // Asks for the memory its next Draw reads beyond the graphic itself, before the first
+    // graphic of the frame is drawn: misses on cold memory then overlap instead of coming one
+    // graphic after another.
+    virtual void PrefetchDrawData() const {}
+
     void Awake() override;
 
   protected:

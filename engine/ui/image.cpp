@@ -48,6 +48,13 @@ void Image::SetNativeSize() {
     rt->SetSizeDelta(Vector2(s->rect.width, s->rect.height) / ppu);
 }
 
+void Image::PrefetchDrawData() const {
+    const Sprite* s = activeSprite();
+    if (!s) return;
+    __builtin_prefetch(s);
+    __builtin_prefetch(s->texture.get());
+}
+
 void Image::OnPopulate(UiDraw& draw, const Rect& rect, const Color& tinted) {
     const Sprite* s = activeSprite();
     const Texture* tex = s && s->texture ? s->texture.get() : Texture::White().get();

@@ -36,6 +36,7 @@ class Image : public Graphic {
     void SetNativeSize();
     // A plain colour, drawn whole.
     bool PaintsWholeRect() const override { return !activeSprite() && type != Type::Filled; }
+    void PrefetchDrawData() const override;
 
   protected:
     void OnPopulate(UiDraw& draw, const Rect& rect, const Color& tinted) override;

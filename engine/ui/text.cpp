@@ -47,6 +47,15 @@ float Text::preferredHeight() {
     return LayoutFor(r, horizontalOverflow == HorizontalWrapMode::Wrap, false).height;
 }
 
+void Text::PrefetchDrawData() const {
+    // The strings compared to see whether the layout still holds, and the quads drawn from it.
+    __builtin_prefetch(text.data());
+    __builtin_prefetch(key_.text.data());
+    const char* quads = reinterpret_cast<const char*>(glyphQuads_.data());
+    const size_t bytes = glyphQuads_.size() * sizeof(GlyphQuad);
+    for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(quads + i);
+}
+
 void Text::OnPopulate(UiDraw& draw, const Rect& rect, const Color& tinted) {
     Font* f = ActiveFont();
     if (!f || text.empty() || fontSize <= 0) return;

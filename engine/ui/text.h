@@ -35,6 +35,8 @@ class Text : public Graphic {
     // The current layout in the node's local space.
     const TextLayout& layout();
 
+    void PrefetchDrawData() const override;
+
   protected:
     void OnPopulate(UiDraw& draw, const Rect& rect, const Color& tinted) override;
 

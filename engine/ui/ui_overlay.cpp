@@ -40,6 +40,9 @@ bool UiOverlay::Collect() {
 
 void UiOverlay::Build(OverlayDrawList& out) {
     out.Clear();
+    // A screen drawn for the first time in a while (a menu popping in) reads cold memory:
+    // asked for at once, its graphics' misses overlap.
+    for (size_t i = firstShown_; i < entries_.size(); ++i) entries_[i].graphic->PrefetchDrawData();
     // A scale factor is worked out once per canvas rather than once per text.
     const Canvas* canvas = nullptr;
     float scale = 1.0f;
