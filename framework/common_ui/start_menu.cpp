@@ -37,10 +37,6 @@ int32_t CommonLevel() {
 RectTransform* RectOf(Node* node) {
     return node ? node->GetComponent<RectTransform>() : nullptr;
 }
-
-// The unlocked face shows with the button usable; the locked one with its level.
-constexpr const char* UNLOCKED_FACE[] = {"Base", "Text", "Icon", "Shine"};
-constexpr const char* LOCKED_FACE[] = {"LockedBase", "LockIcon", "LockText"};
 }  // namespace
 
 const TemplateRef& StartMenuConfig::TemplateFor(BottomButton type) const {
@@ -102,18 +98,39 @@ void StartMenu::OnHide() {
     PlaceBar(false, false);
 }
 
-Node* StartMenu::Bar() const {
-    return node()->Find("ButtonsBar");
+Node* StartMenu::Bar() {
+    if (!bar_) bar_ = node()->Find("ButtonsBar");
+    return bar_.Get();
 }
 
-Node* StartMenu::BarButton(size_t entry) const {
+Node* StartMenu::BarButton(size_t entry) {
     Node* bar = Bar();
     return bar && entry + 1 < bar->childCount() ? bar->GetChild(entry + 1) : nullptr;
+}
+
+void StartMenu::FindBarButtonParts() {
+    const size_t count = UiConfig().startMenuBottomButtons.size();
+    barButtons_.assign(count, {});
+    for (size_t i = 0; i < count; ++i) {
+        Node* button = BarButton(i);
+        if (!button) continue;
+        BarButtonParts& parts = barButtons_[i];
+        parts.button = button;
+        for (size_t k = 0; k < UNLOCKED_FACE.size(); ++k)
+            parts.unlockedFace[k] = button->Find(UNLOCKED_FACE[k]);
+        for (size_t k = 0; k < LOCKED_FACE.size(); ++k)
+            parts.lockedFace[k] = button->Find(LOCKED_FACE[k]);
+        Node* lockText = button->Find("LockText");
+        parts.lockText = lockText ? lockText->GetComponent<Text>() : nullptr;
+        parts.click = button->GetComponent<Button>();
+        parts.badges = button->Find("Notifications");
+    }
 }
 
 void StartMenu::BuildBar() {
     Node* bar = UiLookup::FindNode(node(), "ButtonsBar", "StartMenu");
     if (!bar) return;
+    bar_ = bar;
     // Keep the two end pieces.
     while (bar->childCount() > 2) {
         Node* old = bar->GetChild(1);
@@ -146,6 +163,7 @@ void StartMenu::BuildBar() {
         }
     }
     LayOutBar();
+    FindBarButtonParts();
 }
 
 // The first half of the buttons lines up from the left end piece, the rest from the right
@@ -175,9 +193,8 @@ void StartMenu::UpdateBadges() {
     const auto& entries = UiConfig().startMenuBottomButtons;
     const int32_t level = CommonLevel();
     const bool due = ChallengesNotificationController::ShouldShow();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Node* button = BarButton(i);
-        Node* badges = button ? button->Find("Notifications") : nullptr;
+    for (size_t i = 0; i < entries.size() && i < barButtons_.size(); ++i) {
+        Node* badges = barButtons_[i].badges.Get();
         if (!badges) continue;
         const auto nodes = static_cast<int32_t>(badges->childCount());
         const int32_t wanted = WantedBadgeCount(entries[i], level, due, nodes);
@@ -189,17 +206,20 @@ void StartMenu::UpdateBadges() {
 void StartMenu::UpdateLocks() {
     const auto& entries = UiConfig().startMenuBottomButtons;
     const int32_t level = CommonLevel();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Node* button = BarButton(i);
-        if (!button) continue;
+    for (size_t i = 0; i < entries.size() && i < barButtons_.size(); ++i) {
+        const BarButtonParts& parts = barButtons_[i];
+        if (!parts.button) continue;
         const bool locked = IsLocked(entries[i], level);
-        for (const char* name : UNLOCKED_FACE) UiLookup::SetActive(button->Find(name), !locked);
-        for (const char* name : LOCKED_FACE) UiLookup::SetActive(button->Find(name), locked);
+        for (const Ref<Node>& face : parts.unlockedFace) UiLookup::SetActive(face.Get(), !locked);
+        for (const Ref<Node>& face : parts.lockedFace) UiLookup::SetActive(face.Get(), locked);
         if (locked) {
-            if (auto* text = UiLookup::Find<Text>(button, "LockText", "StartMenu"))
+            if (Text* text = parts.lockText.Get()) {
                 text->text = "Level " + std::to_string(entries[i].lockLevel);
+            } else {
+                Log::Error("StartMenu found no \"LockText\"");
+            }
         }
-        if (auto* click = button->GetComponent<Button>()) click->SetInteractable(!locked);
+        if (Button* click = parts.click.Get()) click->SetInteractable(!locked);
     }
 }
 

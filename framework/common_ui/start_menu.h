@@ -5,12 +5,16 @@
 // which level each unlocks is the common UI configuration's; their looks are StartMenuConfig's.
 //
 // Shown by the game's UI manager with the slide-in delay in seconds (a float) as its data.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "framework/common_ui/common_ui_config.h"
 #include "framework/common_ui/start_menu_config.h"
 #include "framework/core/ui/ui_element.h"
@@ -51,6 +55,21 @@ class StartMenu final : public UiElement {
     void Start() override;
 
   private:
+    // The unlocked face shows with the button usable; the locked one with its level.
+    static constexpr std::array<const char*, 4> UNLOCKED_FACE = {"Base", "Text", "Icon", "Shine"};
+    static constexpr std::array<const char*, 3> LOCKED_FACE = {"LockedBase", "LockIcon",
+                                                               "LockText"};
+    // What a show sets on the bar button of one entry, found once the bar is built (it is
+    // built once): a show would otherwise search each button for a dozen parts by name.
+    struct BarButtonParts {
+        Engine::Ref<Engine::Node> button;  // none: no button was built for the entry
+        std::array<Engine::Ref<Engine::Node>, UNLOCKED_FACE.size()> unlockedFace;
+        std::array<Engine::Ref<Engine::Node>, LOCKED_FACE.size()> lockedFace;
+        Engine::Ref<Engine::Text> lockText;
+        Engine::Ref<Engine::Button> click;
+        Engine::Ref<Engine::Node> badges;
+    };
+
     void BindButtons();
     void BuildBar();
     void LayOutBar();
@@ -59,8 +78,11 @@ class StartMenu final : public UiElement {
     Engine::Routine ShowButtonsOnStart(float delay);
     Engine::Routine RateRoutine();
     void PlaceBar(bool show, bool force);
-    Engine::Node* Bar() const;
-    Engine::Node* BarButton(size_t entry) const;
+    Engine::Node* Bar();
+    Engine::Node* BarButton(size_t entry);
+    void FindBarButtonParts();
 
     bool buttonsBound = false;
+    Engine::Ref<Engine::Node> bar_;
+    std::vector<BarButtonParts> barButtons_;  // one per entry of the configuration
 };
