@@ -23,9 +23,17 @@ Challenge* ChallengeAt(int32_t index) {
     return manager ? manager->GetChallenge(index) : nullptr;
 }
 
-bool IsFinished(int32_t index) {
-    const Challenge* challenge = ChallengeAt(index);
+bool IsFinished(const Challenge* challenge) {
     return challenge && challenge->IsFinishedOnce();
+}
+
+// Every third challenge waits for one watched video.
+bool NeedsVideo(const Challenge* challenge, int32_t index) {
+    return (index + 1) % 3 == 0 && !(challenge && challenge->IsSpecialUnlockConditionComplete());
+}
+
+float Brightness(bool finished) {
+    return finished ? ChallengesMenu::FINISHED_BRIGHTNESS : 1.0f;
 }
 
 void PlayAppear(Node* node) {
@@ -37,17 +45,16 @@ void PlayAppear(Node* node) {
 bool ChallengesMenu::IsChallengeLocked(int32_t index) {
     // Open exactly when every challenge before it is finished.
     for (int32_t i = 0; i < index; ++i)
-        if (!IsFinished(i)) return true;
+        if (!IsFinished(ChallengeAt(i))) return true;
     return false;
 }
 
 bool ChallengesMenu::IsVideoLocked(int32_t index) {
-    const Challenge* challenge = ChallengeAt(index);
-    return (index + 1) % 3 == 0 && !(challenge && challenge->IsSpecialUnlockConditionComplete());
+    return NeedsVideo(ChallengeAt(index), index);
 }
 
 float ChallengesMenu::GetChallengeBrightness(int32_t index) {
-    return IsFinished(index) ? FINISHED_BRIGHTNESS : 1.0f;
+    return Brightness(IsFinished(ChallengeAt(index)));
 }
 
 bool ChallengesMenu::IsAnyChallengeVideoLocked() {
@@ -88,7 +95,8 @@ void ChallengesMenu::Initialize() {
         auto* button = child->GetComponent<Button>();
         const auto index = static_cast<int32_t>(i);
         if (button) button->onClick.AddListener([this, index] { OnChallengeClicked(index); }, this);
-        buttons.push_back({child, UiLookup::Find<Image>(child, "Button", "ChallengesMenu"),
+        buttons.push_back({child, child->GetComponent<AnimatedUiElement>(),
+                           UiLookup::Find<Image>(child, "Button", "ChallengesMenu"),
                            child->Find("Lock"), child->Find("NumberLayout/Number"),
                            child->Find("NumberLayout/Video"), child->Find("CheckMark")});
     }
@@ -107,34 +115,39 @@ void ChallengesMenu::OnShow() {
     StartRoutine(AppearRoutine());
 }
 
+// The rules of IsChallengeLocked, IsVideoLocked and GetChallengeBrightness in one pass over
+// the challenges, each part of a button read once.
 void ChallengesMenu::UpdateButtons() {
+    const ChallengesManager* manager = ChallengesManager::instance.Get();
     const auto count = static_cast<int32_t>(buttons.size());
+    bool allBeforeFinished = true;
     for (int32_t i = 0; i < count; ++i) {
+        const Challenge* challenge = manager ? manager->GetChallenge(i) : nullptr;
+        const bool locked = !allBeforeFinished;
+        const bool finished = IsFinished(challenge);
+        allBeforeFinished = allBeforeFinished && finished;
         const ButtonParts& parts = buttons[static_cast<size_t>(i)];
         if (!parts.node) continue;
-        const bool locked = IsChallengeLocked(i);
-        const bool videoLocked = IsVideoLocked(i);
-        const bool finished = IsFinished(i);
-        const Color color = locked ? GradientColor(i, count, true)
-                                   : GradientColor(i, count, false) * GetChallengeBrightness(i);
-        if (parts.image) parts.image->color = color;
+        const bool showVideo = !locked && NeedsVideo(challenge, i);
+        if (Image* image = parts.image.Get())
+            image->color = locked ? GradientColor(i, count, true)
+                                  : GradientColor(i, count, false) * Brightness(finished);
         UiLookup::SetActive(parts.lock.Get(), locked);
         UiLookup::SetActive(parts.number.Get(), !locked);
-        UiLookup::SetActive(parts.video.Get(), videoLocked && !locked);
-        if (videoLocked && !locked) PlayAppear(parts.video.Get());
-        UiLookup::SetActive(parts.check.Get(), finished);
-        if (finished) PlayAppear(parts.check.Get());
+        Node* video = parts.video.Get();
+        UiLookup::SetActive(video, showVideo);
+        if (showVideo) PlayAppear(video);
+        Node* check = parts.check.Get();
+        UiLookup::SetActive(check, finished);
+        if (finished) PlayAppear(check);
     }
 }
 
 Routine ChallengesMenu::AppearRoutine() {
-    Node* list = challenges.Get();
-    if (!list) co_return;
-    for (size_t i = 0; i < list->childCount(); ++i)
-        if (auto* animated = list->GetChild(i)->GetComponent<AnimatedUiElement>())
-            animated->SetInvisible(true);
-    for (size_t i = 0; i < list->childCount(); ++i) {
-        PlayAppear(list->GetChild(i));
+    for (const ButtonParts& parts : buttons)
+        if (AnimatedUiElement* animated = parts.animated.Get()) animated->SetInvisible(true);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (AnimatedUiElement* animated = buttons[i].animated.Get()) animated->Appear();
         const bool boxUp = challengeBoxGroup && challengeBoxGroup->node()->activeSelf();
         co_await RealSeconds(boxUp ? APPEAR_INTERVAL_UNDER_BOX : APPEAR_INTERVAL);
     }

@@ -16,6 +16,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "framework/core/ui/ui_element.h"
 
+class AnimatedUiElement;
+
 class ChallengesMenu final : public UiElement {
   public:
     static constexpr Engine::Color FIRST_COLOR{0, 0.654902f, 1, 1};
@@ -55,6 +57,7 @@ class ChallengesMenu final : public UiElement {
     // What showing the menu changes on each button, found once.
     struct ButtonParts {
         Engine::Ref<Engine::Node> node;
+        Engine::Ref<AnimatedUiElement> animated;  // the button's own appear
         Engine::Ref<Engine::Image> image;
         Engine::Ref<Engine::Node> lock, number, video, check;
     };

@@ -87,6 +87,60 @@ TEST_F(ChallengesMenuTest, TheGradientRunsBlueGreenYellowRedAndAFinishedChalleng
     ExpectColor(ColorOf(1), ChallengesMenu::GradientColor(1, 15, false));
 }
 
+// The buttons are dressed in one pass over the challenges: they must say what the rules say
+// for any progress, finished out of order and videos watched ahead included.
+TEST_F(ChallengesMenuTest, EveryButtonShowsWhatTheLockVideoAndBrightnessRulesSayForAnyProgress) {
+    struct Progress {
+        std::vector<int> finished;
+        std::vector<int> watched;
+    };
+    const Progress cases[] = {
+        {{}, {}},
+        {{0, 1}, {}},
+        {{0, 1}, {2}},
+        {{0, 2, 3}, {5}},  // the second still open: the third and on stay locked
+        {{0, 1, 2, 3, 4, 5, 6}, {8}},
+        {{1, 4}, {2, 14}},
+    };
+    for (const Progress& p : cases) {
+        SCOPED_TRACE(testing::PrintToString(p.finished) + " " + testing::PrintToString(p.watched));
+        for (int i = 0; i < 15; ++i) {
+            challenges->GetChallenge(i)->SetFinished(false);
+            challenges->GetChallenge(i)->SetSpecialUnlockConditionComplete(false);
+        }
+        for (int i : p.finished) Finish(i);
+        for (int i : p.watched)
+            challenges->GetChallenge(i)->SetSpecialUnlockConditionComplete(true);
+        menu->OnShow();
+        for (int i = 0; i < 15; ++i) {
+            SCOPED_TRACE(i);
+            const bool locked = ChallengesMenu::IsChallengeLocked(i);
+            EXPECT_EQ(Shows(i, "Lock"), locked);
+            EXPECT_EQ(Shows(i, "NumberLayout/Number"), !locked);
+            EXPECT_EQ(Shows(i, "NumberLayout/Video"), !locked && ChallengesMenu::IsVideoLocked(i));
+            EXPECT_EQ(Shows(i, "CheckMark"), challenges->GetChallenge(i)->IsFinishedOnce());
+            ExpectColor(ColorOf(i), locked ? ChallengesMenu::GradientColor(i, 15, true)
+                                           : ChallengesMenu::GradientColor(i, 15, false) *
+                                                 ChallengesMenu::GetChallengeBrightness(i));
+        }
+    }
+}
+
+TEST_F(ChallengesMenuTest, OnEveryShowTheButtonsPopInOneAfterAnotherFromTheTop) {
+    const auto scale = [this](int i) { return Screen(Button(i))->localScale().x; };
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(show);
+        tw.StepSeconds(0.2);
+        EXPECT_GT(scale(0), 0.0f);
+        EXPECT_EQ(scale(14), 0.0f);  // its turn comes 0.42 s after the show
+        tw.StepSeconds(1.5);
+        for (int i = 0; i < 15; ++i) EXPECT_NEAR(scale(i), 1.0f, 1e-4f) << i;
+        ui->HideChallengesMenu();
+        tw.StepSeconds(0.5);
+        ui->ShowChallengesMenu();
+    }
+}
+
 TEST_F(ChallengesMenuTest, EveryThirdChallengeWantsAVideoOnceAndTheWatchedAdvertOpensItsBox) {
     EXPECT_TRUE(ChallengesMenu::IsVideoLocked(2));
     EXPECT_FALSE(ChallengesMenu::IsVideoLocked(3));
