@@ -116,7 +116,9 @@ void ChallengesMenu::OnShow() {
 }
 
 // The rules of IsChallengeLocked, IsVideoLocked and GetChallengeBrightness in one pass over
-// the challenges, each part of a button read once.
+// the challenges. A button is dressed again only when its look changed since it was last
+// dressed (nothing else sets these parts): most shows find every button as the last one left
+// it. Its marks pop in on every show all the same.
 void ChallengesMenu::UpdateButtons() {
     const ChallengesManager* manager = ChallengesManager::instance.Get();
     const auto count = static_cast<int32_t>(buttons.size());
@@ -126,20 +128,22 @@ void ChallengesMenu::UpdateButtons() {
         const bool locked = !allBeforeFinished;
         const bool finished = IsFinished(challenge);
         allBeforeFinished = allBeforeFinished && finished;
-        const ButtonParts& parts = buttons[static_cast<size_t>(i)];
+        ButtonParts& parts = buttons[static_cast<size_t>(i)];
         if (!parts.node) continue;
         const bool showVideo = !locked && NeedsVideo(challenge, i);
-        if (Image* image = parts.image.Get())
-            image->color = locked ? GradientColor(i, count, true)
-                                  : GradientColor(i, count, false) * Brightness(finished);
-        UiLookup::SetActive(parts.lock.Get(), locked);
-        UiLookup::SetActive(parts.number.Get(), !locked);
-        Node* video = parts.video.Get();
-        UiLookup::SetActive(video, showVideo);
-        if (showVideo) PlayAppear(video);
-        Node* check = parts.check.Get();
-        UiLookup::SetActive(check, finished);
-        if (finished) PlayAppear(check);
+        const int look = (locked ? 1 : 0) | (finished ? 2 : 0) | (showVideo ? 4 : 0);
+        if (look != parts.look) {
+            parts.look = look;
+            if (Image* image = parts.image.Get())
+                image->color = locked ? GradientColor(i, count, true)
+                                      : GradientColor(i, count, false) * Brightness(finished);
+            UiLookup::SetActive(parts.lock.Get(), locked);
+            UiLookup::SetActive(parts.number.Get(), !locked);
+            UiLookup::SetActive(parts.video.Get(), showVideo);
+            UiLookup::SetActive(parts.check.Get(), finished);
+        }
+        if (showVideo) PlayAppear(parts.video.Get());
+        if (finished) PlayAppear(parts.check.Get());
     }
 }
 

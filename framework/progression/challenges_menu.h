@@ -60,6 +60,7 @@ class ChallengesMenu final : public UiElement {
         Engine::Ref<AnimatedUiElement> animated;  // the button's own appear
         Engine::Ref<Engine::Image> image;
         Engine::Ref<Engine::Node> lock, number, video, check;
+        int look = -1;  // locked, finished and video bits as last dressed; -1: not yet
     };
     std::vector<ButtonParts> buttons;
     Engine::Ref<Engine::ScrollRect> scroll;

@@ -87,8 +87,9 @@ TEST_F(ChallengesMenuTest, TheGradientRunsBlueGreenYellowRedAndAFinishedChalleng
     ExpectColor(ColorOf(1), ChallengesMenu::GradientColor(1, 15, false));
 }
 
-// The buttons are dressed in one pass over the challenges: they must say what the rules say
-// for any progress, finished out of order and videos watched ahead included.
+// The buttons are dressed in one pass over the challenges, and only where their look changed:
+// after each change of progress between two shows (finished out of order, undone, videos
+// watched ahead) they must say what the rules say.
 TEST_F(ChallengesMenuTest, EveryButtonShowsWhatTheLockVideoAndBrightnessRulesSayForAnyProgress) {
     struct Progress {
         std::vector<int> finished;
