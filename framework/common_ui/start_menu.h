@@ -62,7 +62,7 @@ class StartMenu final : public UiElement {
     // What a show sets on the bar button of one entry, found once the bar is built (it is
     // built once): a show would otherwise search each button for a dozen parts by name.
     struct BarButtonParts {
-        Engine::Ref<Engine::Node> button;  // none: no button was built for the entry
+        Engine::Ref<Engine::Node> button;  // none: the bar has no button in the entry's place
         std::array<Engine::Ref<Engine::Node>, UNLOCKED_FACE.size()> unlockedFace;
         std::array<Engine::Ref<Engine::Node>, LOCKED_FACE.size()> lockedFace;
         Engine::Ref<Engine::Text> lockText;

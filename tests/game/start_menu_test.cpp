@@ -78,6 +78,22 @@ TEST_F(StartMenuTest, ALockedButtonReadsItsLevelTakesNoPressAndShowsNoBadge) {
     EXPECT_FALSE(Button(1)->Find("Notifications/Badge")->activeSelf());  // rate has no news
 }
 
+// The bar's buttons are found once, when it is built: one that goes later is passed over, and
+// the others still follow the level.
+TEST_F(StartMenuTest, ABarButtonRemovedAfterTheBarWasBuiltIsPassedOverOnTheNextShows) {
+    Build();
+    AtLevel(10);
+    NextScene();
+    Node* challenges = Button(0);
+    ASSERT_TRUE(challenges->Find("LockedBase")->activeSelf());
+    tw.world().DestroyImmediate(Button(1));  // the rate button
+    AtLevel(15);
+    ui->ShowStartMenu(0);
+    EXPECT_TRUE(challenges->Find("Base")->activeSelf());
+    EXPECT_FALSE(challenges->Find("LockedBase")->activeSelf());
+    EXPECT_TRUE(challenges->GetComponent<Engine::Button>()->interactable());
+}
+
 TEST_F(StartMenuTest, TheBadgeRulesCountOnlyAnOpenChallengesButtonAndCapAtTheBadges) {
     struct Case {
         BottomButtonData entry;
