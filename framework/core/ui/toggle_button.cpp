@@ -30,6 +30,7 @@ void ToggleButton::Init() {
     offBase = UiLookup::FindNode(node(), "Off", "ToggleButton");
     toggle = UiLookup::Find<RectTransform>(node(), "Toggle", "ToggleButton");
     text = UiLookup::Find<Text>(node(), "Text", "ToggleButton");
+    shown_ = -1;  // parts found anew
     SetState(true);
     if (button) button->onClick.AddListener([this] { Toggle(); }, this);
 }
@@ -37,6 +38,10 @@ void ToggleButton::Init() {
 void ToggleButton::SetState(bool value) {
     if (!initialized) Init();
     on = value;
+    // Only this sets the switch's parts, and a settings menu opening sets each switch to the
+    // state it shows already.
+    if (shown_ == static_cast<int>(value)) return;
+    shown_ = static_cast<int>(value);
     UiLookup::SetActive(onBase.Get(), on);
     UiLookup::SetActive(offBase.Get(), !on);
     Place(toggle.Get(), on ? Vector2(1, 0.5f) : Vector2(0, 0.5f), on ? KNOB_ON_X : KNOB_OFF_X);

@@ -29,4 +29,7 @@ class ToggleButton final : public Engine::Component {
     bool IsOn() const { return on; }
 
     void Start() override;
+
+  private:
+    int shown_ = -1;  // the state the parts show: 0 off, 1 on, -1 not set yet
 };

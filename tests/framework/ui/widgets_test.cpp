@@ -102,6 +102,48 @@ TEST(ToggleButton, IsOnOnceInitialisedAndSetStateBeforeTheFirstFrameInitialisesI
     EXPECT_EQ(knob->anchorMin(), Vector2(1, 0.5f));
 }
 
+// A switch set to the state it shows leaves its parts alone: every change after that, by
+// SetState or by a press, must still reach every part.
+TEST(ToggleButton, EachSetStateOrPressLeavesEveryPartShowingTheNewState) {
+    ::Test::TestWorld tw;
+    Node* node = tw.world().CreateNode("Switch");
+    node->AddComponent<RectTransform>();
+    auto* button = node->AddComponent<Button>();
+    for (const char* part : {"On", "Off", "Toggle", "Text"})
+        tw.world().CreateNode(part, node)->AddComponent<RectTransform>();
+    auto* text = node->Find("Text")->AddComponent<Text>();
+    auto* toggle = node->AddComponent<ToggleButton>();
+    const auto* knob = node->Find("Toggle")->GetComponent<RectTransform>();
+    const auto* label = node->Find("Text")->GetComponent<RectTransform>();
+    const auto expectShows = [&](bool on) {
+        EXPECT_EQ(toggle->IsOn(), on);
+        EXPECT_EQ(node->Find("On")->activeSelf(), on);
+        EXPECT_EQ(node->Find("Off")->activeSelf(), !on);
+        EXPECT_FLOAT_EQ(knob->anchoredPosition().x,
+                        on ? ToggleButton::KNOB_ON_X : ToggleButton::KNOB_OFF_X);
+        EXPECT_EQ(knob->anchorMin().x, on ? 1 : 0);
+        EXPECT_FLOAT_EQ(label->anchoredPosition().x,
+                        on ? ToggleButton::LABEL_ON_X : ToggleButton::LABEL_OFF_X);
+        EXPECT_EQ(text->text, on ? "ON" : "OFF");
+    };
+    struct Step {
+        bool press;  // else SetState(state)
+        bool state;
+    };
+    const Step steps[] = {{false, true},  {false, true}, {false, false}, {false, false},
+                          {true, true},   {false, true}, {true, false},  {false, true},
+                          {false, false}, {true, true}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        if (steps[i].press) {
+            button->Press();
+        } else {
+            toggle->SetState(steps[i].state);
+        }
+        expectShows(steps[i].state);
+    }
+}
+
 TEST(RotatingUiElement, DisabledMidTurnItGoesBackToItsFirstAngle) {
     ::Test::TestWorld tw;
     Node* node = tw.world().CreateNode("Spinner");
