@@ -2,11 +2,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "app/autoplay_runner.h"
 #include "app/desktop_notifications.h"
 #include "app/headless_run.h"
 #include "app/level_check.h"
+#include "app/seeded_calendar.h"
 #include "app/test_trust.h"
 #include "app/window_runner.h"
 #include "engine/assets/assets.h"
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
                    "prints a line per race")
         ->check(CLI::Range(1, kMaxLevels))
         ->capture_default_str();
-    cli.add_option("--seed", seed, "Seed of the game's random draws (default: from the clock)");
+    cli.add_option("--seed", seed,
+                   "Seed of the game's random draws (default: from the clock); a seeded run's "
+                   "calendar also starts at a fixed instant, Monday 5 January 2026 at noon UTC");
     int raceLevel = 0;
     std::string dna;
     CLI::Option* raceOption =
@@ -146,6 +150,8 @@ int main(int argc, char** argv) {
     }
     Engine::QuitSignals::Install();
     if (seed != 0) Utils::DRandom::R() = Utils::DRandom::Generator(seed);
+    std::optional<Racer::SeededCalendar> calendar;
+    if (seed != 0) calendar.emplace();
     const int autoplayLevels = autoplay ? levels : 0;
 
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(dataDir);

@@ -17,7 +17,7 @@ env -u DBUS_SESSION_BUS_ADDRESS "$racer" --headless --autoplay --levels 20 --see
 [ -s "$data/analytics.jsonl" ] || fail "no analytics log"
 
 python3 - "$data" <<'PY' || fail "the analytics log does not tell the run"
-import json, os, re, struct, sys, time
+import calendar, json, os, re, struct, sys
 data = sys.argv[1]
 # The shipped configuration names no collector: nothing is queued for one.
 assert not os.path.exists(f'{data}/analytics_upload.jsonl'), 'events queued for upload'
@@ -107,7 +107,7 @@ assert open(f'{saves}/session.bin', 'rb').read() == struct.pack('<ii', 0, 1), 's
 version, tests = struct.unpack('<ii', open(f'{saves}/test.bin', 'rb').read()[:8])
 assert version == 1 and tests >= sum(n.startswith('ABTest:') for n in design), 'test.bin'
 version, first, last, days = struct.unpack('<iqqi', open(f'{saves}/retention.bin', 'rb').read())
-now = int(time.time() * 10**7) + 621355968000000000
-# A run across midnight counts its second day.
-assert version == 0 and days in (1, 2) and first <= last and abs(last - now) < 2 * 864 * 10**9, 'retention.bin'
+# A seeded run's calendar starts on Monday 5 January 2026 at noon UTC: one day of minutes.
+start = int(calendar.timegm((2026, 1, 5, 12, 0, 0)) * 10**7) + 621355968000000000
+assert version == 0 and days == 1 and start <= first <= last < start + 864 * 10**9 // 2, 'retention.bin'
 PY
