@@ -12,15 +12,47 @@
 namespace Engine {
 
 float Canvas::scaleFactor() const {
-    if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-        return scaler->ComputeScaleFactor(static_cast<float>(Screen::width()),
-                                          static_cast<float>(Screen::height()));
-    return scaleFactor_;
+    UpdateScale();
+    return scale_;
 }
 
 Vector2 Canvas::size() const {
-    const float k = scaleFactor();
-    return {static_cast<float>(Screen::width()) / k, static_cast<float>(Screen::height()) / k};
+    UpdateScale();
+    return size_;
+}
+
+Canvas::SizeInputs Canvas::CurrentSizeInputs() const {
+    // The scaler is looked up again only when some node gained or lost components.
+    if (scalerStructure_ != Node::structureVersion()) {
+        scaler_ = GetComponent<CanvasScaler>();
+        scalerStructure_ = Node::structureVersion();
+    }
+    SizeInputs in;
+    in.screenWidth = Screen::width();
+    in.screenHeight = Screen::height();
+    in.ownScale = scaleFactor_;
+    if (scaler_ && scaler_->enabled()) {
+        in.scaled = true;
+        in.scaleMode = static_cast<int>(scaler_->uiScaleMode);
+        in.matchMode = static_cast<int>(scaler_->screenMatchMode);
+        in.referenceResolution = scaler_->referenceResolution;
+        in.matchWidthOrHeight = scaler_->matchWidthOrHeight;
+        in.constantScale = scaler_->scaleFactor;
+    }
+    return in;
+}
+
+void Canvas::UpdateScale() const {
+    // Inputs that compare equal scale alike (a zero of either sign too); a NaN never compares
+    // equal, so it is worked out every time.
+    const SizeInputs in = CurrentSizeInputs();
+    if (scaleKnown_ && in == scaleInputs_) return;
+    const auto width = static_cast<float>(in.screenWidth);
+    const auto height = static_cast<float>(in.screenHeight);
+    scale_ = in.scaled ? scaler_->ComputeScaleFactor(width, height) : scaleFactor_;
+    size_ = {width / scale_, height / scale_};
+    scaleInputs_ = in;
+    scaleKnown_ = true;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -37,8 +69,11 @@ Canvas* Canvas::rootCanvas() {
 }
 
 void Canvas::ApplyScreenTransform() {
+    if (node() && isRootCanvas()) PlaceOverScreen();
+}
+
+void Canvas::PlaceOverScreen() {
     Node* n = node();
-    if (!n || !isRootCanvas()) return;
     const auto* rt = GetComponent<RectTransform>();
     const Vector2 pivot = rt ? rt->pivot() : Vector2(0.5f);
     const Vector3 position{pivot.x * static_cast<float>(Screen::width()),

@@ -1,6 +1,7 @@
 #pragma once
 // The root of a UI tree, laid out over the whole screen. Canvases draw after the 3-D world in
 // ascending sorting order; within a canvas, graphics draw back to front in tree order.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -9,6 +10,7 @@
 
 namespace Engine {
 
+class CanvasScaler;
 class Node;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -44,7 +46,31 @@ class Canvas : public Component {
     static const std::vector<Canvas*>& enabledCanvases();
 
   private:
+    friend class RectTransform;
+    // ApplyScreenTransform for a caller that knows this is a root canvas on a node.
+    void PlaceOverScreen();
+
+    // What the scale and the size depend on, so they are worked out again only when one of
+    // them changes: every rectangle below asks for the size each time it is measured.
+    struct SizeInputs {
+        int screenWidth = 0, screenHeight = 0;
+        float ownScale = 0;
+        bool scaled = false;  // an enabled scaler decides; its settings follow
+        int scaleMode = 0, matchMode = 0;
+        Vector2 referenceResolution{0, 0};
+        float matchWidthOrHeight = 0, constantScale = 0;
+        bool operator==(const SizeInputs&) const = default;
+    };
+    SizeInputs CurrentSizeInputs() const;
+    void UpdateScale() const;
+
     float scaleFactor_ = 1.0f;
+    mutable const CanvasScaler* scaler_ = nullptr;
+    mutable uint64_t scalerStructure_ = 0;  // Node::structureVersion() when scaler_ was found
+    mutable bool scaleKnown_ = false;
+    mutable SizeInputs scaleInputs_;
+    mutable float scale_ = 1.0f;
+    mutable Vector2 size_{0, 0};
 };
 
 }  // namespace Engine

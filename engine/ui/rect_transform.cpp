@@ -9,13 +9,19 @@
 namespace Engine {
 
 struct RectTransformFields {
+    // Written straight into the member, so the rectangles worked out before are dropped here.
+    static bool ReadLayoutField(Vector2& out, const Json& j, ReadContext& ctx) {
+        const bool ok = ReadValue(out, j, ctx);
+        RectTransform::FieldsChanged();
+        return ok;
+    }
     static bool Register() {
         Reflect::Component<RectTransform>("RectTransform")
-            .Field("anchorMin", &RectTransform::anchorMin_)
-            .Field("anchorMax", &RectTransform::anchorMax_)
-            .Field("pivot", &RectTransform::pivot_)
+            .Field("anchorMin", &RectTransform::anchorMin_, ReadLayoutField)
+            .Field("anchorMax", &RectTransform::anchorMax_, ReadLayoutField)
+            .Field("pivot", &RectTransform::pivot_, ReadLayoutField)
             .Field("anchoredPosition", &RectTransform::anchoredPosition_)
-            .Field("sizeDelta", &RectTransform::sizeDelta_);
+            .Field("sizeDelta", &RectTransform::sizeDelta_, ReadLayoutField);
         return true;
     }
 };
@@ -28,9 +34,24 @@ Canvas* RootCanvasOn(const Node* n) {
 }
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const {
+uint64_t RectTransform::LayoutVersion() {
+    return fieldsVersion_ + Node::structureVersion();
+}
+
+void RectTransform::Assign(Vector2& field, const Vector2& value) {
+    // Bit for bit, so a zero changing its sign still counts.
+    if (SameBits(field.x, value.x) && SameBits(field.y, value.y)) return;
+    field = value;
+    FieldsChanged();
+}
+
+RectTransform* RectTransform::FindParentRect() const {
     Node* p = node() ? node()->parent() : nullptr;
     return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    return CurrentLayout().parent;
 }
 
 Rect RectTransform::RectIn(const Rect* parent, const Canvas* rootCanvasHere) const {
@@ -42,12 +63,36 @@ Rect RectTransform::RectIn(const Rect* parent, const Canvas* rootCanvasHere) con
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
+const RectTransform::Layout& RectTransform::CurrentLayout(const Vector2* canvasSize) const {
+    const uint64_t version = LayoutVersion();
+    Layout& l = layout_;
+    // Worked out at this version, the chain leads to the same root canvas as the child's did.
+    if (l.version == version &&
+        (!l.rootCanvas || (canvasSize ? *canvasSize : l.rootCanvas->size()) == l.canvasSize))
+        return l;
+    l = Layout{};
+    l.parent = FindParentRect();
+    const Layout* p = l.parent ? &l.parent->CurrentLayout() : nullptr;
+    if (p) l.parentRect = p->rect;
+    if (Canvas* canvas = RootCanvasOn(node())) {
+        l.rootCanvas = canvas;
+        l.canvasSize = canvas->size();
+        l.isRootCanvas = true;
+        l.rect = {-pivot_.x * l.canvasSize.x, -pivot_.y * l.canvasSize.y, l.canvasSize.x,
+                  l.canvasSize.y};
+    } else if (p) {
+        l.rootCanvas = p->rootCanvas;
+        l.canvasSize = p->canvasSize;
+        l.rect = RectIn(&p->rect, nullptr);
+    } else {
+        l.rect = RectIn(nullptr, nullptr);
+    }
+    l.version = version;
+    return l;
+}
+
 Rect RectTransform::rect() const {
-    if (const Canvas* canvas = RootCanvasOn(node())) return RectIn(nullptr, canvas);
-    const RectTransform* parent = parentRect();
-    if (!parent) return RectIn(nullptr, nullptr);
-    const Rect p = parent->rect();
-    return RectIn(&p, nullptr);
+    return CurrentLayout().rect;
 }
 
 Vector2 RectTransform::AnchorReferenceIn(const Rect* p) const {
@@ -57,17 +102,15 @@ Vector2 RectTransform::AnchorReferenceIn(const Rect* p) const {
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    const RectTransform* parent = parentRect();
-    if (!parent) return {0, 0};
-    const Rect p = parent->rect();
-    return AnchorReferenceIn(&p);
+    const Layout& l = CurrentLayout();
+    return AnchorReferenceIn(l.parent ? &l.parentRect : nullptr);
 }
 
 const Vector2& RectTransform::anchoredPosition() const {
     // A tween or script may have moved the node itself since the last layout.
-    if (synced_ && node() && !RootCanvasOn(node())) {
+    if (synced_ && node()) {
         const Vector3& lp = node()->localPosition();
-        if (lp.x != written_.x || lp.y != written_.y)
+        if ((lp.x != written_.x || lp.y != written_.y) && !CurrentLayout().isRootCanvas)
             anchoredPosition_ = Vector2(lp.x, lp.y) - AnchorReference();
     }
     return anchoredPosition_;
@@ -86,13 +129,15 @@ void RectTransform::WritePosition(const Vector2& reference) {
 }
 
 void RectTransform::SyncSelf() {
-    Node* n = node();
-    if (!n) return;
-    if (Canvas* canvas = RootCanvasOn(n)) {
-        canvas->ApplyScreenTransform();
+    if (node()) SyncWith(CurrentLayout());
+}
+
+void RectTransform::SyncWith(const Layout& l) {
+    if (l.isRootCanvas) {
+        l.rootCanvas->PlaceOverScreen();
         return;
     }
-    WritePosition(AnchorReference());
+    WritePosition(AnchorReferenceIn(l.parent ? &l.parentRect : nullptr));
 }
 
 Rect RectTransform::SyncInLayout(const Rect* parent, const Canvas* rootCanvasHere) {
@@ -120,8 +165,16 @@ Rect RectTransform::ScreenBounds(const Node& node, const Rect& r) {
 // Recursive rather than through a list: these run several times a frame (hit tests, scroll
 // views), and the depth is a UI tree's.
 void RectTransform::SyncChain() {
-    if (RectTransform* parent = parentRect()) parent->SyncChain();
-    SyncSelf();
+    SyncChainLayout();
+}
+
+const RectTransform::Layout& RectTransform::SyncChainLayout(const Vector2* canvasSize) {
+    // Moving the nodes above changes no rectangle: the layout stays current.
+    const Layout& l = CurrentLayout(canvasSize);
+    if (l.parent)
+        l.parent->SyncChainLayout(l.rootCanvas && !l.isRootCanvas ? &l.canvasSize : nullptr);
+    if (node()) SyncWith(l);
+    return l;
 }
 
 void RectTransform::SyncSubtree() {
@@ -145,17 +198,17 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
     anchoredPosition();
-    anchorMin_ = v;
+    Assign(anchorMin_, v);
     SyncSubtree();
 }
 void RectTransform::SetAnchorMax(const Vector2& v) {
     anchoredPosition();
-    anchorMax_ = v;
+    Assign(anchorMax_, v);
     SyncSubtree();
 }
 void RectTransform::SetPivot(const Vector2& v) {
     anchoredPosition();
-    pivot_ = v;
+    Assign(pivot_, v);
     SyncSubtree();
 }
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
@@ -167,20 +220,20 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
 }
 void RectTransform::SetSizeDelta(const Vector2& v) {
     anchoredPosition();
-    sizeDelta_ = v;
+    Assign(sizeDelta_, v);
     SyncSubtree();
 }
 
 void RectTransform::SetOffsetMin(const Vector2& v) {
     const Vector2 offset = v - offsetMin();
-    sizeDelta_ -= offset;
+    Assign(sizeDelta_, sizeDelta_ - offset);
     SetAnchoredPosition(anchoredPosition_ + offset * (Vector2(1) - pivot_));
     SyncSubtree();
 }
 
 void RectTransform::SetOffsetMax(const Vector2& v) {
     const Vector2 offset = v - offsetMax();
-    sizeDelta_ += offset;
+    Assign(sizeDelta_, sizeDelta_ + offset);
     SetAnchoredPosition(anchoredPosition_ + offset * pivot_);
     SyncSubtree();
 }
@@ -197,10 +250,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::Set(const Vector2& aMin, const Vector2& aMax, const Vector2& pivot,
                         const Vector2& position, const Vector2& size) {
-    anchorMin_ = aMin;
-    anchorMax_ = aMax;
-    pivot_ = pivot;
-    sizeDelta_ = size;
+    Assign(anchorMin_, aMin);
+    Assign(anchorMax_, aMax);
+    Assign(pivot_, pivot);
+    Assign(sizeDelta_, size);
     SetAnchoredPosition(position);
     SyncSubtree();
 }
@@ -212,8 +265,7 @@ void RectTransform::Stretch(const Vector2& oMin, const Vector2& oMax) {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() {
-    SyncChain();
-    const Rect r = rect();
+    const Rect r = SyncChainLayout().rect;
     Node* n = node();
     return {n->TransformPoint({r.x, r.y, 0}), n->TransformPoint({r.x, r.y + r.height, 0}),
             n->TransformPoint({r.x + r.width, r.y + r.height, 0}),
@@ -221,16 +273,14 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() {
 }
 
 Rect RectTransform::ScreenRect() {
-    SyncChain();
-    return ScreenBounds(*node(), rect());
+    return ScreenBounds(*node(), SyncChainLayout().rect);
 }
 
 bool RectTransform::ContainsScreenPoint(const Vector2& point) {
-    SyncChain();
+    const Rect r = SyncChainLayout().rect;
     const Vector3 scale = node()->lossyScale();
     if (scale.x == 0 || scale.y == 0) return false;
     const Vector3 local = node()->InverseTransformPoint({point.x, point.y, 0});
-    const Rect r = rect();
     return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y &&
            local.y <= r.y + r.height;
 }

@@ -3,6 +3,7 @@
 // from its anchor point and the size beyond the anchors' span. It drives the node's local
 // position, so node transforms (and tweens of them) see UI nodes where they are drawn.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -70,11 +71,40 @@ class RectTransform : public Component {
 
   private:
     friend struct RectTransformFields;
+    // What rect() worked out last, with what it was worked out from. It holds while no
+    // rectangle's anchors, pivot or size and no node's parent or components changed (the
+    // version) and the root canvas at the top of the chain keeps its size (the screen and its
+    // scaler's settings, read afresh each time).
+    struct Layout {
+        uint64_t version = 0;  // LayoutVersion() when worked out; never 0
+        Canvas* rootCanvas = nullptr;
+        Vector2 canvasSize{0, 0};
+        Rect rect{};
+        RectTransform* parent = nullptr;  // on the parent node
+        Rect parentRect{};                // its rect()
+        bool isRootCanvas = false;
+    };
+    static uint64_t LayoutVersion();
+    // Every rectangle's rect() is worked out again after this.
+    static void FieldsChanged() { ++fieldsVersion_; }
+    // Stores a layout field, counting it as a change unless it held those bits already.
+    static void Assign(Vector2& field, const Vector2& value);
+    // layout_ brought up to date. canvasSize: the root canvas's size as a child's current
+    // layout has it, which spares asking the canvas again (null: ask it).
+    const Layout& CurrentLayout(const Vector2* canvasSize = nullptr) const;
+    RectTransform* FindParentRect() const;
+    // SyncSelf with the layout worked out already.
+    void SyncWith(const Layout& layout);
+    // SyncChain, handing back this rectangle's layout.
+    const Layout& SyncChainLayout(const Vector2* canvasSize = nullptr);
     Vector2 AnchorReference() const;
     Rect RectIn(const Rect* parentRect, const Canvas* rootCanvasHere) const;
     Vector2 AnchorReferenceIn(const Rect* parentRect) const;
     void WritePosition(const Vector2& anchorReference);
     static void SyncBelow(Node& parent);
+
+    static inline uint64_t fieldsVersion_ = 1;
+    mutable Layout layout_;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
