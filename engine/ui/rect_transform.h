@@ -104,7 +104,6 @@ class RectTransform : public Component {
     static void SyncBelow(Node& parent);
 
     static inline uint64_t fieldsVersion_ = 1;
-    mutable Layout layout_;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -113,6 +112,8 @@ class RectTransform : public Component {
     Vector2 sizeDelta_{100, 100};
     Vector2 written_{0, 0};
     bool synced_ = false;
+    // Last: the layout pass walking every rectangle each frame reads only the fields above.
+    mutable Layout layout_;
 };
 
 }  // namespace Engine
