@@ -1,6 +1,7 @@
 #include "engine/ui/scroll_rect.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/assets/reflection.h"
 #include "engine/core/node.h"
@@ -57,9 +58,12 @@ ScrollRect::Bounds ScrollRect::ContentBounds(const Bounds& view) {
 }
 
 Vector2 ScrollRect::CalculateOffset(const Vector2& delta, const Bounds& view) {
+    if (movementType == MovementType::Unrestricted) return {0, 0};
+    return OffsetWithin(ContentBounds(view), delta, view);
+}
+
+Vector2 ScrollRect::OffsetWithin(const Bounds& c, const Vector2& delta, const Bounds& view) const {
     Vector2 offset{0, 0};
-    if (movementType == MovementType::Unrestricted) return offset;
-    const Bounds c = ContentBounds(view);
     const bool axes[2] = {horizontal, vertical};
     for (int i = 0; i < 2; ++i) {
         if (!axes[i]) continue;
@@ -169,9 +173,16 @@ void ScrollRect::LateUpdate() {
     if (!Ready()) return;
     const float dt = Time::unscaledDeltaTime();
     const Bounds view = ViewBounds();
+    // The content's bounds as measured for the offset, kept while the content stays put.
+    std::optional<Bounds> kept;
     if (dt > 0 && !dragging_) {
-        const Vector2 offset = CalculateOffset({0, 0}, view);
+        Vector2 offset{0, 0};
+        if (movementType != MovementType::Unrestricted) {
+            kept = ContentBounds(view);
+            offset = OffsetWithin(*kept, {0, 0}, view);
+        }
         if (offset != Vector2(0) || velocity_ != Vector2(0)) {
+            kept.reset();
             Vector2 position = content->anchoredPosition();
             for (int i = 0; i < 2; ++i) {
                 if (movementType == MovementType::Elastic && offset[i] != 0) {
@@ -199,7 +210,7 @@ void ScrollRect::LateUpdate() {
         velocity_ = velocity_ + (measured - velocity_) * std::min(1.0f, dt * 10);
     }
     previousPosition_ = now;
-    const Vector2 normalized = Normalized(view, ContentBounds(view));
+    const Vector2 normalized = Normalized(view, kept ? *kept : ContentBounds(view));
     // Listeners hear of changes only, not of where the content started.
     if (reported_ && normalized == lastReported_) return;
     const bool changed = reported_;

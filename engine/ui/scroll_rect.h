@@ -61,6 +61,8 @@ class ScrollRect : public Component,
     // Both measured once per use and handed down: each measure syncs the layout above them.
     Bounds ContentBounds(const Bounds& view);
     Vector2 CalculateOffset(const Vector2& delta, const Bounds& view);
+    // What keeps content measured at `content`, moved by delta, over the view.
+    Vector2 OffsetWithin(const Bounds& content, const Vector2& delta, const Bounds& view) const;
     static Vector2 Normalized(const Bounds& view, const Bounds& content);
     bool LocalCursor(const Vector2& screen, Vector2& local);
     void SetContentPosition(Vector2 position);

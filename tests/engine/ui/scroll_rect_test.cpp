@@ -97,6 +97,8 @@ TEST_F(ScrollRectTest, ElasticContentSpringsBackAndInertiaCarriesOn) {
     EXPECT_NEAR(content->anchoredPosition().y, 0, 0.05f);
 
     scroll->inertia = true;
+    float reported = -1;
+    scroll->onValueChanged.AddListener([&](Vector2 v) { reported = v.y; });
     tw.PointerDown(itemPoint);
     tw.Step();
     for (int i = 1; i <= 5; ++i) {
@@ -108,6 +110,8 @@ TEST_F(ScrollRectTest, ElasticContentSpringsBackAndInertiaCarriesOn) {
     const float released = content->anchoredPosition().y;
     tw.StepSeconds(0.5);
     EXPECT_GT(content->anchoredPosition().y, released + 5);  // still gliding after release
+    // Listeners hear where this frame's glide took the content, not where it was before.
+    EXPECT_NEAR(reported, scroll->verticalNormalizedPosition(), 1e-6f);
     tw.StepSeconds(5);
     const float settled = content->anchoredPosition().y;
     tw.Step(10);
