@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/reflection.h"
 #include "tests/engine/ui/ui_fixture.h"
