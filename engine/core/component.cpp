@@ -52,6 +52,11 @@ void Component::SetEnabled(bool value) {
     }
 }
 
+void Component::NoteRoutineStarted() {
+    startedRoutine_ = true;
+    if (node_) node_->inertComponents_ = false;
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!node_ || !node_->activeInHierarchy() || destroyCalled_) {
         Log::Error("Coroutine couldn't be started because the game object '{}' is inactive!",

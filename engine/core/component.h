@@ -107,6 +107,14 @@ class Component : public Object {
     friend class FrameLoop;
     friend class RoutineScheduler;
     void LogHookFailure(const char* hook) const noexcept;
+    // Awoken and started, outside the frame passes, with no enable hook and no routine ever:
+    // its node waking or going to sleep calls nothing of it and stops nothing, and the flag
+    // it would set is read by no one (the calls it guards would all do nothing).
+    bool inert() const {
+        return awoken_ && started_ && !inFramePasses_ && !enableHooks_ && !startedRoutine_;
+    }
+    // A routine starts for it: from now on its node's sleep must stop its routines.
+    void NoteRoutineStarted();
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -196,12 +196,17 @@ void Node::RefreshActiveInHierarchy() {
     const AliveCheck self(this);
     // A subtree waking up or going to sleep (a menu opening or closing) is often cold in the
     // cache: ask for its components and children together rather than meet each miss in turn.
-    for (const auto& c : components_) __builtin_prefetch(c.get());
+    // Components with nothing to do are not read at all.
+    const bool callComponents = !inertComponents_;
+    if (callComponents)
+        for (const auto& c : components_) __builtin_prefetch(c.get());
     for (const auto& child : children_) __builtin_prefetch(child.get());
-    if (now) {
-        ActivateComponents();
-    } else {
-        DeactivateComponents();
+    if (callComponents) {
+        if (now) {
+            ActivateComponents();
+        } else {
+            DeactivateComponents();
+        }
     }
     // Callbacks may have destroyed this node, or flipped it again (the nested call then did the
     // children already).
@@ -209,7 +214,7 @@ void Node::RefreshActiveInHierarchy() {
     // The children asked for above have come in meanwhile: ask for their lists in turn, so
     // the walk down waits on one level of the tree at a time rather than on each list.
     for (const auto& child : children_) {
-        __builtin_prefetch(child->components_.data());
+        if (!child->inertComponents_) __builtin_prefetch(child->components_.data());
         __builtin_prefetch(child->children_.data());
     }
     // Children see the change after their parent, as an engine walks the tree.
@@ -240,8 +245,10 @@ bool Node::WakeComponent(Component* c) {
 }
 
 void Node::ActivateComponents() {
+    bool inert = true;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
+        inert = inert && c->inert();
         if (c->destroyCalled_ || (c->awoken_ && (c->enableCalled_ || !c->enabled_))) continue;
         // Awoken, with no hook to call, started and outside the frame passes: nothing can run.
         if (c->awoken_ && !c->enableHooks_ && c->started_ && !c->inFramePasses_) {
@@ -252,13 +259,17 @@ void Node::ActivateComponents() {
         // A callback removed a component: walk again, the woken ones are skipped.
         if (i >= components_.size() || components_[i].get() != c) i = static_cast<size_t>(-1);
     }
+    // No callback ran if all were inert: the list is the one walked.
+    inertComponents_ = inert;
 }
 
 void Node::DeactivateComponents() {
     World& world = World::Current();
     const AliveCheck self(this);
+    bool inert = true;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
+        inert = inert && c->inert();
         // Most of a menu going to sleep has no routine, no place in the frame passes and no
         // hook: it is asked three flags, without a call.
         if (c->startedRoutine_) world.StopRoutinesOf(c);
@@ -270,6 +281,7 @@ void Node::DeactivateComponents() {
         if (!self.Alive() || activeInHierarchy_) return;
         if (i >= components_.size() || components_[i].get() != c) i = static_cast<size_t>(-1);
     }
+    inertComponents_ = inert;
 }
 
 Component* Node::AttachComponent(std::unique_ptr<Component> component) {
@@ -277,6 +289,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     const Handle h = c->handle();
     c->node_ = this;
     components_.push_back(std::move(component));
+    inertComponents_ = false;
     ++structureVersion_;
     if (activeInHierarchy_) WakeComponent(c);
     // Its own Awake may have destroyed it.

@@ -196,6 +196,10 @@ class Node final : public Object {
     bool destroying_ = false;  // its teardown has begun; it goes when that ends
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;  // set whenever worldMatrix_ is recomputed
+    // Every component was inert when the last walk over them ended (most nodes of a menu: a
+    // rectangle and an image or a text), so waking or putting this node to sleep need not read
+    // them. Cleared when a component is added or starts a routine; nothing else ends inertness.
+    bool inertComponents_ = false;
     int layer_ = 0;
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -37,7 +37,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     s->id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     s->owner = owner;
-    if (owner) owner->startedRoutine_ = true;
+    if (owner) owner->NoteRoutineStarted();
     s->frameCount = &time_.frameCount;
     s->endOfFrameWaiters = &endOfFrameWaiters_;
     s->top = routine.release();

@@ -72,6 +72,48 @@ TEST(Lifecycle, ComponentWithoutFrameHooksLeavesThePassesAndKeepsEveryOtherHook)
                        "a.OnDisable", "q.OnDestroy", "a.OnDestroy"}));
 }
 
+// A node whose components have nothing to do when it wakes or sleeps (a rectangle, an image)
+// skips them, but not its children, nor what it gains later: a component with hooks, or a
+// routine one of the plain components starts.
+TEST(Lifecycle, NodeOfInertComponentsStillWakesWhatItGainsLater) {
+    struct Plain : Component {
+        Routine Ticks(int& count) {
+            for (;;) {
+                co_await NextFrame();
+                ++count;
+            }
+        }
+    };
+    Journal j;
+    ::Test::TestWorld tw;
+    Node* n = tw.world().CreateNode("N");
+    n->AddComponent<Plain>();
+    tw.world().CreateNode("Child", n)->AddComponent<Recorder>(j, "child");
+    tw.Step();  // Plain has started: from now it is inert
+    n->SetActive(false);
+    n->SetActive(true);
+    n->AddComponent<Recorder>(j, "late");
+    n->SetActive(false);
+    n->SetActive(true);
+    EXPECT_EQ(Only(j, {"OnEnable", "OnDisable"}),
+              (Journal{"child.OnEnable", "child.OnDisable", "child.OnEnable", "late.OnEnable",
+                       "late.OnDisable", "child.OnDisable", "late.OnEnable", "child.OnEnable"}));
+
+    Node* m = tw.world().CreateNode("M");
+    auto* plain = m->AddComponent<Plain>();
+    tw.Step();
+    m->SetActive(false);
+    m->SetActive(true);
+    int ticks = 0;
+    plain->StartRoutine(plain->Ticks(ticks));
+    tw.Step();
+    EXPECT_EQ(ticks, 1);
+    m->SetActive(false);
+    m->SetActive(true);
+    tw.Step(2);
+    EXPECT_EQ(ticks, 1);
+}
+
 TEST(Lifecycle, ComponentOnInactiveNodeWakesWhenActivated) {
     Journal j;
     ::Test::TestWorld tw;
