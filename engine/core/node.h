@@ -191,6 +191,8 @@ class Node final : public Object {
     // What the frame's walks read of every node (activity, hierarchy, components, the cached
     // world matrix) comes first and together, in two or three cache lines: a menu waking up
     // walks hundreds of nodes no frame touched for a while. Names and the rest come after.
+    // The flags, the parent and the children lie closest, often in one line: all a walk reads
+    // of a node whose components it skips.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;  // its teardown has begun; it goes when that ends
@@ -200,11 +202,11 @@ class Node final : public Object {
     // rectangle and an image or a text), so waking or putting this node to sleep need not read
     // them. Cleared when a component is added or starts a routine; nothing else ends inertness.
     bool inertComponents_ = false;
-    int layer_ = 0;
     Node* parent_ = nullptr;
-    Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;
+    int layer_ = 0;
     mutable uint64_t worldVersion_ = 0;
     mutable Matrix4x4 worldMatrix_{1.0f};
 
