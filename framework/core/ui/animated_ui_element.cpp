@@ -154,6 +154,10 @@ void AnimatedUiElement::OnDisable() {
 void AnimatedUiElement::StopAll() {
     holdTweener.Kill();
     sequence.Kill();
+    // Let go of them too: a screen showing stops each element several times over, and a handle
+    // that names nothing answers without asking the tweens.
+    holdTweener = {};
+    sequence = {};
 }
 
 Engine::Sequence AnimatedUiElement::NewSequence() {
