@@ -217,9 +217,12 @@ void Node::RefreshActiveInHierarchy() {
         if (!child->inertComponents_) __builtin_prefetch(child->components_.data());
         __builtin_prefetch(child->children_.data());
     }
-    // Children see the change after their parent, as an engine walks the tree.
+    // Children see the change after their parent, as an engine walks the tree. One switched off
+    // itself (a lock, a badge) was asleep and stays so: nothing to call.
     for (size_t i = 0; i < children_.size(); ++i) {
-        children_[i]->RefreshActiveInHierarchy();
+        Node* child = children_[i].get();
+        if (!child->activeSelf_ && !child->activeInHierarchy_) continue;
+        child->RefreshActiveInHierarchy();
         if (!self.Alive() || activeInHierarchy_ != now) return;
     }
 }
