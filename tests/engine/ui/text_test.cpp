@@ -15,6 +15,16 @@ class TextTest : public Test::UiFixture {
     float Width(std::string_view s) {
         return TextLayout::Build(*font, s, {}, {20, TextAnchor::UpperLeft, false}).width;
     }
+    // A red "go go go" at size 20 in a 40 x 100 rectangle at the middle of the canvas.
+    Text* GoLabel(Node* canvas) {
+        Node* n =
+            MakeRect("Label", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 100});
+        auto* label = n->AddComponent<Text>();
+        label->text = "go go go";
+        label->fontSize = 20;
+        label->color = {1, 0, 0, 1};
+        return label;
+    }
     std::shared_ptr<Font> font;
 };
 
@@ -99,12 +109,7 @@ TEST_F(TextTest, TruncatesLinesThatDoNotFitWhenAsked) {
 
 TEST_F(TextTest, PreferredSizeAndDrawnGlyphs) {
     Node* canvas = MakeCanvas();  // 1.5 screen pixels per unit
-    Node* n =
-        MakeRect("Label", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 100});
-    auto* label = n->AddComponent<Text>();
-    label->text = "go go go";
-    label->fontSize = 20;
-    label->color = {1, 0, 0, 1};
+    Text* label = GoLabel(canvas);
     EXPECT_NEAR(label->preferredWidth(), Width("go go go"), 1e-3f);
     EXPECT_NEAR(label->preferredHeight(), font->LineHeight(20) * 3, 1e-3f);  // wrapped at 40
 
@@ -159,15 +164,7 @@ TEST_F(TextTest, ShownAgainDrawsWhatChangedWhileHidden) {
         {"alignment", [](Text& t) { t.alignment = TextAnchor::LowerRight; }},
     };
     Node* canvas = MakeCanvas();
-    auto label = [&] {
-        Node* n =
-            MakeRect("Label", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 100});
-        auto* t = n->AddComponent<Text>();
-        t->text = "go go go";
-        t->fontSize = 20;
-        t->color = {1, 0, 0, 1};
-        return t;
-    };
+    auto label = [&] { return GoLabel(canvas); };
     OverlayDrawList list;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
